@@ -1,0 +1,24 @@
+# Two commands for a newcomer:
+#   make demo   builds the programs and opens the menu on a demo drive in build/demo
+#   make test   builds everything with the sanitizers and runs every test
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all build demo test clean
+
+all: build
+
+build:
+	cmake -S . -B build -DQUILL_TESTS=OFF
+	cmake --build build -j $(JOBS)
+
+demo: build
+	mkdir -p build/demo/QUILL
+	cd build/demo/QUILL && QUILL_DRIVE_C="$(CURDIR)/build/demo" "$(CURDIR)/build/quill"
+
+test:
+	cmake -S . -B build-test -DQUILL_SANITIZE=ON -DQUILL_TESTS=ON
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build build-test

@@ -1,0 +1,264 @@
+// The terminal output encoder: compares the text screen with what was last
+// sent and writes only the differences, with as few cursor moves and SGR
+// parameters as it can, colours mapped for the terminal's colour depth,
+// glyphs as UTF-8, and the cursor's visibility, shape and place at the end.
+#include "platform/encoder.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kCsi = "\x1b[";
+
+constexpr std::array<Rgb, 16> kPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// PC colour order (blue is bit 0) to ANSI order (red is bit 0).
+constexpr std::array<int, 8> kAnsiIndex = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Below this many bytes of cell output the cursor stays visible while
+// drawing: hiding and showing it would cost more than the flicker is worth.
+constexpr size_t kHideCursorAbove = 256;
+
+// An attribute as the separate things SGR sets, "channels". Colour modes
+// use fg, bg and blink; monochrome uses all five as on/off flags. In the
+// look of a just-reset terminal colours are -1 and flags are 0.
+enum Channel { kFgOrBold, kBgOrUnderline, kBlink, kReverse, kConceal, kChannels };
+using Look = std::array<int, kChannels>;
+
+Rgb xtermColour(int index) {
+  constexpr std::array<uint8_t, 6> levels = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    const auto gray = static_cast<uint8_t>(8 + 10 * (index - 232));
+    return {gray, gray, gray};
+  }
+  const int i = index - 16;
+  return {levels[static_cast<size_t>(i / 36)], levels[static_cast<size_t>(i / 6 % 6)],
+          levels[static_cast<size_t>(i % 6)]};
+}
+
+int distance(Rgb a, Rgb b) {
+  const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+void appendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+std::string cursorPosition(int row, int column) {
+  std::string out(kCsi);
+  if (row != 1 || column != 1) appendNumber(out, row);
+  if (column != 1) {
+    out += ';';
+    appendNumber(out, column);
+  }
+  out += 'H';
+  return out;
+}
+
+size_t glyphLength(uint8_t code) {
+  const char32_t cp = cp437ToUnicode(code);
+  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+}
+
+// Monochrome mapping, after the monochrome adapter, which shows only the
+// background 7 as reverse video and every other background as black:
+//   background 7              -> reverse video (7)
+//   foreground 8 to 15        -> bold (1)
+//   foreground 1 or 9 on 0    -> underline (4)
+//   blink bit                 -> blink (5)
+//   black on black (0x00) -> concealed
+//   (8), so the glyph is invisible as on the adapter.
+Look monochromeLook(uint8_t attr) {
+  const int fg = attr & 15, bg = (attr >> 4) & 7;
+  return {fg >= 8 ? 1 : 0, (fg & 7) == 1 && bg == 0 ? 1 : 0, attr >> 7, bg == 7 ? 1 : 0,
+          (fg & 7) == 0 && bg == 0 ? 1 : 0};
+}
+
+Look lookOf(ColourMode mode, uint8_t attr) {
+  if (mode == ColourMode::Monochrome) return monochromeLook(attr);
+  return {attr & 15, (attr >> 4) & 7, attr >> 7, 0, 0};
+}
+
+Look resetLook(ColourMode mode) {
+  if (mode == ColourMode::Monochrome) return {0, 0, 0, 0, 0};
+  return {-1, -1, 0, 0, 0};
+}
+
+void appendColour(std::string& out, ColourMode mode, int colour, bool background) {
+  switch (mode) {
+    case ColourMode::Direct: {
+      const Rgb c = pcColour(colour);
+      out += background ? "48;2;" : "38;2;";
+      for (int part : {int{c.r}, int{c.g}, int{c.b}}) {
+        appendNumber(out, part);
+        out += ';';
+      }
+      out.pop_back();
+      break;
+    }
+    case ColourMode::Palette256:
+      out += background ? "48;5;" : "38;5;";
+      appendNumber(out, nearest256(colour));
+      break;
+    default: {
+      const int base = background ? 40 : colour >= 8 ? 90 : 30;
+      appendNumber(out, base + kAnsiIndex[static_cast<size_t>(colour & 7)]);
+      break;
+    }
+  }
+}
+
+// Appends the SGR parameter that sets one channel to a value.
+void appendParameter(std::string& out, ColourMode mode, int channel, int value) {
+  if (!out.empty()) out += ';';
+  const bool colourChannel = channel == kFgOrBold || channel == kBgOrUnderline;
+  if (mode != ColourMode::Monochrome && colourChannel) {
+    appendColour(out, mode, value, channel == kBgOrUnderline);
+    return;
+  }
+  constexpr std::array<int, kChannels> on = {1, 4, 5, 7, 8};
+  constexpr std::array<int, kChannels> off = {22, 24, 25, 27, 28};
+  appendNumber(out, (value != 0 ? on : off)[static_cast<size_t>(channel)]);
+}
+
+// Cursor shape for DECSCUSR: 2 steady block, 4 steady underline. A shape
+// whose start is below its stop wraps round the cell, as the PC draws it.
+int cursorShape(const CursorState& cursor, int cellHeight) {
+  const int start = cursor.shapeStart, stop = cursor.shapeStop;
+  int lines = start <= stop ? stop - start + 1 : cellHeight - start + stop + 1;
+  lines = std::clamp(lines, 0, cellHeight);
+  return 2 * lines >= cellHeight ? 2 : 4;
+}
+
+}  // namespace
+
+Rgb pcColour(int colour) { return kPalette[static_cast<size_t>(colour & 15)]; }
+
+int nearest256(int colour) {
+  const Rgb target = pcColour(colour);
+  int best = 16;
+  for (int index = 17; index < 256; ++index)
+    if (distance(xtermColour(index), target) < distance(xtermColour(best), target)) best = index;
+  return best;
+}
+
+std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& cursor) {
+  std::string cells;
+  if (!valid_) {
+    cells = "\x1b[0m\x1b[H\x1b[2J";
+    termRow_ = termColumn_ = 1;
+    termAttr_ = -1;
+    termVisible_ = termShape_ = -1;
+  }
+  appendChangedCells(cells, video.cells());
+  valid_ = true;
+
+  std::string out;
+  if (termVisible_ != 0 && cells.size() > kHideCursorAbove) {
+    out = "\x1b[?25l";
+    termVisible_ = 0;
+  }
+  out += cells;
+  appendCursor(out, cursor);
+  return out;
+}
+
+void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+      if (valid_ && cells[at] == shown_[at] && cells[at + 1] == shown_[at + 1]) continue;
+      if (cheaperToRewrite(cells, row, column))
+        for (int gap = termColumn_; gap < column; ++gap) {
+          const auto g = static_cast<size_t>(VideoMemory::cellOffset(row, gap));
+          appendCell(out, row, gap, cells[g], cells[g + 1]);
+        }
+      appendCell(out, row, column, cells[at], cells[at + 1]);
+      shown_[at] = cells[at];
+      shown_[at + 1] = cells[at + 1];
+    }
+  }
+}
+
+bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) const {
+  if (termRow_ != row || termColumn_ == 0 || termColumn_ >= column) return false;
+  if (column - termColumn_ > 8) return false;
+  size_t bytes = 0;
+  for (int gap = termColumn_; gap < column; ++gap) {
+    const auto g = static_cast<size_t>(VideoMemory::cellOffset(row, gap));
+    if (cells[g + 1] != termAttr_) return false;
+    bytes += glyphLength(cells[g]);
+  }
+  return bytes < cursorPosition(row, column).size();
+}
+
+void ScreenEncoder::appendCell(std::string& out, int row, int column, uint8_t ch,
+                               uint8_t attr) {
+  if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column);
+  appendAttribute(out, attr);
+  appendCp437AsUtf8(out, ch);
+  termRow_ = row;
+  // After the last column the terminal waits to wrap: its place is unknown.
+  termColumn_ = column < kColumns ? column + 1 : 0;
+}
+
+void ScreenEncoder::appendAttribute(std::string& out, uint8_t attr) {
+  if (attr == termAttr_) return;
+  const Look reset = resetLook(mode_);
+  const Look from = termAttr_ < 0 ? reset : lookOf(mode_, static_cast<uint8_t>(termAttr_));
+  const Look to = lookOf(mode_, attr);
+  // Either only the channels that changed, or a reset and all that differ
+  // from the reset state, whichever is shorter.
+  std::string changed, fromReset = "0";
+  for (int channel = 0; channel < kChannels; ++channel) {
+    const auto c = static_cast<size_t>(channel);
+    if (to[c] != from[c]) appendParameter(changed, mode_, channel, to[c]);
+    if (to[c] != reset[c]) appendParameter(fromReset, mode_, channel, to[c]);
+  }
+  termAttr_ = attr;
+  if (changed.empty()) return;
+  out += kCsi;
+  out += fromReset.size() < changed.size() ? fromReset : changed;
+  out += 'm';
+}
+
+void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {
+  if (!cursor.visible) {
+    if (termVisible_ != 0) out += "\x1b[?25l";
+    termVisible_ = 0;
+    return;
+  }
+  const int shape = cursorShape(cursor, mode_ == ColourMode::Monochrome ? 14 : 8);
+  if (shape != termShape_) {
+    out += kCsi;
+    appendNumber(out, shape);
+    out += " q";
+    termShape_ = shape;
+  }
+  const int row = std::clamp(cursor.row, 1, kRows);
+  const int column = std::clamp(cursor.column, 1, kColumns);
+  if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column);
+  termRow_ = row;
+  termColumn_ = column;
+  if (termVisible_ != 1) out += "\x1b[?25h";
+  termVisible_ = 1;
+}
+
+std::string enterFullScreen(const std::string& keypadOn) {
+  return "\x1b[?1049h" + keypadOn + "\x1b[?25l";
+}
+
+std::string leaveFullScreen(const std::string& keypadOff) {
+  return "\x1b[0m\x1b[?25h\x1b[0 q" + keypadOff + "\x1b[?1049l";
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+// Turns the text screen model into terminal output: a fixed VT subset
+// (cursor position, SGR colours and blink, cursor visibility and shape),
+// code page 437 as UTF-8, and only the cells that changed since the last
+// frame, returned as one string for one write.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+
+namespace platform {
+
+enum class ColourMode { Monochrome, Ansi16, Palette256, Direct };
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+// The sixteen PC text colours.
+Rgb pcColour(int colour);
+// The nearest entry of the xterm 256-colour palette (16 to 255) to a PC colour.
+int nearest256(int colour);
+
+class ScreenEncoder {
+ public:
+  explicit ScreenEncoder(ColourMode mode) : mode_(mode) {}
+
+  // Bytes that bring the terminal from the last encoded frame to this
+  // screen and cursor. The first frame (and the first after invalidate())
+  // clears the terminal and draws every cell.
+  std::string encode(const VideoMemory& video, const CursorState& cursor);
+  void invalidate() { valid_ = false; }
+  ColourMode mode() const { return mode_; }
+
+ private:
+  void appendChangedCells(std::string& out, const uint8_t* cells);
+  // Whether rewriting the unchanged cells between the terminal's cursor and
+  // this cell costs fewer bytes than a cursor move.
+  bool cheaperToRewrite(const uint8_t* cells, int row, int column) const;
+  void appendCell(std::string& out, int row, int column, uint8_t ch, uint8_t attr);
+  void appendAttribute(std::string& out, uint8_t attr);
+  void appendCursor(std::string& out, const CursorState& cursor);
+
+  ColourMode mode_;
+  bool valid_ = false;
+  std::array<uint8_t, kRows * kColumns * 2> shown_{};
+  // What the terminal is known to hold right now.
+  int termRow_ = 0, termColumn_ = 0;  // 0: unknown
+  int termAttr_ = -1;                 // -1: SGR just reset (default colours)
+  int termVisible_ = -1;  // -1: unknown, 0 hidden, 1 shown
+  int termShape_ = -1;    // DECSCUSR number, -1: unknown
+};
+
+// Sequences that enter and leave full-screen mode (alternate screen,
+// keypad mode from terminfo when given) and the one that restores the
+// ordinary modes, written also from the crash handler.
+std::string enterFullScreen(const std::string& keypadOn);
+std::string leaveFullScreen(const std::string& keypadOff);
+
+}  // namespace platform

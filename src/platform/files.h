@@ -1,0 +1,57 @@
+// DOS-like file services on the host's file system. Paths are DOS paths
+// ("\QUILL\QUILL.DAT", "C:\QUILL\QUILL.DAT", "QUILLPW.EXE"); drive letters
+// name host directories (see drives.h). Every operation that the host
+// refuses ends the program: it throws ProgramEnd{1, "<failure name>"} with
+// the names "Path not found", "File not found", "Disk full", "Permission
+// denied", "File already exists" or the host's own text for other errors.
+// findFirst never fails: it answers false instead.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using FileHandle = int;
+
+class Files {
+ public:
+  virtual ~Files() = default;
+
+  virtual char currentDrive() = 0;  // 'A' to 'Z'
+  virtual void setCurrentDrive(char letter) = 0;
+  virtual bool driveExists(char letter) = 0;
+
+  // Creates the file (or empties an existing one) and opens it for reading
+  // and writing; the name is created exactly as spelled.
+  virtual FileHandle create(std::string_view dosPath) = 0;
+  // Opens an existing file for reading and writing ("File not found").
+  virtual FileHandle open(std::string_view dosPath) = 0;
+  // Opens an existing file for reading only.
+  virtual FileHandle openRead(std::string_view dosPath) = 0;
+  // Reads up to count bytes from position; fewer at the end of the file.
+  virtual std::string read(FileHandle h, uint64_t position, size_t count) = 0;
+  virtual void write(FileHandle h, uint64_t position, std::string_view bytes) = 0;
+  virtual uint64_t length(FileHandle h) = 0;
+  virtual void flush(FileHandle h) = 0;  // the data is on the disk when it returns
+  virtual void close(FileHandle h) = 0;  // closing an unknown handle is harmless
+
+  // Renames; never replaces an existing file ("File already exists").
+  virtual void rename(std::string_view fromDos, std::string_view toDos) = 0;
+  virtual void remove(std::string_view dosPath) = 0;
+  // True when an entry (file or directory) matches; * and ? wildcards in
+  // the last component match as the DOS search does.
+  virtual bool findFirst(std::string_view dosPattern) = 0;
+  virtual void makeDirectory(std::string_view dosPath) = 0;
+
+  // Replaces the whole file at once: a reader sees the old file or the new
+  // one, never a part; on the disk when it returns.
+  virtual void replaceWhole(std::string_view dosPath, std::string_view bytes) = 0;
+
+  // The host path a DOS path names (existing components found without
+  // regard to case); empty when the drive has no root.
+  virtual std::string hostPath(std::string_view dosPath) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,346 @@
+// The DOS-like file services on the host's file system: DOS paths go
+// through the drive table, handles are small numbers over host descriptors,
+// and every refused operation ends the program with the DOS name of the
+// failure. A whole-file replacement is a temporary file renamed over the old.
+#include "platform/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <system_error>
+
+#include "platform/program_end.h"
+
+namespace platform {
+namespace {
+
+constexpr unsigned kRenameNoReplace = 1;  // the kernel's RENAME_NOREPLACE flag
+
+[[noreturn]] void fail(int error) { throw ProgramEnd{1, failureName(error)}; }
+
+[[noreturn]] void failWith(const char* name) { throw ProgramEnd{1, name}; }
+
+// A missing entry is a missing directory when the target's parent is missing.
+[[noreturn]] void failOn(int error, const ResolvedPath& path) {
+  if ((error == ENOENT || error == ENOTDIR) && false) failWith("Path not found");
+  fail(error);
+}
+
+off_t toOffset(uint64_t position) {
+  if (position > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) fail(EINVAL);
+  return static_cast<off_t>(position);
+}
+
+std::string parentOf(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+std::string baseName(const std::string& hostPath) { return hostPath.substr(hostPath.rfind('/') + 1); }
+
+// Renames without ever replacing: the kernel's no-replace rename, else a
+// hard link and an unlink where the file system lacks it.
+int renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef SYS_renameat2
+  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  if (::unlink(from.c_str()) == 0) return 0;
+  const int error = errno;
+  ::unlink(to.c_str());  // undo the second name, keep the first
+  errno = error;
+  return -1;
+}
+
+void writeAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) fail(errno);
+    if (wrote == 0) failWith("Disk full");
+    done += static_cast<size_t>(wrote);
+  }
+}
+
+void syncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  const int result = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  if (result != 0 && error != EINVAL && error != EROFS) fail(error);
+}
+
+// A uniquely named file beside the target (".NAME.tmpXXXXXX"), created with
+// mode 0644 so that the umask applies; removed unless committed.
+class TempFile {
+ public:
+  TempFile(const std::string& dir, const std::string& name, const ResolvedPath& target) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      path_ = dir + "/." + name + ".tmp";
+      for (int i = 0; i < 6; ++i) path_ += kLetters[pick(seed)];
+      fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd_ < 0 && errno != EEXIST) failOn(errno, target);
+    }
+    if (fd_ < 0) fail(EEXIST);
+  }
+  ~TempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(path_.c_str());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  int fd() const { return fd_; }
+  // Closes the file and renames it over target (this rename replaces).
+  void commitAs(const std::string& target) {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0) fail(errno);
+    if (::rename(path_.c_str(), target.c_str()) != 0) fail(errno);
+    committed_ = true;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+// The replacement keeps the permissions of the file it replaces.
+void keepMode(int fd, const std::string& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) return;
+  if (::fchmod(fd, info.st_mode & 07777) != 0) fail(errno);
+}
+
+// Matches a name against a pattern with * and ?, ignoring case.
+bool globMatch(std::string_view pattern, std::string_view name) {
+  const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  size_t p = 0, n = 0, starAt = std::string_view::npos, starName = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starAt = p++;
+      starName = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starAt != std::string_view::npos) {
+      p = starAt + 1;
+      n = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// As the DOS search does, "NAME.*" also finds "NAME" without an extension
+// (so "*.*" finds every name), and "NAME." finds only names without one.
+bool dosNameMatches(std::string_view pattern, std::string_view name) {
+  if (globMatch(pattern, name)) return true;
+  const bool noDot = name.find('.') == std::string_view::npos;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*") {
+    return noDot && globMatch(pattern.substr(0, pattern.size() - 2), name);
+  }
+  return noDot && pattern.size() >= 2 && pattern.back() == '.' &&
+         globMatch(pattern.substr(0, pattern.size() - 1), name);
+}
+
+}  // namespace
+
+std::string failureName(int error) {
+  switch (error) {
+    case ENOENT: return "File not found";
+    case ENOTDIR: return "Path not found";
+    case ENOSPC:
+    case EDQUOT: return "Disk full";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "Permission denied";
+    case EEXIST: return "File already exists";
+    default: return std::generic_category().message(error);
+  }
+}
+
+HostFiles::HostFiles(DriveTable drives, std::string workingDirectory)
+    : drives_(std::move(drives)),
+      workingDirectory_(std::move(workingDirectory)),
+      workingDrive_(drives_.driveOf(workingDirectory_)),
+      currentDrive_(workingDrive_) {}
+
+HostFiles::~HostFiles() {
+  for (const auto& entry : open_) ::close(entry.second);
+}
+
+char HostFiles::currentDrive() { return currentDrive_; }
+
+void HostFiles::setCurrentDrive(char letter) {
+  const char drive = dosPathDrive("", letter);
+  if (drives_.root(drive)) currentDrive_ = drive;
+}
+
+bool HostFiles::driveExists(char letter) { return drives_.root(letter).has_value(); }
+
+// Relative paths start from the working directory on its own drive and
+// from the root on any other drive.
+ResolvedPath HostFiles::resolve(std::string_view dosPath) {
+  const bool onWorkingDrive = dosPathDrive(dosPath, currentDrive_) == workingDrive_;
+  return resolveDosPath(drives_, currentDrive_, onWorkingDrive ? workingDirectory_ : std::string(),
+                        dosPath);
+}
+
+ResolvedPath HostFiles::resolveOnDrive(std::string_view dosPath) {
+  ResolvedPath path = resolve(dosPath);
+  if (path.hostPath.empty()) failWith("Path not found");
+  return path;
+}
+
+FileHandle HostFiles::adopt(int fd) {
+  FileHandle handle = 1;
+  while (open_.count(handle) != 0) ++handle;
+  open_[handle] = fd;
+  return handle;
+}
+
+int HostFiles::descriptor(FileHandle h) const {
+  const auto found = open_.find(h);
+  if (found == open_.end()) fail(EBADF);
+  return found->second;
+}
+
+FileHandle HostFiles::openAs(std::string_view dosPath, int flags) {
+  const ResolvedPath path = resolveOnDrive(dosPath);
+  const int fd = ::open(path.hostPath.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) failOn(errno, path);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    fail(EISDIR);
+  }
+  return adopt(fd);
+}
+
+// The last component has already been matched without regard to case, so
+// an existing "quill.bat" is emptied rather than a second file made.
+FileHandle HostFiles::create(std::string_view dosPath) {
+  return openAs(dosPath, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+FileHandle HostFiles::open(std::string_view dosPath) { return openAs(dosPath, O_RDWR); }
+
+FileHandle HostFiles::openRead(std::string_view dosPath) { return openAs(dosPath, O_RDONLY); }
+
+std::string HostFiles::read(FileHandle h, uint64_t position, size_t count) {
+  const int fd = descriptor(h);
+  std::string bytes(count, '\0');
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd, bytes.data() + done, count - done, toOffset(position + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail(errno);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void HostFiles::write(FileHandle h, uint64_t position, std::string_view bytes) {
+  const int fd = descriptor(h);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, toOffset(position + done));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) fail(errno);
+    if (wrote == 0) failWith("Disk full");
+    done += static_cast<size_t>(wrote);
+  }
+}
+
+uint64_t HostFiles::length(FileHandle h) {
+  struct stat info {};
+  if (::fstat(descriptor(h), &info) != 0) fail(errno);
+  return static_cast<uint64_t>(info.st_size);
+}
+
+void HostFiles::flush(FileHandle h) {
+  // Descriptors that cannot be synchronised (EINVAL, EROFS) have nothing to flush.
+  if (::fsync(descriptor(h)) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
+}
+
+void HostFiles::close(FileHandle h) {
+  const auto found = open_.find(h);
+  if (found == open_.end()) return;
+  const int fd = found->second;
+  open_.erase(found);
+  if (::close(fd) != 0 && errno != EINTR) fail(errno);
+}
+
+void HostFiles::rename(std::string_view fromDos, std::string_view toDos) {
+  const ResolvedPath from = resolveOnDrive(fromDos);
+  const ResolvedPath to = resolveOnDrive(toDos);
+  if (renameNoReplace(from.hostPath, to.hostPath) != 0) {
+    const int error = errno;
+    failOn(error, ResolvedPath{"", from.parentExists && to.parentExists});
+  }
+  syncDirectory(parentOf(to.hostPath));
+  if (parentOf(from.hostPath) != parentOf(to.hostPath)) syncDirectory(parentOf(from.hostPath));
+}
+
+void HostFiles::remove(std::string_view dosPath) {
+  const ResolvedPath path = resolveOnDrive(dosPath);
+  if (::unlink(path.hostPath.c_str()) != 0) failOn(errno, path);
+}
+
+bool HostFiles::findFirst(std::string_view dosPattern) {
+  try {
+    const size_t cut = dosPattern.find_last_of("\\/:");
+    const size_t nameStart = cut == std::string_view::npos ? 0 : cut + 1;
+    const std::string_view name = dosPattern.substr(nameStart);
+    if (name.empty()) return false;
+    const std::string dir = resolve(dosPattern.substr(0, nameStart)).hostPath;
+    if (dir.empty()) return false;
+    for (const std::string& entry : directoryEntries(dir)) {
+      if (dosNameMatches(name, entry)) return true;
+    }
+    return false;
+  } catch (...) {
+    return false;  // a search that cannot be made finds nothing
+  }
+}
+
+void HostFiles::makeDirectory(std::string_view dosPath) {
+  const ResolvedPath path = resolveOnDrive(dosPath);
+  if (::mkdir(path.hostPath.c_str(), 0755) != 0) failOn(errno, path);
+}
+
+void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
+  const ResolvedPath target = resolveOnDrive(dosPath);
+  if (!target.parentExists) failWith("Path not found");
+  const std::string dir = parentOf(target.hostPath);
+  TempFile temp(dir, baseName(target.hostPath), target);
+  writeAll(temp.fd(), bytes);
+  keepMode(temp.fd(), target.hostPath);
+  if (::fsync(temp.fd()) != 0 && errno != EINVAL) fail(errno);
+  temp.commitAs(target.hostPath);
+  syncDirectory(dir);
+}
+
+std::string HostFiles::hostPath(std::string_view dosPath) { return resolve(dosPath).hostPath; }
+
+}  // namespace platform

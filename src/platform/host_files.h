@@ -1,0 +1,61 @@
+// Files on the host's file system through the drive table: the real
+// implementation of the DOS-like file services.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/drives.h"
+#include "platform/files.h"
+
+namespace platform {
+
+// The failure name for an errno value, as the menu prints it.
+std::string failureName(int error);
+
+class HostFiles : public Files {
+ public:
+  // workingDirectory is the host directory relative DOS paths start from;
+  // the current drive is the drive that holds it.
+  HostFiles(DriveTable drives, std::string workingDirectory);
+  ~HostFiles() override;
+  HostFiles(const HostFiles&) = delete;
+  HostFiles& operator=(const HostFiles&) = delete;
+
+  char currentDrive() override;
+  void setCurrentDrive(char letter) override;
+  bool driveExists(char letter) override;
+
+  FileHandle create(std::string_view dosPath) override;
+  FileHandle open(std::string_view dosPath) override;
+  FileHandle openRead(std::string_view dosPath) override;
+  std::string read(FileHandle h, uint64_t position, size_t count) override;
+  void write(FileHandle h, uint64_t position, std::string_view bytes) override;
+  uint64_t length(FileHandle h) override;
+  void flush(FileHandle h) override;
+  void close(FileHandle h) override;
+
+  void rename(std::string_view fromDos, std::string_view toDos) override;
+  void remove(std::string_view dosPath) override;
+  bool findFirst(std::string_view dosPattern) override;
+  void makeDirectory(std::string_view dosPath) override;
+  void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
+  std::string hostPath(std::string_view dosPath) override;
+
+  const DriveTable& drives() const { return drives_; }
+
+ private:
+  ResolvedPath resolve(std::string_view dosPath);
+  ResolvedPath resolveOnDrive(std::string_view dosPath);  // "Path not found" without a root
+  FileHandle openAs(std::string_view dosPath, int flags);
+  FileHandle adopt(int fd);  // the smallest free handle from 1 up
+  int descriptor(FileHandle h) const;  // fails on an unknown handle
+
+  DriveTable drives_;
+  std::string workingDirectory_;
+  char workingDrive_;  // the drive that holds workingDirectory_
+  char currentDrive_;
+  std::map<FileHandle, int> open_;  // handle -> host file descriptor
+};
+
+}  // namespace platform

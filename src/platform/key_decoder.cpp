@@ -1,0 +1,200 @@
+// Turns terminal bytes into PC key texts. Bytes wait in pending_ only while
+// they may still grow into a longer sequence; everything decidable is
+// decoded as soon as it is fed, so the keys depend on the bytes and their
+// times alone, never on when take() is called.
+#include <cstddef>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+
+namespace platform {
+namespace {
+
+constexpr char kEscByte = '\x1b';
+const std::string kEscKey = "\x1b";
+
+// One decoded piece at the front of the pending bytes.
+struct Unit {
+  enum class Kind { Wait, Key, Swallow, Mouse };
+  Kind kind = Kind::Wait;
+  size_t length = 0;
+  std::string key;
+  size_t repeat = 1;
+};
+
+Unit waitForMore() { return {}; }
+Unit keyOf(size_t length, std::string key) { return {Unit::Kind::Key, length, std::move(key)}; }
+Unit swallow(size_t length) { return {Unit::Kind::Swallow, length, {}}; }
+
+uint8_t byteAt(std::string_view bytes, size_t i) { return static_cast<uint8_t>(bytes[i]); }
+
+bool inRange(std::string_view bytes, size_t i, unsigned low, unsigned high) {
+  return byteAt(bytes, i) >= low && byteAt(bytes, i) <= high;
+}
+
+// Mouse reports are read whole so that their bytes never turn into keys.
+// This is where they would become mouse events; the menu takes none yet.
+void mouseReport(std::string_view /*report*/) {}
+
+struct TableHit {
+  bool couldGrow = false;  // the bytes are the start of a longer entry
+  const std::string* key = nullptr;
+  size_t length = 0;
+};
+
+// The longest entry the bytes start with (the first of equals wins).
+TableHit lookUp(const KeyTable& table, std::string_view bytes) {
+  TableHit hit;
+  for (const auto& [sequence, key] : table) {
+    if (sequence.size() > bytes.size()) {
+      if (std::string_view(sequence).starts_with(bytes)) hit.couldGrow = true;
+    } else if (sequence.size() > hit.length && bytes.starts_with(sequence)) {
+      hit.key = &key;
+      hit.length = sequence.size();
+    }
+  }
+  return hit;
+}
+
+// ESC [ ...: the Linux console's ESC [ [ x, the X10 mouse report ESC [ M
+// and three bytes, or a control sequence (parameters 0x30-0x3F,
+// intermediates 0x20-0x2F, one final byte 0x40-0x7E). A byte that breaks
+// the form ends it: what came before is dropped, the byte read anew.
+Unit scanCsi(std::string_view bytes) {
+  if (bytes.size() < 3) return waitForMore();
+  if (bytes[2] == '[') {
+    if (bytes.size() < 4) return waitForMore();
+    return inRange(bytes, 3, 0x40, 0x7E) ? swallow(4) : swallow(3);
+  }
+  if (bytes[2] == 'M') return bytes.size() < 6 ? waitForMore() : Unit{Unit::Kind::Mouse, 6, {}};
+  size_t i = 2;
+  while (i < bytes.size() && inRange(bytes, i, 0x30, 0x3F)) ++i;
+  // rxvt ends its shifted editing keys with '$' (ESC [ 3 $ for Shift+Del).
+  if (i > 2 && i < bytes.size() && bytes[i] == '$') return swallow(i + 1);
+  while (i < bytes.size() && inRange(bytes, i, 0x20, 0x2F)) ++i;
+  if (i == bytes.size()) return waitForMore();
+  if (!inRange(bytes, i, 0x40, 0x7E)) return swallow(i);
+  const bool sgrMouse = bytes[2] == '<' && (bytes[i] == 'M' || bytes[i] == 'm');
+  return sgrMouse ? Unit{Unit::Kind::Mouse, i + 1, {}} : swallow(i + 1);
+}
+
+// ESC O x, with the modifier digits some terminals put before x (ESC O 5 P).
+Unit scanSs3(std::string_view bytes) {
+  size_t i = 2;
+  while (i < bytes.size() && (inRange(bytes, i, '0', '9') || bytes[i] == ';')) ++i;
+  if (i == bytes.size()) return waitForMore();
+  return inRange(bytes, i, 0x40, 0x7E) ? swallow(i + 1) : swallow(i);
+}
+
+Unit scanEscape(const KeyTable& table, std::string_view bytes) {
+  if (bytes.size() == 1) return waitForMore();
+  const TableHit hit = lookUp(table, bytes);
+  if (hit.couldGrow) return waitForMore();
+  if (hit.key != nullptr) return hit.key->empty() ? swallow(hit.length) : keyOf(hit.length, *hit.key);
+  if (bytes[1] == kEscByte) {
+    // Two Escs with nothing after them are two Esc keys at once.
+    if (bytes.size() > 2) return keyOf(1, kEscKey);
+    Unit both = keyOf(2, kEscKey);
+    both.repeat = 2;
+    return both;
+  }
+  if (bytes[1] == '[') return scanCsi(bytes);
+  if (bytes[1] == 'O') return scanSs3(bytes);
+  return keyOf(1, kEscKey);  // Esc, then the next byte on its own
+}
+
+// The range a UTF-8 sequence's second byte must lie in: this keeps out
+// overlong forms, surrogates and code points past U+10FFFF.
+std::pair<unsigned, unsigned> secondByteRange(uint8_t lead) {
+  if (lead == 0xE0) return {0xA0, 0xBF};
+  if (lead == 0xED) return {0x80, 0x9F};
+  if (lead == 0xF0) return {0x90, 0xBF};
+  if (lead == 0xF4) return {0x80, 0x8F};
+  return {0x80, 0xBF};
+}
+
+size_t utf8Length(uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// A UTF-8 character as its code page 437 byte; dropped when invalid or
+// when the code page lacks it.
+Unit scanUtf8(std::string_view bytes) {
+  const uint8_t lead = byteAt(bytes, 0);
+  const size_t length = utf8Length(lead);
+  if (length == 0) return swallow(1);
+  char32_t codePoint = lead & (0x7Fu >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return waitForMore();
+    const auto [low, high] = i == 1 ? secondByteRange(lead) : std::pair{0x80u, 0xBFu};
+    if (!inRange(bytes, i, low, high)) return swallow(i);
+    codePoint = (codePoint << 6) | (byteAt(bytes, i) & 0x3Fu);
+  }
+  const std::optional<uint8_t> code = unicodeToCp437(codePoint);
+  if (!code || *code == 0) return swallow(length);
+  return keyOf(length, std::string(1, static_cast<char>(*code)));
+}
+
+// A plain byte: CR and LF are Enter, 127 is Backspace, NUL is no key.
+Unit scanByte(char byte) {
+  if (byte == '\0') return swallow(1);
+  if (byte == '\n' || byte == '\r') return keyOf(1, "\r");
+  if (byte == '\x7f') return keyOf(1, "\b");
+  return keyOf(1, std::string(1, byte));
+}
+
+Unit scanUnit(const KeyTable& table, std::string_view bytes) {
+  if (bytes[0] == kEscByte) return scanEscape(table, bytes);
+  if (byteAt(bytes, 0) >= 0x80) return scanUtf8(bytes);
+  return scanByte(bytes[0]);
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(KeyTable table, int escDelayMs)
+    : table_(std::move(table)), escDelayMs_(escDelayMs) {}
+
+void KeyDecoder::feed(std::string_view bytes, int64_t nowMs) {
+  expire(nowMs);
+  if (bytes.empty()) return;
+  pending_.append(bytes);
+  lastByteMs_ = nowMs;
+  decodePending();
+}
+
+std::vector<std::string> KeyDecoder::take(int64_t nowMs) {
+  expire(nowMs);
+  return std::exchange(ready_, {});
+}
+
+std::optional<int64_t> KeyDecoder::deadline() const {
+  if (!ready_.empty()) return lastByteMs_;
+  if (!pending_.empty()) return lastByteMs_ + escDelayMs_;
+  return std::nullopt;
+}
+
+void KeyDecoder::expire(int64_t nowMs) {
+  if (pending_.empty() || nowMs - lastByteMs_ < escDelayMs_) return;
+  // Only a lone Esc is a key; the start of a sequence that never finished
+  // is dropped rather than leaked as letters.
+  if (pending_ == kEscKey) ready_.push_back(kEscKey);
+  pending_.clear();
+}
+
+void KeyDecoder::decodePending() {
+  size_t done = 0;
+  while (done < pending_.size()) {
+    const std::string_view rest = std::string_view(pending_).substr(done);
+    const Unit unit = scanUnit(table_, rest);
+    if (unit.kind == Unit::Kind::Wait) break;
+    if (unit.kind == Unit::Kind::Key) ready_.insert(ready_.end(), unit.repeat, unit.key);
+    if (unit.kind == Unit::Kind::Mouse) mouseReport(rest.substr(0, unit.length));
+    done += unit.length;
+  }
+  pending_.erase(0, done);
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// Key decoding as a pure function of the bytes read and the time that
+// passed: terminal bytes in, PC key texts out (one byte for a character,
+// NUL plus scan code for an extended key). Escape sequences come from a
+// table (terminfo plus the usual xterm, VT220 and Linux console forms);
+// well-formed sequences that are not in it are swallowed. UTF-8 input is
+// turned into code page 437; characters it lacks are dropped.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Escape sequence to key text. An empty key text marks a sequence the
+// terminal sends for a key the menu does not have: it is swallowed. Where
+// two entries have the same sequence, the first one counts.
+using KeyTable = std::vector<std::pair<std::string, std::string>>;
+
+// The usual xterm, VT220, rxvt and Linux console sequences for every key
+// the menu knows.
+KeyTable builtinKeyTable();
+// The key capabilities of a terminal description (via terminfo); empty when
+// the description is unknown.
+KeyTable terminfoKeyTable(const std::string& termName);
+// The table a terminal of that name is read with: its own description's
+// entries first, so that they win where terminals disagree, then the usual
+// forms.
+KeyTable keyTableFor(const std::string& termName);
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(KeyTable table, int escDelayMs = 25);
+
+  // Takes bytes read at nowMs (milliseconds on any steady clock).
+  void feed(std::string_view bytes, int64_t nowMs);
+  // Keys complete at nowMs, oldest first. A lone Esc, or the start of a
+  // sequence that never completes, is released once escDelayMs have passed
+  // since its last byte: a lone Esc as the Esc key, a broken sequence not at
+  // all. Two Escs in a row are two Esc keys at once.
+  std::vector<std::string> take(int64_t nowMs);
+  // When take() may release something without more bytes; none when idle.
+  std::optional<int64_t> deadline() const;
+
+ private:
+  // Releases or drops an unfinished sequence once its delay has passed.
+  void expire(int64_t nowMs);
+  // Turns the complete keys at the front of pending_ into ready_.
+  void decodePending();
+
+  KeyTable table_;
+  int escDelayMs_;
+  std::string pending_;
+  int64_t lastByteMs_ = 0;
+  std::vector<std::string> ready_;
+};
+
+// A readable name for a key text: "Ctrl+Left", "F1", "Enter", "A".
+std::string keyName(std::string_view keyText);
+
+// Key texts of the extended keys, by PC scan code.
+inline std::string extendedKey(int scanCode) {
+  return std::string{'\0', static_cast<char>(scanCode)};
+}
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+// The escape sequences keys arrive as: the usual xterm, rxvt, VT220 and
+// Linux console forms built in, and the key capabilities of the terminal's
+// own description read through terminfo. Both map to PC key texts.
+#include <fcntl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "platform/key_decoder.h"
+
+namespace platform {
+namespace {
+
+constexpr int kScanF1 = 59;
+constexpr int kScanHome = 71;
+constexpr int kScanUp = 72;
+constexpr int kScanPgUp = 73;
+constexpr int kScanLeft = 75;
+constexpr int kScanRight = 77;
+constexpr int kScanEnd = 79;
+constexpr int kScanDown = 80;
+constexpr int kScanPgDn = 81;
+constexpr int kScanIns = 82;
+constexpr int kScanDel = 83;
+constexpr int kScanShiftF1 = 84;
+constexpr int kScanCtrlF1 = 94;
+constexpr int kScanAltF1 = 104;
+constexpr int kScanCtrlLeft = 115;
+constexpr int kScanCtrlRight = 116;
+
+const std::string kEsc = "\x1b";
+const std::string kCsi = "\x1b[";
+const std::string kSs3 = "\x1bO";
+
+// The numbers F1 to F10 carry in "ESC [ n ~" on xterm, rxvt and the console.
+constexpr std::array<int, 10> kVtFunctionCodes = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21};
+// What rxvt and the Linux console send for Shift+F1 to F10: the codes of
+// F11 to F20, which is what those keys become with Shift there.
+constexpr std::array<int, 10> kShiftedFunctionCodes = {23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
+
+void add(KeyTable& table, std::string sequence, int scanCode) {
+  table.emplace_back(std::move(sequence), extendedKey(scanCode));
+}
+
+void addCursorKeys(KeyTable& table) {
+  const std::initializer_list<std::pair<char, int>> arrows = {
+      {'A', kScanUp}, {'B', kScanDown}, {'C', kScanRight}, {'D', kScanLeft},
+      {'H', kScanHome}, {'F', kScanEnd}};
+  for (const auto& [final, scan] : arrows) {
+    add(table, kCsi + final, scan);  // normal cursor mode
+    add(table, kSs3 + final, scan);  // application cursor mode
+  }
+  add(table, kCsi + "1;5D", kScanCtrlLeft);  // xterm modifier form
+  add(table, kCsi + "1;5C", kScanCtrlRight);
+  add(table, kCsi + "5D", kScanCtrlLeft);  // older xterm and screen
+  add(table, kCsi + "5C", kScanCtrlRight);
+  add(table, kSs3 + "d", kScanCtrlLeft);  // rxvt
+  add(table, kSs3 + "c", kScanCtrlRight);
+}
+
+void addEditingKeys(KeyTable& table) {
+  // 1 and 4 are the VT220's Find and Select keys, where Home and End sit on
+  // a PC keyboard; 7 and 8 are rxvt's Home and End.
+  const std::initializer_list<std::pair<const char*, int>> keys = {
+      {"1~", kScanHome}, {"7~", kScanHome}, {"4~", kScanEnd},  {"8~", kScanEnd},
+      {"2~", kScanIns},  {"3~", kScanDel},  {"5~", kScanPgUp}, {"6~", kScanPgDn}};
+  for (const auto& [tail, scan] : keys) add(table, kCsi + tail, scan);
+}
+
+// F1 to F10 with an xterm modifier parameter m (2 Shift, 3 Alt, 5 Ctrl).
+void addXtermModifiedFunctionKeys(KeyTable& table, int modifier, int firstScan) {
+  const std::string m = std::to_string(modifier);
+  for (int i = 0; i < 4; ++i) {
+    const char final = static_cast<char>('P' + i);
+    add(table, kCsi + "1;" + m + final, firstScan + i);
+    add(table, kSs3 + m + final, firstScan + i);  // older xterm and konsole
+  }
+  for (size_t i = 4; i < kVtFunctionCodes.size(); ++i)
+    add(table, kCsi + std::to_string(kVtFunctionCodes[i]) + ";" + m + "~",
+        firstScan + static_cast<int>(i));
+}
+
+void addFunctionKeys(KeyTable& table) {
+  for (int i = 0; i < 4; ++i) add(table, kSs3 + static_cast<char>('P' + i), kScanF1 + i);
+  for (int i = 0; i < 5; ++i)  // Linux console F1 to F5
+    add(table, kCsi + "[" + static_cast<char>('A' + i), kScanF1 + i);
+  for (size_t i = 0; i < kVtFunctionCodes.size(); ++i) {
+    const std::string code = std::to_string(kVtFunctionCodes[i]);
+    const int offset = static_cast<int>(i);
+    add(table, kCsi + code + "~", kScanF1 + offset);
+    add(table, kCsi + code + "^", kScanCtrlF1 + offset);  // rxvt Ctrl
+    add(table, kCsi + std::to_string(kShiftedFunctionCodes[i]) + "~", kScanShiftF1 + offset);
+  }
+  addXtermModifiedFunctionKeys(table, 2, kScanShiftF1);
+  addXtermModifiedFunctionKeys(table, 5, kScanCtrlF1);
+  addXtermModifiedFunctionKeys(table, 3, kScanAltF1);
+}
+
+// The numeric keypad in application mode (VT100 codes), as the characters
+// the keys are labelled with.
+void addKeypad(KeyTable& table) {
+  const std::string labels = "*+,-./0123456789";
+  for (size_t i = 0; i < labels.size(); ++i)
+    table.emplace_back(kSs3 + static_cast<char>('j' + i), std::string(1, labels[i]));
+  table.emplace_back(kSs3 + "M", "\r");
+  table.emplace_back(kSs3 + "X", "=");
+}
+
+// How a description numbers the modified function keys kf11 and up.
+enum class FunctionKeyNumbering {
+  // xterm and its followers (tmux): twelve keys per modifier, Shift+F1 is
+  // kf13, Ctrl+F1 kf25, Ctrl+Shift+F1 kf37, Alt+F1 kf49; kf11 and kf12 are
+  // F11 and F12.
+  TwelvePerModifier,
+  // The Linux console and rxvt: Shift+F1 to F10 send F11 to F20 (kf11 to
+  // kf20); rxvt's Ctrl+F1 to F10 are kf23 to kf32.
+  ShiftedIsPlusTen,
+  // Only kf1 to kf12 (screen): kf11 and kf12 are F11 and F12.
+  PlainOnly,
+};
+
+// Reads one terminal description without a terminal, and restores the
+// description that was current before (so several can be read in turn).
+class DescriptionReader {
+ public:
+  explicit DescriptionReader(const std::string& termName) : saved_(cur_term) {
+    const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    int error = 0;
+    if (fd >= 0 && setupterm(termName.c_str(), fd, &error) == OK) loaded_ = cur_term;
+    if (fd >= 0) ::close(fd);
+  }
+  ~DescriptionReader() {
+    if (loaded_ == nullptr || loaded_ == saved_) return;
+    set_curterm(saved_);
+    del_curterm(loaded_);
+  }
+  DescriptionReader(const DescriptionReader&) = delete;
+  DescriptionReader& operator=(const DescriptionReader&) = delete;
+
+  bool loaded() const { return loaded_ != nullptr; }
+  // The capability's string; empty when absent or not a string.
+  std::string text(const std::string& capability) const {
+    const char* value = tigetstr(capability.c_str());
+    if (value == nullptr || value == reinterpret_cast<const char*>(static_cast<intptr_t>(-1))) return {};
+    return value;
+  }
+
+ private:
+  TERMINAL* saved_;
+  TERMINAL* loaded_ = nullptr;
+};
+
+FunctionKeyNumbering numberingOf(const DescriptionReader& description) {
+  const std::string shiftF1 = description.text("kf13");
+  if (shiftF1.empty()) return FunctionKeyNumbering::PlainOnly;
+  if (shiftF1.find(";2") != std::string::npos) return FunctionKeyNumbering::TwelvePerModifier;
+  return FunctionKeyNumbering::ShiftedIsPlusTen;
+}
+
+// The key text for capability kf<n>; empty for keys the PC does not have.
+std::string functionKeyText(FunctionKeyNumbering numbering, int n) {
+  if (n >= 1 && n <= 10) return extendedKey(kScanF1 + n - 1);
+  if (numbering == FunctionKeyNumbering::TwelvePerModifier) {
+    const int group = (n - 1) / 12;
+    const int index = (n - 1) % 12;
+    if (index >= 10) return {};
+    if (group == 1) return extendedKey(kScanShiftF1 + index);
+    if (group == 2) return extendedKey(kScanCtrlF1 + index);
+    if (group == 4) return extendedKey(kScanAltF1 + index);
+  } else if (numbering == FunctionKeyNumbering::ShiftedIsPlusTen) {
+    if (n >= 11 && n <= 20) return extendedKey(kScanShiftF1 + n - 11);
+    if (n >= 23 && n <= 32) return extendedKey(kScanCtrlF1 + n - 23);
+  }
+  return {};
+}
+
+// Only escape sequences are taken: control characters stay themselves.
+void addCapability(KeyTable& table, const std::string& sequence, std::string keyText) {
+  if (sequence.size() >= 2 && sequence[0] == kEsc[0])
+    table.emplace_back(sequence, std::move(keyText));
+}
+
+}  // namespace
+
+KeyTable builtinKeyTable() {
+  KeyTable table;
+  addCursorKeys(table);
+  addEditingKeys(table);
+  addFunctionKeys(table);
+  addKeypad(table);
+  return table;
+}
+
+KeyTable terminfoKeyTable(const std::string& termName) {
+  if (termName.empty()) return {};
+  const DescriptionReader description(termName);
+  if (!description.loaded()) return {};
+  KeyTable table;
+  const std::initializer_list<std::pair<const char*, int>> keys = {
+      {"kcuu1", kScanUp},   {"kcud1", kScanDown}, {"kcub1", kScanLeft},
+      {"kcuf1", kScanRight}, {"khome", kScanHome}, {"kend", kScanEnd},
+      {"kpp", kScanPgUp},   {"knp", kScanPgDn},   {"kich1", kScanIns},
+      {"kdch1", kScanDel},  {"kfnd", kScanHome},  {"kslt", kScanEnd},
+      {"kLFT5", kScanCtrlLeft}, {"kRIT5", kScanCtrlRight}};
+  for (const auto& [capability, scan] : keys)
+    addCapability(table, description.text(capability), extendedKey(scan));
+  addCapability(table, description.text("kent"), "\r");
+  // Back-tab is no key of the menu's, but the console sends it as ESC Tab,
+  // which would otherwise read as Esc and Tab.
+  addCapability(table, description.text("kcbt"), "");
+  const FunctionKeyNumbering numbering = numberingOf(description);
+  for (int n = 1; n <= 63; ++n)
+    addCapability(table, description.text("kf" + std::to_string(n)),
+                  functionKeyText(numbering, n));
+  return table;
+}
+
+KeyTable keyTableFor(const std::string& termName) {
+  KeyTable table = terminfoKeyTable(termName);
+  KeyTable builtin = builtinKeyTable();
+  table.insert(table.end(), std::make_move_iterator(builtin.begin()),
+               std::make_move_iterator(builtin.end()));
+  return table;
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// The one way a run of a program ends early: deep code throws ProgramEnd,
+// main() catches it, restores the terminal, prints the message and returns
+// the status. Nothing below main() calls exit().
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct ProgramEnd {
+  int status = 0;
+  std::string message;  // one line, printed after the terminal is restored
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// The real host: the console rendered on the terminal, keys decoded from
+// it, the system clock, the bell for sounds and the files of the drives.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/encoder.h"
+#include "platform/host.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal.h"
+
+namespace platform {
+
+class TerminalHost : public Host {
+ public:
+  TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files);
+
+  std::string readKey() override;
+  void waitForKey(int maxMs) override;
+  void pause(int ms) override;
+  LocalTime localTime() override;
+  double random() override;
+  void playTones(const std::vector<Tone>& tones, bool background) override;
+  Files& files() override { return *files_; }
+
+  // Sends what changed on the screen since the last frame.
+  void present();
+  // Gives the terminal back; the host is unusable afterwards.
+  void shutdown();
+
+ private:
+  void takeInput(bool blocking, int timeoutMs, bool wantKeys);
+  void handleSignal(int sig);
+  void checkSize();
+  void waitForLargerWindow();
+  void queueDecoded();
+
+  std::unique_ptr<Terminal> terminal_;
+  std::unique_ptr<Files> files_;
+  ScreenEncoder encoder_;
+  KeyDecoder decoder_;
+  std::deque<std::string> keys_;
+  std::mt19937 random_;
+  bool tooSmall_ = false;
+  bool bellPending_ = false;
+};
+
+// The host for a menu run: the controlling terminal and the drives of the
+// environment, relative paths from the working directory. Null with a
+// reason in error when there is no terminal.
+std::unique_ptr<TerminalHost> openTerminalHost(std::string& error);
+
+}  // namespace platform

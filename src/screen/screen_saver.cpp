@@ -1,0 +1,52 @@
+// The screen saver: a blank screen with "Press any key to continue!" that
+// jumps to a random place every few seconds, until any key is pressed.
+#include "screen/screen_saver.h"
+
+namespace screen {
+namespace {
+
+constexpr long kMsPerDay = 86'400'000L;
+
+long msOfDay(const platform::LocalTime& t) {
+  return platform::secondsSinceMidnight(t) * 1000L + t.millisecond;
+}
+
+// Milliseconds since start, across midnight as well.
+int elapsedMs(platform::Host& host, long start) {
+  return static_cast<int>((msOfDay(host.localTime()) - start + kMsPerDay) % kMsPerDay);
+}
+
+// Waits in place for up to kSaverMoveMs; true when a key came (consumed).
+// The old design moved the message after 4999 keyboard polls, a span that
+// depended on the machine's speed; here it is a fixed span on purpose, and
+// the wait sleeps instead of polling.
+bool keyWithinMoveSpan(platform::Host& host) {
+  const long start = msOfDay(host.localTime());
+  for (;;) {
+    if (!host.readKey().empty()) return true;
+    const int elapsed = elapsedMs(host, start);
+    if (elapsed >= kSaverMoveMs) return false;
+    host.waitForKey(kSaverMoveMs - elapsed);
+  }
+}
+
+}  // namespace
+
+void screenSaver(platform::Host& host) {
+  platform::Console& console = host.console();
+  console.setColours(7, 0);
+  int row = 4, column = 7;
+  for (;;) {
+    console.clearScreen();
+    console.moveCursor(row, column);
+    console.printLine(kSaverMessage);
+    // The next place, drawn now, shown after the wait.
+    row = 1 + static_cast<int>(host.random() * 20);
+    column = 1 + static_cast<int>(host.random() * 54);
+    if (keyWithinMoveSpan(host)) break;
+  }
+  console.setColours(7, 0);
+  console.clearScreen();
+}
+
+}  // namespace screen

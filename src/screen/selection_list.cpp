@@ -1,0 +1,213 @@
+// The hot-key selection list: draws a framed, shadowed column of items with
+// a bar, then reads keys (bar moves, Enter, hot keys, Esc) while it keeps
+// the clock line up to date, and gives up to the screen saver when no key
+// has come for about three minutes.
+#include "screen/selection_list.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "screen/screen_saver.h"
+#include "screen/text_output.h"
+#include "screen/windows.h"
+
+namespace screen {
+namespace {
+
+// The extended key codes that move the bar.
+constexpr char kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81;
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Every byte of the key text, the scan code of an extended key included,
+// so that extended codes which are lower-case letters act as their
+// capitals (Alt+F1, code 104, becomes Up): meant.
+std::string upperKey(std::string key) {
+  for (char& c : key) c = upper(c);
+  return key;
+}
+
+bool isMoveKey(const std::string& key) {
+  if (key.size() != 2 || key[0] != '\0') return false;
+  const char code = key[1];
+  return code == kHome || code == kUp || code == kPgUp || code == kEnd || code == kDown ||
+         code == kPgDn;
+}
+
+bool isCharacterKey(const std::string& key) {
+  return key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' &&
+         static_cast<unsigned char>(key[0]) <= 127;
+}
+
+struct ListState {
+  platform::Host& host;
+  const ItemTexts& items;
+  int count, column, row;
+  char marker;
+  const ListColours& colours;
+  std::vector<std::optional<char>> hotKeys;  // index 0 is item 1
+  int width = 0;                             // W, the shown width
+  int cur = 1;
+  int result = 0;
+};
+
+// The upper-case character after the first marker; a marker at the very
+// end gives a space; no marker, no hot key.
+std::optional<char> hotKeyOf(const std::string& text, char marker) {
+  const size_t at = text.find(marker);
+  if (at == std::string::npos) return std::nullopt;
+  return at + 1 < text.size() ? upper(text[at + 1]) : ' ';
+}
+
+bool isHotKey(const ListState& s, const std::string& key) {
+  if (!isCharacterKey(key)) return false;
+  return std::find(s.hotKeys.begin(), s.hotKeys.end(), key[0]) != s.hotKeys.end();
+}
+
+// Item i on its background of W + 2 cells, in mode 1 (normal) or 2 (bar).
+void drawItem(ListState& s, int i, int mode) {
+  platform::Console& console = s.host.console();
+  const ListColours& c = s.colours;
+  if (mode == 2) {
+    console.setColours(c.highlightForeground, c.highlightBackground);
+  } else {
+    console.setColours(c.foreground, c.background);
+  }
+  const int screenRow = s.row + i - 1;
+  console.moveCursor(screenRow, s.column - 1);
+  console.print(std::string(static_cast<size_t>(std::max(s.width + 2, 0)), ' '));
+  console.moveCursor(screenRow, s.column);
+  drawItemText(console, s.items[i], c, s.marker, mode);
+}
+
+void openList(ListState& s) {
+  size_t maxLen = 0;
+  for (int i = 1; i <= s.count; ++i) {
+    s.hotKeys.push_back(hotKeyOf(s.items[i], s.marker));
+    maxLen = std::max(maxLen, s.items[i].size());
+  }
+  s.width = static_cast<int>(maxLen) - 1;
+  const ListColours& c = s.colours;
+  platform::VideoMemory& video = s.host.video();
+  drawWindow(video, s.row - 1, s.column - 2, s.row + s.count, s.column + s.width + 1, 1,
+             c.foreground, c.background, "");
+  dropShadow(video, s.row + 1, s.column - 3, s.row + s.count, s.column + s.width - 2);
+  s.host.console().showCursor(false);
+  for (int i = 1; i <= s.count; ++i) drawItem(s, i, 1);
+  s.cur = 1;
+  drawItem(s, 1, 2);
+}
+
+void listBeep(platform::Host& host) { host.playMusic("MB T120 L50 O3 AF"); }
+
+void printClockLine(platform::Console& console, const platform::LocalTime& t) {
+  printAt(console, 23, 10, 0, 7, " " + platform::timeOfDayText(t) + " ");
+  printAt(console, 23, 61, 0, 7, " " + platform::dateText(t) + " ");
+}
+
+// Waits for a key with the clock line kept up to date. Empty when the
+// idle time ran out. The timeout compares minute values only, so it fires
+// two to three minutes after the wait began, and a wait begun at minute 57
+// to 59 ends at minute 3 of the next hour: meant. A key read at the very
+// reading at which the time runs out is dropped.
+std::optional<std::string> waitForListKey(platform::Host& host) {
+  int m0 = host.localTime().minute;
+  if (m0 >= 57) m0 = 0;
+  for (;;) {
+    const std::string key = upperKey(host.readKey());
+    const platform::LocalTime now = host.localTime();
+    if (now.minute == m0 + 3) return std::nullopt;
+    printClockLine(host.console(), now);
+    if (!key.empty()) return key;
+    host.waitForKey(platform::msToNextSecond(now));
+  }
+}
+
+// Moves cur for a bar key; Enter and Esc are handled by the caller.
+void moveBar(ListState& s, char code) {
+  switch (code) {
+    case kUp: s.cur = s.cur == 1 ? s.count : s.cur - 1; break;
+    case kDown: s.cur = s.cur == s.count ? 1 : s.cur + 1; break;
+    case kHome: case kPgUp: s.cur = 1; break;
+    default: s.cur = s.count; break;  // End, PgDn
+  }
+}
+
+// The last item whose hot key is c wins; false when none has it.
+bool pickByHotKey(ListState& s, char c) {
+  bool matched = false;
+  for (int i = 1; i <= s.count; ++i) {
+    if (s.hotKeys[static_cast<size_t>(i - 1)] == c) {
+      s.result = i;
+      s.cur = i;
+      matched = true;
+    }
+  }
+  return matched;
+}
+
+// Acts on one key; a result when the list is done.
+std::optional<int> handleKey(ListState& s, const std::string& key) {
+  const bool move = isMoveKey(key);
+  const bool hot = isHotKey(s, key);
+  if (move || hot) drawItem(s, s.cur, 1);
+  if (move) {
+    moveBar(s, key[1]);
+    drawItem(s, s.cur, 2);
+    return std::nullopt;
+  }
+  if (key == "\r") return s.cur;
+  if (key == "\x1b") return 0;
+  if (isCharacterKey(key) && pickByHotKey(s, key[0])) {
+    drawItem(s, s.cur, 2);
+    return s.result;
+  }
+  listBeep(s.host);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void drawItemText(platform::Console& console, std::string_view text, const ListColours& colours,
+                  char marker, int mode) {
+  const ListColours& c = colours;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == marker) {
+      ++i;
+      if (mode == 2) {
+        console.setColours(c.highlightForeground, c.highlightBackground);
+      } else {
+        console.setColours(c.hotForeground, c.hotBackground);
+      }
+    }
+    if (i < text.size()) console.print(text.substr(i, 1));
+    if (mode == 2) {
+      console.setColours(c.highlightForeground, c.highlightBackground);
+    } else {
+      console.setColours(c.foreground, c.background);
+    }
+  }
+}
+
+void drawClockLine(platform::Host& host) { printClockLine(host.console(), host.localTime()); }
+
+int runSelectionList(platform::Host& host, const ItemTexts& items, int count, int column,
+                     int row, char marker, const ListColours& colours) {
+  if (count < 1 || count > ItemTexts::kSlots || column < 1 || column > 80 || row < 1 ||
+      row > 24)
+    return 0;
+  ListState s{host, items, count, column, row, marker, colours, {}};
+  openList(s);
+  for (;;) {
+    const std::optional<std::string> key = waitForListKey(host);
+    if (!key) {
+      screenSaver(host);
+      drawBackdrop(host.console());
+      return 0;
+    }
+    if (const std::optional<int> done = handleKey(s, *key)) return *done;
+  }
+}
+
+}  // namespace screen

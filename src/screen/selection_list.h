@@ -1,0 +1,46 @@
+// The hot-key selection list that every menu of the system is: a framed,
+// shadowed column of up to 15 items with a bar, hot keys, the clock line
+// while it waits, and the screen saver after about three idle minutes.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace screen {
+
+// The item table handed to every list: items numbered 1 to 15.
+class ItemTexts {
+ public:
+  static constexpr int kSlots = 15;
+  std::string& operator[](int number) { return items_.at(static_cast<size_t>(number - 1)); }
+  const std::string& operator[](int number) const {
+    return items_.at(static_cast<size_t>(number - 1));
+  }
+
+ private:
+  std::array<std::string, kSlots> items_;
+};
+
+struct ListColours {
+  int foreground, background;                    // items and window
+  int highlightForeground, highlightBackground;  // the bar
+  int hotForeground, hotBackground;              // hot letter outside the bar
+};
+
+// Shows items 1 to count from (row, column) and runs the dialogue. Returns
+// the chosen item, or 0 for Esc, the idle timeout or arguments out of range.
+int runSelectionList(platform::Host& host, const ItemTexts& items, int count, int column,
+                     int row, char marker, const ListColours& colours);
+
+// Prints one item at the cursor: mode 1 normal, mode 2 under the bar. The
+// marker is not shown; the character after it is in the hot colours.
+void drawItemText(platform::Console& console, std::string_view text, const ListColours& colours,
+                  char marker, int mode);
+
+// The clock line on row 23: time at column 10, date at column 61.
+void drawClockLine(platform::Host& host);
+
+}  // namespace screen

@@ -1,0 +1,64 @@
+// The text screen primitives: printing at a place through the console, the
+// fast write straight into the video page, and the small services beside
+// them (keyboard flush, display kind, file test, error sound).
+#include "screen/text_output.h"
+
+#include <vector>
+
+#include "platform/edition.h"
+
+namespace screen {
+
+int textAttribute(int foreground, int background) { return (background & 7) * 16 + foreground; }
+
+void printAt(platform::Console& console, int row, int column, int foreground, int background,
+             std::string_view text) {
+  const int half = static_cast<int>(text.size()) / 2;
+  if (column == 0) {
+    column = 40 - half;
+  } else if (column < 0) {
+    column = -column - half;
+  }
+  console.setColours(foreground, background);
+  console.moveCursor(row, column);
+  console.print(text);
+}
+
+void fastWrite(platform::VideoMemory& video, std::string_view text, int row, int column,
+               int attribute) {
+  if (text.empty()) return;
+  // The offset follows the columns-per-row word, so a text running past
+  // the right edge simply continues on the next row. The colour adapter's
+  // retrace wait has no counterpart here: the page is plain memory, the
+  // same for the monochrome (B000h) and the colour (B800h) segment.
+  int offset = ((row - 1) * video.bios.columnsPerRow + (column - 1)) * 2;
+  const auto attr = static_cast<uint8_t>(attribute & 0xFF);
+  for (char c : text) {
+    video.poke(offset, static_cast<uint8_t>(c));
+    video.poke(offset + 1, attr);
+    offset += 2;
+  }
+}
+
+void flushKeyboard(platform::Host& host) {
+  while (!host.readKey().empty()) {
+  }
+}
+
+int isColourDisplay(const platform::VideoMemory& video) {
+  return (video.bios.crtPort & 0xFF) == 0xB4 ? 0 : 1;
+}
+
+bool fileExists(platform::Files& files, std::string_view name) {
+  if (name.empty()) return false;
+  return files.findFirst(name);
+}
+
+void errorTones(platform::Host& host) {
+  std::vector<platform::Tone> tones;
+  for (int frequency : platform::edition().errorToneFrequencies)
+    tones.push_back({frequency, platform::kTimerTickMs});
+  host.playTones(tones, false);
+}
+
+}  // namespace screen

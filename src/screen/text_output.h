@@ -1,0 +1,40 @@
+// The text screen primitives every drawing routine is built from: printing
+// at a place in given colours, the fast write into video memory, and the
+// small services beside them (keyboard flush, display kind, file test,
+// error sound).
+#pragma once
+
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace screen {
+
+// (background AND 7) x 16 + foreground; the foreground is not masked.
+int textAttribute(int foreground, int background);
+
+// Sets the console colours (they stay set), moves the cursor and prints the
+// text there. column 0 centres the text on the screen, a negative column
+// centres it on |column|.
+void printAt(platform::Console& console, int row, int column, int foreground, int background,
+             std::string_view text);
+
+// Stores the text with the attribute's low byte into consecutive cells
+// from (row, column), wrapping to the next row; cursor and colours stay.
+void fastWrite(platform::VideoMemory& video, std::string_view text, int row, int column,
+               int attribute);
+
+// Discards every key waiting and returns at once.
+void flushKeyboard(platform::Host& host);
+
+// 0 for a monochrome display (CRT port 3B4h), 1 otherwise.
+int isColourDisplay(const platform::VideoMemory& video);
+
+// True when a directory search finds an entry matching name; an empty name
+// is never searched for.
+bool fileExists(platform::Files& files, std::string_view name);
+
+// The error sound of this edition, each tone one timer tick.
+void errorTones(platform::Host& host);
+
+}  // namespace screen

@@ -1,0 +1,70 @@
+// Start-up and the main menu loop. Each pass starts from a clean command
+// state and a freshly drawn backdrop; Esc (or the idle timeout) shows the
+// menu again in place without redrawing the backdrop.
+#include "shell/main_loop.h"
+
+#include "platform/edition.h"
+#include "screen/selection_list.h"
+#include "screen/text_output.h"
+#include "screen/windows.h"
+#include "shell/quit_menu.h"
+#include "store/credits.h"
+
+namespace shell {
+namespace {
+
+constexpr screen::ListColours kMainMenuColours{7, 1, 0, 7, 14, 1};
+
+void fillMainMenu(MenuState& state) {
+  const char* const rest[] = {"^Edit Menu", "^Add to Menu", "^Delete Option",
+                              "^Move Option", "^Help",      "^Quit Menu"};
+  state.itemTexts[kPrograms] = std::string(platform::edition().programsItem);
+  for (int item = kEdit; item <= kQuit; ++item) state.itemTexts[item] = rest[item - kEdit];
+}
+
+void startPass(platform::Host& host, MenuState& state) {
+  screen::flushKeyboard(host);
+  state.addMode = false;
+  state.deleteMode = false;
+  state.currentRecordNumber = 0;
+  state.itemCount = 7;
+  screen::drawBackdrop(host.console());
+  state.workingPassword.clear();
+  if (!state.splashShown) store::showCredits(host.console());
+  fillMainMenu(state);
+  state.splashShown = true;
+}
+
+// Shows the main menu until an item is chosen; 0 shows it again in place.
+int chooseMainItem(platform::Host& host, MenuState& state) {
+  for (;;) {
+    const int item = screen::runSelectionList(host, state.itemTexts, state.itemCount, 11, 6, '^',
+                                              kMainMenuColours);
+    if (item != 0) return item;
+    host.console().setColours(7, 0);
+  }
+}
+
+void dispatch(platform::Host& host, MenuState& /*state*/, int item) {
+  switch (item) {
+    case kQuit:
+      quitMenu(host);
+    default:
+      // The programs list, the maintenance commands and help come back here
+      // for the next pass until they are built.
+      return;
+  }
+}
+
+}  // namespace
+
+void runMenu(platform::Host& host, MenuState& state) {
+  host.console().setColours(7, 0);
+  host.console().clearScreen();
+  for (;;) {
+    startPass(host, state);
+    dispatch(host, state, chooseMainItem(host, state));
+  }
+}
+
+}  // namespace shell

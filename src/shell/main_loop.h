@@ -1,0 +1,16 @@
+// Start-up and the main menu loop: the backdrop, the credits box once per
+// run, the seven-item main menu and its dispatch.
+#pragma once
+
+#include "platform/host.h"
+#include "shell/menu_state.h"
+
+namespace shell {
+
+// The main menu's item numbers.
+enum MainMenuItem { kPrograms = 1, kEdit, kAdd, kDelete, kMove, kHelp, kQuit };
+
+// Runs the menu until a command ends the program (it throws ProgramEnd).
+void runMenu(platform::Host& host, MenuState& state);
+
+}  // namespace shell

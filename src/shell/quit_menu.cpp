@@ -1,0 +1,34 @@
+// Quit: the exit batch, the closing credits screen, the end.
+#include "shell/quit_menu.h"
+
+#include "platform/program_end.h"
+#include "screen/text_output.h"
+#include "store/credits.h"
+
+namespace shell {
+
+void quitMenu(platform::Host& host) {
+  host.files().replaceWhole(kBatchFile, kExitBatch);
+
+  platform::Console& console = host.console();
+  console.setColours(7, 0);
+  console.clearScreen();
+  screen::printAt(console, 8, 29, 7, 0, "Menu system produced by");
+  screen::printAt(console, 12, 32, 7, 0, store::kMakerNameLine);
+  screen::printAt(console, 13, 29, 7, 0, store::kMakerTownLine);
+
+  // Wait for the clock's next second. At 58 and 59 the target wraps to 1,
+  // so those waits last two to three seconds: meant, as the clock is read
+  // by its seconds digits only.
+  int target = host.localTime().second;
+  if (target > 57) target = 0;
+  ++target;
+  for (auto now = host.localTime(); now.second != target; now = host.localTime())
+    host.pause(platform::msToNextSecond(now));
+
+  console.setColours(7, 0);
+  console.clearScreen();
+  throw platform::ProgramEnd{0, ""};
+}
+
+}  // namespace shell

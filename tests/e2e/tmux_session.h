@@ -1,0 +1,93 @@
+// Drives a real program in a real terminal: a private tmux server with one
+// 80 x 25 window, keys sent in, the screen captured out, polling for the
+// expected text instead of sleeping.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+inline std::string runCommand(const std::string& command, int* status = nullptr) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int rc = pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return output;
+}
+
+inline std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+inline bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+class TmuxSession {
+ public:
+  // Starts program in a fresh 80 x 25 window; the shell around it writes
+  // the program's exit status to statusFile when it ends, then waits.
+  TmuxSession(const std::string& socketName, const std::string& workDir,
+              const std::string& env, const std::string& program)
+      : socket_(socketName), statusFile_(workDir + "/.status") {
+    std::filesystem::remove(statusFile_);
+    const std::string inner = "cd " + quote(workDir) + " && env " + env + " " + program +
+                              "; echo $? > " + quote(statusFile_) + "; stty -a > " +
+                              quote(workDir + "/.stty") + "; sleep 600";
+    runCommand(tmux() + " -f /dev/null new-session -d -x 80 -y 25 " +
+               quote("TERM=xterm-256color sh -c " + quote(inner)));
+  }
+  ~TmuxSession() { runCommand(tmux() + " kill-server"); }
+
+  std::string tmux() const { return "tmux -L " + socket_; }
+  void send(const std::string& keys) { runCommand(tmux() + " send-keys -t 0 " + keys); }
+  std::string capture(bool colours = false) {
+    return runCommand(tmux() + " capture-pane -p -t 0" + (colours ? " -e" : ""));
+  }
+  std::vector<std::string> lines() {
+    std::vector<std::string> rows;
+    std::istringstream in(capture());
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    return rows;
+  }
+  // Polls until the screen holds text; false after the timeout.
+  bool waitFor(const std::string& text, int timeoutMs = 5000) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+      if (capture().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // The program's exit status once it ended; -1 after the timeout.
+  int waitForExit(int timeoutMs = 8000) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+      std::ifstream in(statusFile_);
+      int status = -1;
+      if (in >> status) return status;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  std::string panePid() { return runCommand(tmux() + " display -p -t 0 '#{pane_pid}'"); }
+
+ private:
+  std::string socket_;
+  std::string statusFile_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,347 @@
+// Byte-level tests of the terminal output encoder: what a first frame, a
+// changed cell, a colour or a cursor change send, per colour mode; that a
+// menu screen stays small; and, through a small model terminal, that any
+// sequence of frames leaves the terminal showing exactly the screen.
+#include "platform/encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+// Escape bytes made readable in failure output.
+std::string shown(const std::string& bytes) {
+  std::string out;
+  for (char c : bytes) out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+  return out;
+}
+
+CursorState hiddenCursor() {
+  CursorState cursor;
+  cursor.visible = false;
+  return cursor;
+}
+
+const char* modeName(ColourMode mode) {
+  switch (mode) {
+    case ColourMode::Monochrome: return "Monochrome";
+    case ColourMode::Ansi16: return "Ansi16";
+    case ColourMode::Palette256: return "Palette256";
+    default: return "Direct";
+  }
+}
+
+TEST(ScreenEncoder, FirstFrameClearsAndDrawsEveryCellThenNothingUntilAChange) {
+  ScreenEncoder encoder(ColourMode::Ansi16);
+  VideoMemory video;  // blanks in 0x07
+  CursorState cursor;  // visible at 1,1, scan lines 6 to 7
+  std::string expected = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[37;40m";
+  for (int row = 1; row <= kRows; ++row) {
+    if (row > 1) expected += "\x1b[" + std::to_string(row) + "H";
+    expected += std::string(kColumns, ' ');
+  }
+  expected += "\x1b[4 q\x1b[H\x1b[?25h";
+  EXPECT_EQ(shown(encoder.encode(video, cursor)), shown(expected));
+  EXPECT_EQ(shown(encoder.encode(video, cursor)), "");
+
+  // After invalidate() the encoder sends what a fresh one sends.
+  video.setCell(3, 4, 201, 0x1F);
+  encoder.encode(video, cursor);
+  encoder.invalidate();
+  ScreenEncoder fresh(ColourMode::Ansi16);
+  EXPECT_EQ(shown(encoder.encode(video, cursor)), shown(fresh.encode(video, cursor)));
+}
+
+struct CellChange {
+  int row, column;
+  std::string text;  // code page 437 bytes written from (row, column)
+  uint8_t attr;
+};
+
+struct CellCase {
+  const char* name;
+  std::vector<CellChange> changes;
+  std::string expected;
+};
+
+TEST(ScreenEncoder, ChangedCellsSendCursorMovesOnlyWhereNeeded) {
+  const std::vector<CellCase> cases = {
+      {"one cell", {{5, 10, "A", 0x07}}, "\x1b[5;10HA"},
+      {"a run needs one move", {{5, 10, "ABC", 0x07}}, "\x1b[5;10HABC"},
+      {"box characters as UTF-8",
+       {{1, 1, "\xC9\xCD\xBB", 0x07}},
+       "\x1b[H\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"},
+      {"glyphs of 1, 127, 0 and 255", {{2, 1, std::string("\x01\x7F\0\xFF", 4), 0x07}},
+       "\x1b[2H\xE2\x98\xBA\xE2\x8C\x82  "},
+      {"a one-cell gap is rewritten, not jumped", {{5, 10, "A", 0x07}, {5, 12, "B", 0x07}},
+       "\x1b[5;10HA B"},
+      {"a long gap is jumped", {{5, 10, "A", 0x07}, {5, 30, "B", 0x07}},
+       "\x1b[5;10HA\x1b[5;30HB"},
+      {"a gap in other colours is jumped", {{5, 10, "A", 0x07}, {5, 11, "x", 0x70},
+                                            {5, 13, "B", 0x07}},
+       "\x1b[5;10HA\x1b[30;47mx\x1b[5;13H\x1b[37;40mB"},
+      {"column 80 leaves the cursor unknown", {{5, 80, "A", 0x07}, {6, 1, "B", 0x07}},
+       "\x1b[5;80HA\x1b[6HB"},
+      {"a new colour", {{5, 10, "X", 0x1E}}, "\x1b[5;10H\x1b[93;44mX"},
+  };
+  for (const CellCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenEncoder encoder(ColourMode::Ansi16);
+    VideoMemory video;
+    encoder.encode(video, hiddenCursor());
+    for (const CellChange& change : c.changes)
+      for (size_t i = 0; i < change.text.size(); ++i)
+        video.setCell(change.row, change.column + static_cast<int>(i),
+                      static_cast<uint8_t>(change.text[i]), change.attr);
+    EXPECT_EQ(shown(encoder.encode(video, hiddenCursor())), shown(c.expected));
+  }
+}
+
+struct SgrCase {
+  ColourMode mode;
+  uint8_t from, to;
+  std::string sgr;  // between the cursor move and the glyph
+};
+
+TEST(ScreenEncoder, AttributeChangeSendsOneSgrWithOnlyWhatChanged) {
+  const std::vector<SgrCase> cases = {
+      {ColourMode::Ansi16, 0x07, 0x07, ""},
+      {ColourMode::Ansi16, 0x07, 0x1E, "\x1b[93;44m"},
+      {ColourMode::Ansi16, 0x07, 0x47, "\x1b[41m"},
+      {ColourMode::Ansi16, 0x07, 0x87, "\x1b[5m"},
+      {ColourMode::Ansi16, 0x87, 0x07, "\x1b[25m"},
+      {ColourMode::Ansi16, 0x17, 0xF0, "\x1b[30;47;5m"},
+      {ColourMode::Palette256, 0x07, 0x70, "\x1b[38;5;16;48;5;248m"},
+      {ColourMode::Palette256, 0x07, 0x0C, "\x1b[38;5;203m"},
+      {ColourMode::Palette256, 0x07, 0x37, "\x1b[48;5;37m"},
+      {ColourMode::Direct, 0x07, 0x06, "\x1b[38;2;170;85;0m"},
+      {ColourMode::Direct, 0x07, 0x1F, "\x1b[38;2;255;255;255;48;2;0;0;170m"},
+      {ColourMode::Direct, 0x07, 0x87, "\x1b[5m"},
+      {ColourMode::Monochrome, 0x07, 0x06, ""},
+      {ColourMode::Monochrome, 0x07, 0x70, "\x1b[7m"},
+      {ColourMode::Monochrome, 0x07, 0x0F, "\x1b[1m"},
+      {ColourMode::Monochrome, 0x07, 0x01, "\x1b[4m"},
+      {ColourMode::Monochrome, 0x07, 0x09, "\x1b[1;4m"},
+      {ColourMode::Monochrome, 0x07, 0x87, "\x1b[5m"},
+      {ColourMode::Monochrome, 0x07, 0x00, "\x1b[8m"},
+      {ColourMode::Monochrome, 0x7F, 0x0F, "\x1b[27m"},
+      {ColourMode::Monochrome, 0x70, 0x07, "\x1b[0m"},
+      {ColourMode::Monochrome, 0x7F, 0x07, "\x1b[0m"},
+  };
+  for (const SgrCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << modeName(c.mode) << " from 0x" << std::hex
+                                    << int{c.from} << " to 0x" << int{c.to});
+    ScreenEncoder encoder(c.mode);
+    VideoMemory video;
+    video.clear(c.from);
+    encoder.encode(video, hiddenCursor());
+    video.setCell(5, 10, 'A', c.to);
+    EXPECT_EQ(shown(encoder.encode(video, hiddenCursor())), shown("\x1b[5;10H" + c.sgr + "A"));
+  }
+}
+
+TEST(ScreenEncoder, NearestPaletteEntriesAndExactColours) {
+  const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+                            240, 63, 83, 87, 203, 207, 227, 231};
+  for (int colour = 0; colour < 16; ++colour)
+    EXPECT_EQ(nearest256(colour), expected[colour]) << "PC colour " << colour;
+  const Rgb brown = pcColour(6);
+  EXPECT_EQ((std::vector<int>{brown.r, brown.g, brown.b}), (std::vector<int>{0xAA, 0x55, 0}));
+}
+
+struct CursorStep {
+  CursorState cursor;
+  std::string expected;
+};
+
+TEST(ScreenEncoder, CursorIsSentOnlyWhenItChanges) {
+  const std::vector<CursorStep> steps = {
+      {{10, 20, true, 6, 7}, "\x1b[4 q\x1b[10;20H\x1b[?25h"},
+      {{10, 20, true, 6, 7}, ""},
+      {{10, 20, true, 1, 7}, "\x1b[2 q"},
+      {{10, 20, false, 1, 7}, "\x1b[?25l"},
+      {{12, 5, false, 6, 7}, ""},             // hidden: neither moved nor reshaped
+      {{3, 81, true, 6, 7}, "\x1b[4 q\x1b[3;80H\x1b[?25h"},  // past the end: column 80
+      {{3, 80, true, 4, 7}, "\x1b[2 q"},      // half the cell height is a block
+  };
+  ScreenEncoder encoder(ColourMode::Palette256);
+  VideoMemory video;
+  encoder.encode(video, hiddenCursor());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "step " << i);
+    EXPECT_EQ(shown(encoder.encode(video, steps[i].cursor)), shown(steps[i].expected));
+  }
+}
+
+TEST(ScreenEncoder, MonochromeCursorShapeCountsFourteenScanLines) {
+  ScreenEncoder encoder(ColourMode::Monochrome);
+  VideoMemory video;
+  EXPECT_NE(encoder.encode(video, {1, 1, true, 12, 13}).find("\x1b[4 q"), std::string::npos);
+  EXPECT_EQ(shown(encoder.encode(video, {1, 1, true, 6, 13})), shown("\x1b[2 q"));
+  EXPECT_EQ(shown(encoder.encode(video, {1, 1, true, 8, 13})), shown("\x1b[4 q"));
+}
+
+TEST(ScreenEncoder, FullScreenSequences) {
+  EXPECT_EQ(shown(enterFullScreen("\x1b[?1h\x1b=")), shown("\x1b[?1049h\x1b[?1h\x1b=\x1b[?25l"));
+  EXPECT_EQ(shown(leaveFullScreen("")), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l"));
+}
+
+// A menu screen: double frame, shaded background, a window with a bar.
+VideoMemory menuScreen() {
+  VideoMemory video;
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) video.setCell(row, column, 178, 0x07);
+  for (int column = 2; column < kColumns; ++column) {
+    video.setCell(1, column, 205, 0x70);
+    video.setCell(kRows, column, 205, 0x70);
+  }
+  for (int row = 2; row < kRows; ++row) {
+    video.setCell(row, 1, 186, 0x70);
+    video.setCell(row, kColumns, 186, 0x70);
+  }
+  video.setCell(1, 1, 201, 0x70);
+  video.setCell(1, kColumns, 187, 0x70);
+  video.setCell(kRows, 1, 200, 0x70);
+  video.setCell(kRows, kColumns, 188, 0x70);
+  const std::string title = " Main Menu ";
+  for (size_t i = 0; i < title.size(); ++i)
+    video.setCell(1, 35 + static_cast<int>(i), static_cast<uint8_t>(title[i]), 0x70);
+  for (int row = 5; row < 15; ++row)
+    for (int column = 10; column < 30; ++column) video.setCell(row, column, ' ', 0x17);
+  return video;
+}
+
+void paintItem(VideoMemory& video, int row, const std::string& text, uint8_t attr) {
+  for (int i = 0; i < 15; ++i)
+    video.setCell(row, 11 + i, static_cast<uint8_t>(i < static_cast<int>(text.size()) ? text[i] : ' '),
+                  attr);
+}
+
+TEST(ScreenEncoder, MenuScreenFramesStaySmall) {
+  for (ColourMode mode : {ColourMode::Palette256, ColourMode::Direct}) {
+    SCOPED_TRACE(modeName(mode));
+    ScreenEncoder encoder(mode);
+    VideoMemory video = menuScreen();
+    paintItem(video, 6, "Word processor", 0x70);
+    paintItem(video, 7, "Spreadsheet", 0x17);
+    EXPECT_LT(encoder.encode(video, hiddenCursor()).size(), 8192u);
+    // The bar moves down one item.
+    paintItem(video, 6, "Word processor", 0x17);
+    paintItem(video, 7, "Spreadsheet", 0x70);
+    const std::string bar = encoder.encode(video, hiddenCursor());
+    if (mode == ColourMode::Palette256) {
+      EXPECT_LT(bar.size(), 100u) << shown(bar);
+    }
+  }
+}
+
+// A model of the terminal for the subset the encoder sends in Ansi16 mode:
+// it keeps glyphs and PC attributes per cell and fails on a character
+// written past column 80, which the encoder must never rely on.
+class ModelTerminal {
+ public:
+  void feed(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size();) i = bytes[i] == '\x1b' ? control(bytes, i) : text(bytes, i);
+  }
+  char32_t glyph(int row, int column) const { return glyphs_[index(row, column)]; }
+  int attr(int row, int column) const { return attrs_[index(row, column)]; }
+  int row_ = 1, column_ = 1;
+  bool visible_ = true;
+
+ private:
+  static size_t index(int row, int column) { return static_cast<size_t>((row - 1) * kColumns + column - 1); }
+
+  size_t control(const std::string& b, size_t i) {
+    size_t end = i + 2;
+    while (end < b.size() && !(b[end] >= '@' && b[end] <= '~')) ++end;
+    const std::string params = b.substr(i + 2, end - i - 2);
+    const char final = b[end];
+    if (final == 'H') cursorTo(params);
+    if (final == 'J') glyphs_.assign(glyphs_.size(), U' ');
+    if (final == 'm') sgr(params);
+    if (params == "?25") visible_ = final == 'h';
+    return end + 1;
+  }
+  void cursorTo(const std::string& params) {
+    const size_t semi = params.find(';');
+    row_ = params.empty() || semi == 0 ? 1 : std::stoi(params);
+    column_ = semi == std::string::npos ? 1 : std::stoi(params.substr(semi + 1));
+  }
+  void sgr(const std::string& params) {
+    size_t at = 0;
+    while (at <= params.size()) {
+      const int p = std::stoi(params.substr(at).empty() ? "0" : params.substr(at));
+      const int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // ANSI index to PC colour
+      if (p == 0) current_ = 0x07;
+      if (p >= 30 && p <= 37) current_ = (current_ & 0xF0) | pc[p - 30];
+      if (p >= 90 && p <= 97) current_ = (current_ & 0xF0) | (pc[p - 90] + 8);
+      if (p >= 40 && p <= 47) current_ = (current_ & 0x8F) | (pc[p - 40] << 4);
+      if (p == 5) current_ |= 0x80;
+      if (p == 25) current_ &= 0x7F;
+      const size_t semi = params.find(';', at);
+      if (semi == std::string::npos) break;
+      at = semi + 1;
+    }
+  }
+  size_t text(const std::string& b, size_t i) {
+    const auto lead = static_cast<uint8_t>(b[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
+    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<uint8_t>(b[i + k]) & 0x3F);
+    EXPECT_LE(column_, kColumns) << "a character written past the end of row " << row_;
+    if (column_ <= kColumns) {
+      glyphs_[index(row_, column_)] = cp;
+      attrs_[index(row_, column_)] = current_;
+      ++column_;  // column 81: waiting to wrap
+    }
+    return i + length;
+  }
+
+  std::vector<char32_t> glyphs_ = std::vector<char32_t>(kRows * kColumns, U'?');
+  std::vector<int> attrs_ = std::vector<int>(kRows * kColumns, -1);
+  int current_ = 0x07;
+};
+
+TEST(ScreenEncoder, ModelTerminalAlwaysShowsTheScreenAfterRandomFrames) {
+  std::mt19937 random(437);
+  ScreenEncoder encoder(ColourMode::Ansi16);
+  ModelTerminal terminal;
+  VideoMemory video = menuScreen();
+  CursorState cursor;
+  for (int frame = 0; frame < 300; ++frame) {
+    const int changes = static_cast<int>(random() % 6);
+    for (int n = 0; n < changes; ++n) {
+      const int row = 1 + static_cast<int>(random() % kRows);
+      int column = 1 + static_cast<int>(random() % kColumns);
+      const auto attr = static_cast<uint8_t>(random() % 4 == 0 ? random() : 0x17);
+      for (int length = static_cast<int>(random() % 12); length > 0 && column <= kColumns; --length)
+        video.setCell(row, column++, static_cast<uint8_t>(random()), attr);
+    }
+    cursor = {1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
+              random() % 3 != 0, 6, 7};
+    if (frame == 150) encoder.invalidate();
+    terminal.feed(encoder.encode(video, cursor));
+    for (int row = 1; row <= kRows; ++row)
+      for (int column = 1; column <= kColumns; ++column) {
+        ASSERT_EQ(terminal.glyph(row, column), cp437ToUnicode(video.charAt(row, column)))
+            << "frame " << frame << " row " << row << " column " << column;
+        ASSERT_EQ(terminal.attr(row, column), video.attrAt(row, column))
+            << "frame " << frame << " row " << row << " column " << column;
+      }
+    ASSERT_EQ(terminal.visible_, cursor.visible) << "frame " << frame;
+    if (cursor.visible) {
+      ASSERT_EQ((std::vector<int>{terminal.row_, terminal.column_}),
+                (std::vector<int>{cursor.row, std::min(cursor.column, kColumns)}))
+          << "frame " << frame;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,288 @@
+// Tests of the host file services on a real directory tree under /tmp:
+// reads and writes by position, the failure names a refused operation ends
+// the program with, renames that never replace, the wildcard search, the
+// whole-file replacement and the current drive.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/host_files.h"
+#include "platform/program_end.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostFilesTest : public ::testing::Test {
+ protected:
+  HostFilesTest() {
+    std::string pattern = "/tmp/quill-files-XXXXXX";
+    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
+  }
+  ~HostFilesTest() override {
+    fs::permissions(base_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(base_);
+  }
+
+  std::string at(const std::string& relative) const { return base_ + "/" + relative; }
+  void put(const std::string& relative, const std::string& text) const {
+    fs::create_directories(fs::path(at(relative)).parent_path());
+    std::ofstream(at(relative), std::ios::binary) << text;
+  }
+  std::string contents(const std::string& relative) const {
+    std::ifstream in(at(relative), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::set<std::string> names(const std::string& relative) const {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(at(relative))) found.insert(entry.path().filename());
+    return found;
+  }
+  static unsigned modeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  }
+
+  std::string base_;
+};
+
+// The ProgramEnd an action throws; status -1 when it throws none.
+ProgramEnd endOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ProgramEnd& end) {
+    return end;
+  }
+  return ProgramEnd{-1, "no failure"};
+}
+
+TEST_F(HostFilesTest, WritesAndReadsByPosition) {
+  HostFiles files(DriveTable({{'C', base_}}), base_);
+  const FileHandle h = files.create("\\QUILL.DAT");
+  EXPECT_EQ(h, 1) << "handles are small numbers from 1, not descriptors";
+  files.write(h, 0, "hello world");
+  files.write(h, 6, "THERE");
+  files.write(h, 11, std::string("\0!", 2));
+  EXPECT_EQ(files.length(h), 13u);
+  EXPECT_EQ(files.read(h, 0, 13), std::string("hello THERE\0!", 13));
+  EXPECT_EQ(files.read(h, 6, 100), std::string("THERE\0!", 7)) << "short read at the end";
+  EXPECT_EQ(files.read(h, 50, 10), "");
+  files.flush(h);
+  files.close(h);
+  files.close(h);   // closing twice is harmless
+  files.close(77);  // so is an unknown handle
+  EXPECT_EQ(contents("QUILL.DAT"), std::string("hello THERE\0!", 13));
+
+  const FileHandle reader = files.openRead("quill.dat");
+  const FileHandle writer = files.open("\\Quill.Dat");
+  EXPECT_EQ(reader, 1);
+  EXPECT_EQ(writer, 2);
+  files.write(writer, 0, "J");
+  EXPECT_EQ(files.read(reader, 0, 5), "Jello");
+  EXPECT_EQ(endOf([&] { files.write(reader, 0, "x"); }).status, 1) << "a read-only handle";
+}
+
+TEST_F(HostFilesTest, CreateUsesAnExistingCaseVariantAndEmptiesIt) {
+  put("quill/quill.bat", "old contents");
+  HostFiles files(DriveTable({{'C', base_}}), base_);
+  const FileHandle h = files.create("\\QUILL\\QUILL.BAT");
+  files.write(h, 0, "new");
+  files.close(h);
+  EXPECT_EQ(names("quill"), std::set<std::string>{"quill.bat"});
+  EXPECT_EQ(contents("quill/quill.bat"), "new");
+
+  files.close(files.create("\\QUILL\\NEW.TXT"));
+  EXPECT_EQ(names("quill"), (std::set<std::string>{"NEW.TXT", "quill.bat"}));
+}
+
+TEST_F(HostFilesTest, RefusedOperationsEndTheProgramWithTheirNames) {
+  put("QUILL/EXISTS.TXT", "x");
+  HostFiles files(DriveTable({{'C', base_}}), base_);
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"open a missing file", [&] { files.open("\\QUILL\\MISSING.DAT"); }, "File not found"},
+      {"openRead a missing file", [&] { files.openRead("\\MISSING.DAT"); }, "File not found"},
+      {"open in a missing directory", [&] { files.open("\\NODIR\\X.DAT"); }, "Path not found"},
+      {"create in a missing directory", [&] { files.create("\\NODIR\\X.DAT"); }, "Path not found"},
+      {"create below a file", [&] { files.create("\\QUILL\\EXISTS.TXT\\X"); }, "Path not found"},
+      {"create on a drive without a root", [&] { files.create("E:\\X.DAT"); }, "Path not found"},
+      {"remove a missing file", [&] { files.remove("\\QUILL\\MISSING.DAT"); }, "File not found"},
+      {"rename a missing file", [&] { files.rename("\\NONE.TXT", "\\OTHER.TXT"); }, "File not found"},
+      {"rename into a missing directory",
+       [&] { files.rename("\\QUILL\\EXISTS.TXT", "\\NODIR\\X.TXT"); }, "Path not found"},
+      {"make an existing directory", [&] { files.makeDirectory("\\quill"); }, "File already exists"},
+      {"make a directory below a missing one", [&] { files.makeDirectory("\\A\\B"); }, "Path not found"},
+      {"replace in a missing directory", [&] { files.replaceWhole("\\NODIR\\X.BAT", "x"); },
+       "Path not found"},
+      {"read an unknown handle", [&] { files.read(42, 0, 1); }, std::strerror(EBADF)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramEnd end = endOf(c.action);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.message, c.name);
+  }
+  EXPECT_EQ(names(""), std::set<std::string>{"QUILL"}) << "failures leave nothing behind";
+  EXPECT_EQ(names("QUILL"), std::set<std::string>{"EXISTS.TXT"});
+}
+
+TEST_F(HostFilesTest, ReadOnlyDirectoryRefusesWithPermissionDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+  fs::create_directories(at("locked"));
+  fs::permissions(at("locked"), fs::perms(0555));
+  HostFiles files(DriveTable({{'C', base_}}), base_);
+  EXPECT_EQ(endOf([&] { files.create("\\LOCKED\\X.DAT"); }).message, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.replaceWhole("\\LOCKED\\X.BAT", "x"); }).message,
+            "Permission denied");
+  EXPECT_EQ(endOf([&] { files.makeDirectory("\\LOCKED\\SUB"); }).message, "Permission denied");
+  fs::permissions(at("locked"), fs::perms(0755));
+  EXPECT_TRUE(fs::is_empty(at("locked")));
+}
+
+// sysfs refuses new files even to root, so this runs under any user.
+TEST_F(HostFilesTest, FileSystemThatRefusesNewFilesGivesPermissionDenied) {
+  if (!fs::is_directory("/sys/kernel")) GTEST_SKIP() << "no /sys here";
+  HostFiles files(DriveTable({{'S', "/sys"}}), "/");
+  EXPECT_EQ(endOf([&] { files.create("S:\\QUILLTST.DAT"); }).message, "Permission denied");
+  EXPECT_FALSE(fs::exists("/sys/QUILLTST.DAT"));
+}
+
+TEST_F(HostFilesTest, RenameNeverReplaces) {
+  put("A.TXT", "first");
+  put("b.txt", "second");
+  HostFiles files(DriveTable({{'C', base_}}), base_);
+  const ProgramEnd end = endOf([&] { files.rename("\\A.TXT", "\\B.TXT"); });
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.message, "File already exists");
+  EXPECT_EQ(contents("A.TXT"), "first");
+  EXPECT_EQ(contents("b.txt"), "second");
+
+  files.rename("a.txt", "\\C.TXT");
+  EXPECT_EQ(names(""), (std::set<std::string>{"C.TXT", "b.txt"}));
+  EXPECT_EQ(contents("C.TXT"), "first");
+
+  files.makeDirectory("\\SUB");
+  files.rename("\\C.TXT", "\\sub\\Moved.txt");
+  EXPECT_EQ(contents("SUB/Moved.txt"), "first");
+}
+
+TEST_F(HostFilesTest, RemoveDeletesTheFile) {
+  put("QUILL/old.dat", "x");
+  HostFiles files(DriveTable({{'C', base_}}), base_);
+  files.remove("\\QUILL\\OLD.DAT");
+  EXPECT_TRUE(names("QUILL").empty());
+  EXPECT_FALSE(files.findFirst("\\QUILL\\OLD.DAT"));
+}
+
+TEST_F(HostFilesTest, FindFirstMatchesWildcardsWithoutRegardToCase) {
+  put("QUILL/QUILL.001", "x");
+  put("QUILL/quill.002", "x");
+  put("QUILL/README", "x");
+  put("NODOT/README", "x");
+  fs::create_directories(at("QUILL/Sub"));
+  fs::create_directories(at("EMPTY"));
+  HostFiles files(DriveTable({{'C', base_}}), at("QUILL"));
+  const std::pair<const char*, bool> cases[] = {
+      {"\\QUILL\\QUILL.0*", true},   {"QUILL.00?", true},        {"quill.002", true},
+      {"\\QUILL\\QUILL.1*", false},  {"\\QUILL\\QUILL.00", false}, {"\\NODOT\\*.*", true},
+      {"\\NODOT\\README.*", true},   {"\\NODOT\\*.", true},      {"\\NODOT\\??????", true},
+      {"\\NODOT\\?????", false},     {"\\NODOT\\*E", true},       {"\\EMPTY\\*.*", false},
+      {"\\MISSING\\*.*", false},     {"", false},                 {"\\QUILL\\", false},
+      {"SUB", true},                 {"\\quill", true},           {"C:*.001", true},
+      {"C:\\QUILL\\S*", true},       {"E:\\*.*", false},          {"\\QUILL\\README\\*.*", false},
+      {"\\QUILL\\QUILL.", false},
+  };
+  for (const auto& [pattern, expected] : cases) {
+    SCOPED_TRACE(std::string("pattern \"") + pattern + "\"");
+    EXPECT_EQ(files.findFirst(pattern), expected);
+  }
+}
+
+TEST_F(HostFilesTest, ReplaceWholeKeepsPermissionsAndLeavesNoTemporaryFile) {
+  put("QUILL/quill.bat", "old batch");
+  fs::permissions(at("QUILL/quill.bat"), fs::perms(0600));
+  HostFiles files(DriveTable({{'C', base_}}), base_);
+  files.replaceWhole("\\QUILL\\QUILL.BAT", "ECHO OFF\r\nQLR\r\n");
+  EXPECT_EQ(contents("QUILL/quill.bat"), "ECHO OFF\r\nQLR\r\n");
+  EXPECT_EQ(modeOf(at("QUILL/quill.bat")), 0600u);
+  EXPECT_EQ(names("QUILL"), std::set<std::string>{"quill.bat"});
+
+  fs::permissions(at("QUILL/quill.bat"), fs::perms(0751));
+  files.replaceWhole("\\QUILL\\QUILL.BAT", "");
+  EXPECT_EQ(contents("QUILL/quill.bat"), "");
+  EXPECT_EQ(modeOf(at("QUILL/quill.bat")), 0751u);
+}
+
+TEST_F(HostFilesTest, ReplaceWholeMakesANewFileUnderTheUmask) {
+  fs::create_directories(at("QUILL"));
+  HostFiles files(DriveTable({{'C', base_}}), base_);
+  const mode_t saved = ::umask(027);
+  files.replaceWhole("\\QUILL\\QUILL.BAT", "CLS\r\n");
+  ::umask(saved);
+  EXPECT_EQ(contents("QUILL/QUILL.BAT"), "CLS\r\n");
+  EXPECT_EQ(modeOf(at("QUILL/QUILL.BAT")), 0640u);
+  EXPECT_EQ(names("QUILL"), std::set<std::string>{"QUILL.BAT"});
+}
+
+TEST_F(HostFilesTest, CurrentDriveChoosesWhereRelativePathsStart) {
+  fs::create_directories(at("c/work"));
+  fs::create_directories(at("d"));
+  HostFiles files(DriveTable({{'C', at("c")}, {'D', at("d")}}), at("c/work"));
+  EXPECT_EQ(files.currentDrive(), 'C');
+  EXPECT_TRUE(files.driveExists('d'));
+  EXPECT_FALSE(files.driveExists('Q'));
+  EXPECT_EQ(files.hostPath("X.DAT"), at("c/work/X.DAT"));
+  EXPECT_EQ(files.hostPath("D:X.DAT"), at("d/X.DAT")) << "another drive starts at its root";
+
+  files.setCurrentDrive('d');
+  EXPECT_EQ(files.currentDrive(), 'D');
+  files.close(files.create("Y.DAT"));
+  EXPECT_TRUE(fs::exists(at("d/Y.DAT")));
+  EXPECT_EQ(files.hostPath("\\Y.DAT"), at("d/Y.DAT"));
+
+  files.setCurrentDrive('Q');
+  EXPECT_EQ(files.currentDrive(), 'D') << "a drive without a root is not taken";
+  files.setCurrentDrive('C');
+  EXPECT_EQ(files.hostPath("X.DAT"), at("c/work/X.DAT"));
+  EXPECT_EQ(files.hostPath("Q:\\X.DAT"), "");
+}
+
+TEST(FailureName, NamesTheHostErrors) {
+  const std::pair<int, std::string> cases[] = {
+      {ENOSPC, "Disk full"},
+      {EDQUOT, "Disk full"},
+      {EACCES, "Permission denied"},
+      {EPERM, "Permission denied"},
+      {EROFS, "Permission denied"},
+      {EEXIST, "File already exists"},
+      {ENOENT, "File not found"},
+      {ENOTDIR, "Path not found"},
+      {EIO, std::strerror(EIO)},
+      {EMFILE, std::strerror(EMFILE)},
+  };
+  for (const auto& [error, name] : cases) {
+    SCOPED_TRACE("errno " + std::to_string(error));
+    EXPECT_EQ(failureName(error), name);
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,134 @@
+// The main loop on the scripted console: the start-up screen, Esc showing
+// the menu again in place, commands coming back to a fresh pass, and Quit
+// with its exit batch, its wait for the next second and its failures.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/host_files.h"
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
+#include "shell/main_loop.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::LocalTime;
+using platform::ProgramEnd;
+using platform::ScriptExhausted;
+
+class MainLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drive_ = fs::temp_directory_path() / ("quill-shell-" + std::to_string(getpid()));
+    fs::remove_all(drive_);
+    fs::create_directories(drive_ / "QUILL");
+    files_ = std::make_unique<platform::HostFiles>(
+        platform::DriveTable({{'C', drive_.string()}}), (drive_ / "QUILL").string());
+    host_ = std::make_unique<platform::ScriptedHost>(files_.get());
+    host_->setIdleAllowance(0);
+  }
+  void TearDown() override { fs::remove_all(drive_); }
+
+  // Runs the menu until the script is used up; false if it ended instead.
+  bool runUntilIdle() {
+    try {
+      runMenu(*host_, state_);
+    } catch (const ScriptExhausted&) {
+      return true;
+    }
+    return false;
+  }
+  ProgramEnd runUntilEnd() {
+    try {
+      runMenu(*host_, state_);
+    } catch (const ProgramEnd& end) {
+      return end;
+    }
+    ADD_FAILURE() << "the menu did not end";
+    return {};
+  }
+  std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path drive_;
+  std::unique_ptr<platform::HostFiles> files_;
+  std::unique_ptr<platform::ScriptedHost> host_;
+  MenuState state_;
+};
+
+TEST_F(MainLoop, StartUpShowsBackdropCreditsMainMenuAndClock) {
+  ASSERT_TRUE(runUntilIdle());
+  EXPECT_EQ(host_->rowText(1, 1, 12), "\xC9\xCD\xCD] ORB [\xCD\xCD");
+  EXPECT_EQ(host_->rowText(21, 1, 2), "\xCC\xCD");
+  EXPECT_EQ(host_->rowText(5, 41, 63), "Menu system courtesy of");
+  const char* const items[] = {"Programs Menu", "Edit Menu",   "Add to Menu", "Delete Option",
+                               "Move Option",   "Help",        "Quit Menu"};
+  for (int i = 0; i < 7; ++i) {
+    const std::string text = items[i];
+    EXPECT_EQ(host_->rowText(6 + i, 11, 10 + static_cast<int>(text.size())), text) << text;
+  }
+  // Item 1 under the bar, the others white on blue with yellow hot letters.
+  const auto& video = host_->video();
+  EXPECT_EQ(video.attrAt(6, 11), 0x70);
+  EXPECT_EQ(video.attrAt(7, 11), 0x1E);
+  EXPECT_EQ(video.attrAt(7, 12), 0x17);
+  EXPECT_EQ(host_->rowText(23, 10, 19), " 14:05:09 ");
+  EXPECT_EQ(host_->rowText(23, 61, 72), " 12-20-2026 ");
+  EXPECT_EQ(video.attrAt(23, 10), 0x70);
+  EXPECT_TRUE(state_.splashShown);
+}
+
+TEST_F(MainLoop, EscShowsTheMenuAgainInPlaceButACommandRedrawsTheBackdrop) {
+  host_->key("\x1b");
+  ASSERT_TRUE(runUntilIdle());
+  EXPECT_EQ(host_->rowText(5, 41, 63), "Menu system courtesy of");
+
+  SetUp();
+  state_ = MenuState{};
+  host_->keys("h");  // help comes back for the next pass
+  ASSERT_TRUE(runUntilIdle());
+  EXPECT_EQ(host_->rowText(5, 41, 43), "\xB2\xB2\xB2");
+}
+
+TEST_F(MainLoop, QuitWritesTheExitBatchAndEndsAtTheNextSecond) {
+  struct Case {
+    int second;
+    int64_t minMs, maxMs;
+  } cases[] = {{10, 1, 1000}, {57, 1, 1000}, {58, 2001, 3000}, {59, 1001, 2000}};
+  for (const auto& c : cases) {
+    SetUp();
+    host_->setTime(LocalTime{2026, 12, 20, 9, 30, c.second, 0});
+    host_->keys("q");
+    const int64_t before = host_->nowMs();
+    const ProgramEnd end = runUntilEnd();
+    const int64_t waited = host_->nowMs() - before;
+    EXPECT_EQ(end.status, 0);
+    EXPECT_GE(waited, c.minMs) << "quit at second " << c.second;
+    EXPECT_LE(waited, c.maxMs) << "quit at second " << c.second;
+    EXPECT_EQ(slurp(drive_ / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
+  }
+}
+
+TEST_F(MainLoop, QuitReplacesAnEarlierBatchFile) {
+  std::ofstream(drive_ / "QUILL" / "QUILL.BAT") << "C:\r\nCD\\GAMES\r\nPLAY\r\nCD\\QUILL\r\nQLR\r\n";
+  host_->keys("Q");
+  EXPECT_EQ(runUntilEnd().status, 0);
+  EXPECT_EQ(slurp(drive_ / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
+}
+
+TEST_F(MainLoop, QuitWithoutTheMenuDirectoryEndsWithPathNotFound) {
+  fs::remove_all(drive_ / "QUILL");
+  host_->keys("q");
+  const ProgramEnd end = runUntilEnd();
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.message, "Path not found");
+}
+
+}  // namespace
+}  // namespace shell

@@ -75,12 +75,11 @@ size_t glyphLength(uint8_t code) {
 //   foreground 8 to 15        -> bold (1)
 //   foreground 1 or 9 on 0    -> underline (4)
 //   blink bit                 -> blink (5)
-//   black on black (0x00) -> concealed
-//   (8), so the glyph is invisible as on the adapter.
+//   black on black (0x00)     -> concealed (8), invisible as on the adapter
 Look monochromeLook(uint8_t attr) {
   const int fg = attr & 15, bg = (attr >> 4) & 7;
   return {fg >= 8 ? 1 : 0, (fg & 7) == 1 && bg == 0 ? 1 : 0, attr >> 7, bg == 7 ? 1 : 0,
-          (fg & 7) == 0 && bg == 0 ? 1 : 0};
+          fg == 0 && bg == 0 ? 1 : 0};
 }
 
 Look lookOf(ColourMode mode, uint8_t attr) {

@@ -131,7 +131,7 @@ class DescriptionReader {
   explicit DescriptionReader(const std::string& termName) : saved_(cur_term) {
     const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     int error = 0;
-    if (fd >= 0 && setupterm(termName.c_str(), fd, &error) == OK) loaded_ = cur_term;
+    if (fd >= 0 && setupterm(termName.c_str(), fd, &error) == 0) loaded_ = cur_term;  // 0: OK
     if (fd >= 0) ::close(fd);
   }
   ~DescriptionReader() {

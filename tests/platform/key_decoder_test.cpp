@@ -1,1 +1,312 @@
+// Key decoding with the built-in table: every key of the host's key list in
+// each form terminals send it, the Esc timing, sequences split across reads,
+// unknown and broken sequences, mouse reports and UTF-8 input.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+
+namespace platform {
+namespace {
+
+// Bytes as a reader can follow them: ESC for 0x1b, \xNN for the rest.
+std::string shown(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0x1b) {
+      out += "ESC";
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      out += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::string names(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const auto& key : keys) out += (out.empty() ? "" : " ") + keyName(key);
+  return out;
+}
+
+std::string decodeAtOnce(std::string_view bytes) {
+  KeyDecoder decoder(builtinKeyTable());
+  decoder.feed(bytes, 0);
+  return names(decoder.take(0));
+}
+
+struct KeyForms {
+  const char* name;
+  std::vector<const char*> sequences;
+};
+
+// The forms xterm (normal and application mode, with modifiers), rxvt,
+// VT220 and the Linux console send, written out by hand.
+const std::vector<KeyForms> kContractKeys = {
+    {"Up", {"\033[A", "\033OA"}},
+    {"Down", {"\033[B", "\033OB"}},
+    {"Right", {"\033[C", "\033OC"}},
+    {"Left", {"\033[D", "\033OD"}},
+    {"Home", {"\033[H", "\033OH", "\033[1~", "\033[7~"}},
+    {"End", {"\033[F", "\033OF", "\033[4~", "\033[8~"}},
+    {"Ins", {"\033[2~"}},
+    {"Del", {"\033[3~"}},
+    {"PgUp", {"\033[5~"}},
+    {"PgDn", {"\033[6~"}},
+    {"F1", {"\033OP", "\033[11~", "\033[[A"}},
+    {"F2", {"\033OQ", "\033[12~", "\033[[B"}},
+    {"F3", {"\033OR", "\033[13~", "\033[[C"}},
+    {"F4", {"\033OS", "\033[14~", "\033[[D"}},
+    {"F5", {"\033[15~", "\033[[E"}},
+    {"F6", {"\033[17~"}},
+    {"F7", {"\033[18~"}},
+    {"F8", {"\033[19~"}},
+    {"F9", {"\033[20~"}},
+    {"F10", {"\033[21~"}},
+    {"Shift+F1", {"\033[1;2P", "\033O2P", "\033[23~"}},
+    {"Shift+F2", {"\033[1;2Q", "\033[24~"}},
+    {"Shift+F3", {"\033[1;2R", "\033[25~"}},
+    {"Shift+F4", {"\033[1;2S", "\033[26~"}},
+    {"Shift+F5", {"\033[15;2~", "\033[28~"}},
+    {"Shift+F6", {"\033[17;2~", "\033[29~"}},
+    {"Shift+F7", {"\033[18;2~", "\033[31~"}},
+    {"Shift+F8", {"\033[19;2~", "\033[32~"}},
+    {"Shift+F9", {"\033[20;2~", "\033[33~"}},
+    {"Shift+F10", {"\033[21;2~", "\033[34~"}},
+    {"Ctrl+F1", {"\033[1;5P", "\033O5P", "\033[11^"}},
+    {"Ctrl+F2", {"\033[1;5Q", "\033[12^"}},
+    {"Ctrl+F3", {"\033[1;5R", "\033[13^"}},
+    {"Ctrl+F4", {"\033[1;5S", "\033[14^"}},
+    {"Ctrl+F5", {"\033[15;5~", "\033[15^"}},
+    {"Ctrl+F6", {"\033[17;5~", "\033[17^"}},
+    {"Ctrl+F7", {"\033[18;5~", "\033[18^"}},
+    {"Ctrl+F8", {"\033[19;5~", "\033[19^"}},
+    {"Ctrl+F9", {"\033[20;5~", "\033[20^"}},
+    {"Ctrl+F10", {"\033[21;5~", "\033[21^"}},
+    {"Alt+F1", {"\033[1;3P", "\033O3P"}},
+    {"Alt+F2", {"\033[1;3Q"}},
+    {"Alt+F3", {"\033[1;3R"}},
+    {"Alt+F4", {"\033[1;3S"}},
+    {"Alt+F5", {"\033[15;3~"}},
+    {"Alt+F6", {"\033[17;3~"}},
+    {"Alt+F7", {"\033[18;3~"}},
+    {"Alt+F8", {"\033[19;3~"}},
+    {"Alt+F9", {"\033[20;3~"}},
+    {"Alt+F10", {"\033[21;3~"}},
+    {"Ctrl+Left", {"\033[1;5D", "\033[5D", "\033Od"}},
+    {"Ctrl+Right", {"\033[1;5C", "\033[5C", "\033Oc"}},
+    {"Enter", {"\r", "\n", "\033OM"}},
+    {"Backspace", {"\x7f", "\b"}},
+    {"Tab", {"\t"}},
+    {"Ctrl+A", {"\x01"}},
+    {"Ctrl+C", {"\x03"}},
+    {"Ctrl+Z", {"\x1a"}},
+    {"a", {"a"}},
+    {"~", {"~"}},
+    {"Space", {" "}},
+    {"5", {"\033Ou"}},
+};
+
+TEST(KeyDecoderTest, DecodesEveryKeyInEachFormAndStopsAtItsEnd) {
+  for (const KeyForms& key : kContractKeys) {
+    for (const char* sequence : key.sequences) {
+      EXPECT_EQ(decodeAtOnce(sequence), key.name) << "input: " << shown(sequence);
+      // The byte after a key is a key of its own.
+      EXPECT_EQ(decodeAtOnce(std::string(sequence) + "x"), std::string(key.name) + " x")
+          << "input: " << shown(sequence) << "x";
+    }
+  }
+}
+
+struct Step {
+  std::string bytes;  // fed at atMs (nothing when empty), then take(atMs)
+  int64_t atMs;
+};
+
+struct TimedCase {
+  const char* what;
+  std::vector<Step> steps;
+  std::vector<std::string> expected;  // names taken after each step
+};
+
+std::string describe(const TimedCase& c) {
+  std::string out = c.what;
+  out += ":";
+  for (const Step& step : c.steps) out += " [" + shown(step.bytes) + "]@" + std::to_string(step.atMs);
+  return out;
+}
+
+void runTimedCases(const std::vector<TimedCase>& cases) {
+  for (const TimedCase& c : cases) {
+    KeyDecoder decoder(builtinKeyTable());
+    std::vector<std::string> got;
+    for (const Step& step : c.steps) {
+      decoder.feed(step.bytes, step.atMs);
+      got.push_back(names(decoder.take(step.atMs)));
+    }
+    EXPECT_EQ(got, c.expected) << describe(c);
+  }
+}
+
+TEST(KeyDecoderTest, ReleasesEscOnlyWhenItsDelayHasPassed) {
+  runTimedCases({
+      {"lone Esc", {{"\033", 0}, {"", 24}, {"", 25}}, {"", "", "Esc"}},
+      {"two Escs at once", {{"\033\033", 0}}, {"Esc Esc"}},
+      {"second Esc soon after", {{"\033", 0}, {"\033", 10}}, {"", "Esc Esc"}},
+      {"three Escs", {{"\033\033\033", 0}}, {"Esc Esc Esc"}},
+      {"Esc then a slow letter", {{"\033", 0}, {"x", 40}}, {"", "Esc x"}},
+      {"Esc then a quick letter", {{"\033", 0}, {"x", 3}}, {"", "Esc x"}},
+      {"Esc and a sequence", {{"\033\033[A", 0}}, {"Esc Up"}},
+      {"Esc, then a late [A", {{"\033", 0}, {"[A", 30}}, {"", "Esc [ A"}},
+      {"Esc late after a key", {{"a\033", 0}, {"", 24}, {"", 26}}, {"a", "", "Esc"}},
+  });
+}
+
+TEST(KeyDecoderTest, JoinsSequencesSplitAcrossReads) {
+  runTimedCases({
+      {"CSI in three reads", {{"\033[", 0}, {"1;5", 5}, {"D", 10}}, {"", "", "Ctrl+Left"}},
+      {"SS3 in two reads", {{"\033O", 0}, {"P", 5}}, {"", "F1"}},
+      {"console F-key", {{"\033[", 0}, {"[", 5}, {"E", 10}}, {"", "", "F5"}},
+      {"gap is measured from the last byte", {{"\033[1", 0}, {"5", 20}, {"~", 40}}, {"", "", "F5"}},
+      {"UTF-8 in two reads", {{"\xc3", 0}, {"\xa9", 5}}, {"", "\\x82"}},
+  });
+}
+
+TEST(KeyDecoderTest, DropsUnknownBrokenAndUnfinishedSequences) {
+  runTimedCases({
+      {"unknown CSI", {{"\033[99~x", 0}}, {"x"}},
+      {"unknown modifier", {{"\033[1;7Zx", 0}}, {"x"}},
+      {"unknown SS3", {{"\033OZx", 0}}, {"x"}},
+      {"unknown console form", {{"\033[[Zx", 0}}, {"x"}},
+      {"rxvt Shift+Del", {{"\033[3$x", 0}}, {"x"}},
+      {"CSI with intermediate", {{"\033[1 qx", 0}}, {"x"}},
+      {"CSI broken by Ctrl+C", {{"\033[1\003", 0}}, {"Ctrl+C"}},
+      {"unfinished CSI", {{"\033[1;", 0}, {"", 24}, {"", 25}, {"x", 26}}, {"", "", "", "x"}},
+      {"unfinished SS3", {{"\033O", 0}, {"", 25}, {"A", 30}}, {"", "", "A"}},
+      {"X10 mouse report", {{"\033[M !!x", 0}}, {"x"}},
+      {"X10 report in pieces", {{"\033[M", 0}, {" !", 3}, {"!x", 6}}, {"", "", "x"}},
+      {"X10 report of high bytes", {{"\033[M\xe0\xff\xffx", 0}}, {"x"}},
+      {"SGR mouse press and release", {{"\033[<0;10;5M\033[<0;10;5mx", 0}}, {"x"}},
+      {"NUL", {{std::string("\0x", 2), 0}}, {"x"}},
+  });
+}
+
+TEST(KeyDecoderTest, TurnsUtf8IntoCodePage437) {
+  runTimedCases({
+      {"e acute", {{"\xc3\xa9", 0}}, {"\\x82"}},
+      {"box drawing", {{"\xe2\x95\x90", 0}}, {"\\xCD"}},
+      {"no-break space", {{"\xc2\xa0", 0}}, {"\\xFF"}},
+      {"CJK is not in the code page", {{"\xe4\xb8\x80x", 0}}, {"x"}},
+      {"emoji is not in the code page", {{"\xf0\x9f\x98\x80x", 0}}, {"x"}},
+      {"stray continuation bytes", {{"\x80\xbfx", 0}}, {"x"}},
+      {"invalid lead bytes", {{"\xff\xc0\xafx", 0}}, {"x"}},
+      {"lead cut short by a letter", {{"\xc3x", 0}}, {"x"}},
+      {"surrogate", {{"\xed\xa0\x80x", 0}}, {"x"}},
+      {"overlong slash", {{"\xe0\x80\xafx", 0}}, {"x"}},
+      {"unfinished character", {{"\xe4\xb8", 0}, {"", 25}, {"x", 30}}, {"", "", "x"}},
+  });
+}
+
+TEST(KeyDecoderTest, DeadlineFollowsTheLastPendingByte) {
+  KeyDecoder decoder(builtinKeyTable(), 40);
+  EXPECT_EQ(decoder.deadline(), std::nullopt);
+  decoder.feed("\033[", 100);
+  EXPECT_EQ(decoder.deadline(), 140);
+  decoder.feed("1", 120);
+  EXPECT_EQ(decoder.deadline(), 160);
+  EXPECT_TRUE(decoder.take(159).empty());
+  EXPECT_TRUE(decoder.take(160).empty());
+  EXPECT_EQ(decoder.deadline(), std::nullopt);
+  decoder.feed("a", 200);
+  ASSERT_TRUE(decoder.deadline().has_value());
+  EXPECT_LE(*decoder.deadline(), 200);  // a ready key is due now
+  EXPECT_EQ(names(decoder.take(200)), "a");
+  EXPECT_EQ(decoder.deadline(), std::nullopt);
+}
+
+bool isKeyText(const std::string& key) {
+  static const std::set<int> scans = [] {
+    std::set<int> codes = {71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 115, 116};
+    for (int code = 59; code <= 68; ++code) codes.insert(code);
+    for (int code = 84; code <= 113; ++code) codes.insert(code);
+    return codes;
+  }();
+  if (key.size() == 1) return key[0] != '\0';
+  return key.size() == 2 && key[0] == '\0' && scans.count(static_cast<unsigned char>(key[1])) > 0;
+}
+
+// Random byte soup, biased towards the bytes sequences are made of, fed in
+// random pieces at random times.
+TEST(KeyDecoderTest, NeverGivesMoreKeysThanBytesNorAnythingButKeyTexts) {
+  std::mt19937 random(20240611);
+  const std::string alphabet = "\033\033\033[[O;~$<M0123579ABCDPab\r\n\x7f\x01 \xc3\xa9\xe4\xb8\x80\xff";
+  for (int round = 0; round < 300; ++round) {
+    KeyDecoder decoder(builtinKeyTable());
+    std::string input;
+    size_t bytesIn = 0;
+    std::vector<std::string> keys;
+    int64_t now = 0;
+    for (int piece = 0; piece < 8; ++piece) {
+      std::string bytes;
+      for (auto n = random() % 6; n > 0; --n) bytes += alphabet[random() % alphabet.size()];
+      now += static_cast<int64_t>(random() % 40);
+      decoder.feed(bytes, now);
+      bytesIn += bytes.size();
+      input += "[" + shown(bytes) + "]@" + std::to_string(now) + " ";
+      for (auto& key : decoder.take(now)) keys.push_back(key);
+      EXPECT_LE(keys.size(), bytesIn) << input;
+    }
+    for (auto& key : decoder.take(now + 1000)) keys.push_back(key);
+    EXPECT_LE(keys.size(), bytesIn) << input;
+    for (const auto& key : keys) EXPECT_TRUE(isKeyText(key)) << shown(key) << " from " << input;
+    EXPECT_FALSE(decoder.deadline().has_value()) << input;
+  }
+}
+
+// The same bytes give the same keys however the reads cut them, as long as
+// they all arrive within the delay.
+TEST(KeyDecoderTest, GivesTheSameKeysHoweverReadsCutTheBytes) {
+  const std::string input =
+      "a\033[A\033OP\033[1;5D\xc3\xa9\033[[B\033[15;2~\033[99~\033[M !!b\033[<1;2;3M\033[3~\r\033Odz";
+  const std::string whole = decodeAtOnce(input);
+  EXPECT_EQ(whole, "a Up F1 Ctrl+Left \\x82 F2 Shift+F5 b Del Enter Ctrl+Left z");
+  std::mt19937 random(7);
+  for (int round = 0; round < 100; ++round) {
+    KeyDecoder decoder(builtinKeyTable());
+    std::string cuts;
+    int64_t now = 0;
+    for (size_t at = 0; at < input.size();) {
+      const size_t length = std::min<size_t>(1 + random() % 4, input.size() - at);
+      decoder.feed(std::string_view(input).substr(at, length), now);
+      now += static_cast<int64_t>(random() % 10);
+      at += length;
+      cuts += std::to_string(at) + " ";
+    }
+    EXPECT_EQ(names(decoder.take(now)), whole) << "cut after bytes " << cuts;
+  }
+}
+
+TEST(KeyNameTest, NamesKeysTheWayFailuresShouldReadThem) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {extendedKey(59), "F1"},        {extendedKey(68), "F10"},     {extendedKey(84), "Shift+F1"},
+      {extendedKey(93), "Shift+F10"}, {extendedKey(94), "Ctrl+F1"}, {extendedKey(103), "Ctrl+F10"},
+      {extendedKey(104), "Alt+F1"},   {extendedKey(113), "Alt+F10"}, {extendedKey(115), "Ctrl+Left"},
+      {extendedKey(116), "Ctrl+Right"}, {extendedKey(81), "PgDn"},  {extendedKey(69), "Ext+69"},
+      {"\r", "Enter"},  {"\x1b", "Esc"}, {"\b", "Backspace"}, {"\t", "Tab"},
+      {"\x01", "Ctrl+A"}, {"\x1a", "Ctrl+Z"}, {"A", "A"}, {"\x82", "\\x82"}, {"\x7f", "\\x7F"},
+  };
+  for (const auto& [text, name] : cases) EXPECT_EQ(keyName(text), name) << "key text: " << shown(text);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,340 @@
+// Tests of the page files on a temporary drive C: under /tmp: creating a
+// missing page, counting records from odd lengths, loading titles up to the
+// limit of 15, reads past the end, field fitting, clearing, the flushed
+// separate save, and records whose bytes must survive unchanged.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "platform/program_end.h"
+#include "store/page_store.h"
+
+namespace store {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+std::string zeros(size_t n) { return std::string(n, '\0'); }
+
+// A visible form of bytes for failure messages: zero bytes as '~'.
+std::string shown(std::string bytes) {
+  for (char& c : bytes) c = c == '\0' ? '~' : c;
+  return "\"" + bytes + "\"";
+}
+
+OptionRecord entry(const std::string& title) {
+  return OptionRecord{title, "C", "APPS\\" + title, title + ".EXE", " ", "Y", blanks(8)};
+}
+
+std::string pageOf(int records, const std::string& prefix = "Entry ") {
+  std::string bytes;
+  for (int i = 1; i <= records; ++i) bytes += entry(prefix + std::to_string(i)).toBytes();
+  return bytes;
+}
+
+platform::ProgramEnd endOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::ProgramEnd& end) {
+    return end;
+  }
+  return platform::ProgramEnd{-1, "no failure"};
+}
+
+class PageStoreTest : public ::testing::Test {
+ protected:
+  PageStoreTest() {
+    std::string pattern = "/tmp/quill-pages-XXXXXX";
+    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
+    fs::create_directory(quill());
+  }
+  ~PageStoreTest() override {
+    files_.reset();
+    fs::remove_all(base_);
+  }
+
+  std::string quill() const { return base_ + "/QUILL"; }
+  platform::Files& files() {
+    if (!files_) {
+      files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}), quill());
+    }
+    return *files_;
+  }
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string contents(const std::string& name) const {
+    std::ifstream in(quill() + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::string recordOnDisk(const std::string& name, int number) const {
+    return contents(name).substr(static_cast<size_t>(number - 1) * kRecordLength, kRecordLength);
+  }
+  // Opens the page with the given bytes (none: the file is missing).
+  void openWith(const std::string& bytes) {
+    put("QUILL.DAT", bytes);
+    openPage(files(), page_);
+  }
+
+  std::string base_;
+  std::unique_ptr<platform::HostFiles> files_;
+  PageState page_;
+  screen::ItemTexts items_;
+};
+
+TEST_F(PageStoreTest, MissingPageIsCreatedEmptyAndExistingPageIsKept) {
+  page_.pageExtension = "007";
+  page_.endFlag = true;
+  openPage(files(), page_);
+  ASSERT_TRUE(fs::exists(quill() + "/QUILL.007"));
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.007"), 0u);
+  EXPECT_FALSE(page_.endFlag) << "opening a page clears its end flag";
+  EXPECT_EQ(countEntries(files(), page_, false), 0);
+  EXPECT_EQ(countEntries(files(), page_, true), 1);
+  page_.currentRecordNumber = 0;
+  loadTitles(files(), page_, items_);
+  EXPECT_EQ(page_.currentRecordNumber, 1);
+  EXPECT_EQ(items_[1], zeros(26)) << "an empty page lists one empty title";
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.007"), 0u);
+  closePage(files(), page_);
+  EXPECT_EQ(page_.openPage, 0);
+  closePage(files(), page_);  // closing again is harmless
+
+  // A page copied in lower case is found and opened, never emptied.
+  put("quill.dat", pageOf(3));
+  page_.pageExtension = "DAT";
+  openPage(files(), page_);
+  EXPECT_EQ(countEntries(files(), page_, false), 3);
+  EXPECT_EQ(contents("quill.dat"), pageOf(3));
+  EXPECT_FALSE(fs::exists(quill() + "/QUILL.DAT"));
+}
+
+TEST_F(PageStoreTest, CountsRecordsRoundedToNearest) {
+  struct Case {
+    size_t length;
+    int count, withSlot;
+  };
+  const std::vector<Case> cases = {{0, 0, 1},   {50, 0, 1},  {51, 1, 2},  {101, 1, 2},
+                                   {150, 1, 2}, {151, 1, 2}, {152, 2, 3}, {252, 2, 3},
+                                   {253, 3, 4}, {303, 3, 4}, {1616, 16, 17}};
+  for (const Case& c : cases) {
+    openWith(std::string(c.length, 'x'));
+    EXPECT_EQ(countEntries(files(), page_, false), c.count) << "length " << c.length;
+    EXPECT_EQ(countEntries(files(), page_, true), c.withSlot) << "length " << c.length;
+    closePage(files(), page_);
+  }
+}
+
+TEST_F(PageStoreTest, ThreeRecordsLoadWithAnEmptyFourthSlot) {
+  openWith(pageOf(3));
+  items_[5] = "kept";
+  page_.currentRecordNumber = 0;
+  loadTitles(files(), page_, items_);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(items_[i], fitToWidth("Entry " + std::to_string(i), 26)) << i;
+  }
+  EXPECT_EQ(items_[4], zeros(26)) << shown(items_[4]);
+  EXPECT_EQ(items_[5], "kept") << "slots past the last read keep their text";
+  EXPECT_EQ(page_.currentRecordNumber, 4);
+  EXPECT_EQ(page_.working, OptionRecord::fromBytes(""))
+      << "the empty record stays in the working copy";
+}
+
+TEST_F(PageStoreTest, ReadingPastTheEndChangesNothingUntilWritten) {
+  openWith(pageOf(3));
+  readRecord(files(), page_, 4);
+  EXPECT_EQ(page_.working.toBytes(), zeros(101)) << shown(page_.working.toBytes());
+  EXPECT_TRUE(page_.endFlag);
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 303u);
+
+  page_.working = entry("Fourth");
+  page_.currentRecordNumber = 4;
+  writeRecord(files(), page_);
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 404u);
+  EXPECT_EQ(recordOnDisk("QUILL.DAT", 4), entry("Fourth").toBytes());
+  readRecord(files(), page_, 2);
+  EXPECT_FALSE(page_.endFlag) << "a whole record clears the end flag";
+  EXPECT_EQ(page_.working, OptionRecord::fromBytes(entry("Entry 2").toBytes()));
+}
+
+TEST_F(PageStoreTest, ShortLastRecordIsReadFilledWithZeros) {
+  const std::string tail(49, 'x');
+  openWith(pageOf(1) + tail);
+  EXPECT_EQ(countEntries(files(), page_, false), 1) << "150 bytes count one record";
+  page_.currentRecordNumber = 0;
+  loadTitles(files(), page_, items_);
+  EXPECT_EQ(page_.currentRecordNumber, 2) << "yet two records are read";
+  EXPECT_EQ(items_[2], std::string(26, 'x'));
+  const OptionRecord& w = page_.working;
+  EXPECT_EQ(w.driveSpec, "x");
+  EXPECT_EQ(w.pathSpec, std::string(22, 'x') + zeros(10)) << shown(w.pathSpec);
+  EXPECT_EQ(w.runName, zeros(32));
+  EXPECT_EQ(w.optionFlag + w.pauseFlag + w.password, zeros(10));
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 150u);
+}
+
+TEST_F(PageStoreTest, LoadTitlesStopsAtFifteen) {
+  struct Case {
+    int records, lastRead;
+    std::string lastTitle, slot15;
+  };
+  const std::vector<Case> cases = {
+      {14, 15, "", zeros(26)},
+      {15, 16, "Entry 15", fitToWidth("Entry 15", 26)},
+      {16, 16, "Entry 15", fitToWidth("Entry 15", 26)},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = pageOf(c.records);
+    if (c.records == 16) bytes.replace(15 * 101, 101, entry("SIXTEEN").toBytes());
+    openWith(bytes);
+    page_.currentRecordNumber = 0;
+    loadTitles(files(), page_, items_);
+    EXPECT_EQ(page_.currentRecordNumber, c.lastRead) << c.records << " records";
+    EXPECT_EQ(items_[15], c.slot15) << c.records << " records: " << shown(items_[15]);
+    EXPECT_EQ(trimRight(page_.working.programTitle), c.lastTitle.empty() ? zeros(26) : c.lastTitle)
+        << c.records << " records: record 16 is never read";
+    EXPECT_EQ(contents("QUILL.DAT"), bytes) << c.records << " records";
+    closePage(files(), page_);
+  }
+}
+
+TEST_F(PageStoreTest, FieldsAreFittedToTheirWidths) {
+  struct Case {
+    std::string what;
+    OptionRecord record;
+    std::string bytes;
+  };
+  const std::string path40 = "TOOLS\\EDITORS\\WORDPROC\\VERSION5\\BIN\\X64W";
+  ASSERT_EQ(path40.size(), 40u);
+  const std::vector<Case> cases = {
+      {"15-character title with marker",
+       {"^Word Processor", "c", "WP", "WP.EXE", "y", " ", blanks(8)},
+       "^Word Processor" + blanks(11) + "c" + fitToWidth("WP", 32) + fitToWidth("WP.EXE", 32) +
+           "y " + blanks(8)},
+      {"40-character path",
+       {"Tools", "D", path40, "T", "", "", ""},
+       fitToWidth("Tools", 26) + "D" + path40.substr(0, 32) + fitToWidth("T", 32) + blanks(10)},
+      {"every field too long",
+       {std::string(30, 't'), "AB", std::string(33, 'p'), std::string(33, 'r'), "YN", "NY",
+        "123456789"},
+       std::string(26, 't') + "A" + std::string(32, 'p') + std::string(32, 'r') + "YN12345678"},
+  };
+  openWith("");
+  page_.currentRecordNumber = 1;
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.bytes.size(), 101u) << c.what;
+    EXPECT_EQ(c.record.toBytes(), c.bytes) << c.what;
+    page_.working = c.record;
+    writeRecord(files(), page_);
+    EXPECT_EQ(recordOnDisk("QUILL.DAT", 1), c.bytes) << c.what;
+    readRecord(files(), page_, 1);
+    EXPECT_EQ(page_.working, OptionRecord::fromBytes(c.bytes)) << c.what;
+    EXPECT_EQ(page_.working.pathSpec.size(), 32u) << c.what;
+  }
+  EXPECT_EQ(trimRight("CD  DOS   "), "CD  DOS");
+  EXPECT_EQ(trimRight(blanks(5)), "");
+}
+
+TEST_F(PageStoreTest, ClearRecordWritesABlankEntryAndClosesThePage) {
+  openWith(pageOf(3));
+  readRecord(files(), page_, 2);
+  page_.currentRecordNumber = 2;
+  clearRecord(files(), page_);
+  EXPECT_EQ(page_.openPage, 0);
+  const std::string cleared = blanks(26) + "*" + blanks(32) + blanks(32) + " " + " " + blanks(8);
+  EXPECT_EQ(recordOnDisk("QUILL.DAT", 2), cleared) << shown(recordOnDisk("QUILL.DAT", 2));
+  EXPECT_EQ(recordOnDisk("QUILL.DAT", 1), entry("Entry 1").toBytes());
+  EXPECT_EQ(recordOnDisk("QUILL.DAT", 3), entry("Entry 3").toBytes());
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 303u);
+}
+
+TEST_F(PageStoreTest, SaveRecordIsOnDiskWhileThePageStaysOpen) {
+  openWith(pageOf(3));
+  const platform::FileHandle open = page_.openPage;
+  page_.working = entry("Saved");
+  page_.currentRecordNumber = 2;
+  saveRecord(files(), page_);
+  EXPECT_EQ(page_.openPage, open) << "the open page stays open";
+  EXPECT_EQ(recordOnDisk("QUILL.DAT", 2), entry("Saved").toBytes());
+  page_.currentRecordNumber = 4;
+  saveRecord(files(), page_);
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 404u) << "one past the end appends";
+  readRecord(files(), page_, 4);
+  EXPECT_EQ(page_.working, OptionRecord::fromBytes(entry("Saved").toBytes()));
+
+  // The save goes to the page named by pageExtension, not the open one.
+  page_.pageExtension = "012";
+  page_.currentRecordNumber = 1;
+  saveRecord(files(), page_);
+  EXPECT_EQ(contents("QUILL.012"), entry("Saved").toBytes());
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 404u);
+}
+
+TEST_F(PageStoreTest, SubPageExtensions) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {1, "001"}, {3, "003"}, {7, "007"}, {10, "010"}, {12, "012"}, {15, "015"}};
+  for (const auto& [number, extension] : cases) {
+    EXPECT_EQ(pageExtensionFor(number), extension) << number;
+  }
+  EXPECT_EQ(pageFileName(pageExtensionFor(7)), "\\QUILL\\QUILL.007");
+  EXPECT_EQ(pageFileName("DAT"), "\\QUILL\\QUILL.DAT");
+}
+
+TEST_F(PageStoreTest, RefusedOpensEndTheProgramWithOneLine) {
+  fs::create_directory(quill() + "/QUILL.DAT");
+  platform::ProgramEnd end = endOf([&] { openPage(files(), page_); });
+  EXPECT_EQ(end.status, 1) << end.message;
+  EXPECT_FALSE(end.message.empty());
+  EXPECT_EQ(end.message.find('\n'), std::string::npos) << end.message;
+  EXPECT_EQ(page_.openPage, 0);
+
+  fs::remove_all(quill());
+  end = endOf([&] { openPage(files(), page_); });
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.message, "Path not found");
+}
+
+TEST_F(PageStoreTest, RecordBytesSurviveReadAndWrite) {
+  // Arbitrary bytes, zeros and high codes among them, read as records of
+  // those bytes and are written back unchanged.
+  std::string noise;
+  for (int i = 0; i < 303; ++i) noise += static_cast<char>((i * 151 + 7) % 256);
+  openWith(noise);
+  for (int n = 1; n <= 3; ++n) {
+    readRecord(files(), page_, n);
+    EXPECT_EQ(page_.working.toBytes(), noise.substr(static_cast<size_t>(n - 1) * 101, 101)) << n;
+    page_.currentRecordNumber = n;
+    writeRecord(files(), page_);
+  }
+  EXPECT_EQ(contents("QUILL.DAT"), noise);
+}
+
+TEST_F(PageStoreTest, ScrambledPasswordSurvivesEditing) {
+  const std::string scrambled = "\xE1\x9B\xF4\x80\xC7\xA2\xFE\xB5";
+  OptionRecord secured = entry("Ledger");
+  secured.password = scrambled;
+  openWith(pageOf(1) + secured.toBytes());
+  readRecord(files(), page_, 2);
+  ASSERT_EQ(page_.working.password, scrambled);
+  page_.working.programTitle = "^Ledger 2";
+  page_.currentRecordNumber = 2;
+  writeRecord(files(), page_);
+  saveRecord(files(), page_);
+  EXPECT_EQ(recordOnDisk("QUILL.DAT", 2).substr(93), scrambled);
+  EXPECT_EQ(recordOnDisk("QUILL.DAT", 2).substr(0, 26), fitToWidth("^Ledger 2", 26));
+  EXPECT_EQ(recordOnDisk("QUILL.DAT", 1), entry("Entry 1").toBytes());
+}
+
+}  // namespace
+}  // namespace store

@@ -28,7 +28,7 @@ constexpr unsigned kRenameNoReplace = 1;  // the kernel's RENAME_NOREPLACE flag
 
 // A missing entry is a missing directory when the target's parent is missing.
 [[noreturn]] void failOn(int error, const ResolvedPath& path) {
-  if ((error == ENOENT || error == ENOTDIR) && false) failWith("Path not found");
+  if ((error == ENOENT || error == ENOTDIR) && !path.parentExists) failWith("Path not found");
   fail(error);
 }
 

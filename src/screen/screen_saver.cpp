@@ -17,9 +17,9 @@ int elapsedMs(platform::Host& host, long start) {
 }
 
 // Waits in place for up to kSaverMoveMs; true when a key came (consumed).
-// The old design moved the message after 4999 keyboard polls, a span that
-// depended on the machine's speed; here it is a fixed span on purpose, and
-// the wait sleeps instead of polling.
+// A count of keyboard polls would make the span depend on the machine's
+// speed; it is a fixed span of time on purpose, and the wait sleeps
+// instead of polling.
 bool keyWithinMoveSpan(platform::Host& host) {
   const long start = msOfDay(host.localTime());
   for (;;) {

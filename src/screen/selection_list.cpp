@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/keys.h"
 #include "screen/screen_saver.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
@@ -158,7 +159,7 @@ std::optional<int> handleKey(ListState& s, const std::string& key) {
     return std::nullopt;
   }
   if (key == "\r") return s.cur;
-  if (key == "\x1b") return 0;
+  if (key == std::string(1, platform::kEscKey)) return 0;
   if (isCharacterKey(key) && pickByHotKey(s, key[0])) {
     drawItem(s, s.cur, 2);
     return s.result;

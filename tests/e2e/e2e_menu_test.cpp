@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "e2e/tmux_session.h"
 
@@ -14,6 +13,31 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The screen column (from 1) where text starts in a captured UTF-8 row, 0
+// when it is not there.
+int columnOf(const std::string& row, const std::string& text) {
+  const size_t at = row.find(text);
+  if (at == std::string::npos) return 0;
+  int column = 1;
+  for (size_t i = 0; i < at; ++i)
+    if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++column;
+  return column;
+}
+
+// True when text holds pattern somewhere, '9' in the pattern standing for
+// any digit.
+bool holdsPattern(const std::string& text, const std::string& pattern) {
+  for (size_t at = 0; at + pattern.size() <= text.size(); ++at) {
+    size_t i = 0;
+    for (; i < pattern.size(); ++i) {
+      const char c = text[at + i];
+      if (pattern[i] == '9' ? !(c >= '0' && c <= '9') : c != pattern[i]) break;
+    }
+    if (i == pattern.size()) return true;
+  }
+  return false;
+}
 
 class MenuInTerminal : public ::testing::Test {
  protected:
@@ -62,12 +86,11 @@ TEST_F(MenuInTerminal, StartUpScreenShowsBackdropMenuCreditsAndClock) {
   EXPECT_EQ(rows[0].rfind("╔══] ORB [═", 0), 0u) << rows[0];
   EXPECT_EQ(rows[20].rfind("╠══", 0), 0u) << rows[20];
   // The main menu: item 1 at column 11 of row 6 (the marker is not shown).
-  EXPECT_EQ(rows[5].find("Programs Menu"), std::string("║▓▓▓▓▓▓▓▓").size()) << rows[5];
-  EXPECT_NE(rows[11].find("Quit Menu"), std::string::npos);
-  EXPECT_NE(rows[4].find("Menu system courtesy of"), std::string::npos) << rows[4];
-  EXPECT_TRUE(std::regex_search(rows[22], std::regex(" [0-9]{2}:[0-9]{2}:[0-9]{2} ")))
-      << rows[22];
-  EXPECT_TRUE(std::regex_search(rows[22], std::regex(" [0-9]{2}-[0-9]{2}-[0-9]{4} ")));
+  EXPECT_EQ(columnOf(rows[5], "Programs Menu"), 11) << rows[5];
+  EXPECT_EQ(columnOf(rows[11], "Quit Menu"), 11) << rows[11];
+  EXPECT_EQ(columnOf(rows[4], "Menu system courtesy of"), 41) << rows[4];
+  EXPECT_TRUE(holdsPattern(rows[22], " 99:99:99 ")) << rows[22];
+  EXPECT_TRUE(holdsPattern(rows[22], " 99-99-9999 ")) << rows[22];
 }
 
 TEST_F(MenuInTerminal, DownMovesTheBarAndColoursShowTheMenu) {
@@ -84,9 +107,15 @@ TEST_F(MenuInTerminal, DownMovesTheBarAndColoursShowTheMenu) {
   for (int i = 0; i < 100 && colourRow(6) == editBefore; ++i) usleep(20000);
   EXPECT_NE(colourRow(6), editBefore);
   EXPECT_NE(colourRow(5), programsBefore);
-  // The new bar row now looks as the first row did, and the other way round.
-  auto strip = [](std::string s) { return std::regex_replace(s, std::regex("Programs Menu|Edit Menu"), "X"); };
-  EXPECT_EQ(strip(colourRow(6)).find("X"), strip(programsBefore).find("X"));
+  // The bar's colours now stand before "Edit Menu" as they stood before
+  // "Programs Menu".
+  auto colourBefore = [](const std::string& row, const std::string& text) {
+    const size_t at = row.find(text);
+    const size_t sgr = row.rfind("\x1b[", at);
+    return at == std::string::npos || sgr == std::string::npos ? std::string("?")
+                                                                : row.substr(sgr, at - sgr);
+  };
+  EXPECT_EQ(colourBefore(colourRow(6), "Edit Menu"), colourBefore(programsBefore, "Programs Menu"));
 }
 
 TEST_F(MenuInTerminal, QuitWritesTheExitBatchAndGivesTheTerminalBack) {

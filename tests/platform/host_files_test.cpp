@@ -231,6 +231,15 @@ TEST_F(HostFilesTest, ReplaceWholeKeepsPermissionsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(modeOf(at("QUILL/quill.bat")), 0751u);
 }
 
+TEST_F(HostFilesTest, FailedReplaceWholeLeavesNoTemporaryFile) {
+  fs::create_directories(at("QUILL/QUILL.BAT"));  // a directory cannot be replaced by a file
+  HostFiles files(DriveTable({{'C', base_}}), base_);
+  const ProgramEnd end = endOf([&] { files.replaceWhole("\\QUILL\\QUILL.BAT", "CLS\r\n"); });
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.message, std::strerror(EISDIR));
+  EXPECT_EQ(names("QUILL"), std::set<std::string>{"QUILL.BAT"});
+}
+
 TEST_F(HostFilesTest, ReplaceWholeMakesANewFileUnderTheUmask) {
   fs::create_directories(at("QUILL"));
   HostFiles files(DriveTable({{'C', base_}}), base_);
@@ -263,6 +272,16 @@ TEST_F(HostFilesTest, CurrentDriveChoosesWhereRelativePathsStart) {
   files.setCurrentDrive('C');
   EXPECT_EQ(files.hostPath("X.DAT"), at("c/work/X.DAT"));
   EXPECT_EQ(files.hostPath("Q:\\X.DAT"), "");
+}
+
+TEST_F(HostFilesTest, RelativePathsOnAnOuterDriveStartAtItsRoot) {
+  fs::create_directories(at("d/work"));
+  HostFiles files(DriveTable({{'C', base_}, {'D', at("d")}}), at("d/work"));
+  EXPECT_EQ(files.currentDrive(), 'D') << "the longest root holding the working directory";
+  EXPECT_EQ(files.hostPath("X.DAT"), at("d/work/X.DAT"));
+  files.setCurrentDrive('C');
+  EXPECT_EQ(files.hostPath("X.DAT"), at("X.DAT"))
+      << "C: holds the working directory too, but it is not C:'s own";
 }
 
 TEST(FailureName, NamesTheHostErrors) {

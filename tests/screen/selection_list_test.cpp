@@ -1,1 +1,276 @@
+// The hot-key selection list: its drawing (frame, shadow, bar, hot
+// letters), the keys it acts on, the bad arguments it refuses, the clock
+// line and the idle timeout that hands over to the screen saver.
+#include "screen/selection_list.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/scripted_host.h"
+#include "screen/screen_saver.h"
+#include "screen_planes.h"
+
+namespace screen {
+namespace {
+
+using screen_test::attrPlane;
+using screen_test::charPlane;
+using screen_test::lines;
+using screen_test::rep;
+
+constexpr ListColours kMainMenu{7, 1, 0, 7, 14, 1};
+const screen_test::Legend kLegend{
+    {0x07, '.'}, {0x17, 'N'}, {0x70, 'H'}, {0x1E, 'K'}, {0x08, 'S'}};
+
+ItemTexts itemsOf(std::initializer_list<std::string> texts) {
+  ItemTexts items;
+  int i = 1;
+  for (const auto& t : texts) items[i++] = t;
+  return items;
+}
+
+std::string ext(int code) { return std::string{'\0', static_cast<char>(code)}; }
+
+const std::vector<platform::Tone> kListBeep = {{440, 35}, {0, 5}, {349, 35}, {0, 5}};
+
+TEST(SelectionList, FrameShadowBarAndHotLetters) {
+  platform::ScriptedHost host;
+  host.keys("\x1b");
+  const ItemTexts items = itemsOf({"^Edit Menu", "^Add to Menu"});
+  EXPECT_EQ(runSelectionList(host, items, 2, 11, 6, '^', kMainMenu), 0);
+  // W = 11: frame (5, 9) to (8, 23); shadow column 8 rows 6 to 9 and row 9
+  // columns 9 to 22.
+  EXPECT_EQ(charPlane(host.video(), 4, 7, 10, 24),
+            lines({rep(" ", 18),
+                   "  ╔" + rep("═", 13) + "╗ ",
+                   "  ║ Edit Menu   ║ ",
+                   "  ║ Add to Menu ║ ",
+                   "  ╚" + rep("═", 13) + "╝ ",
+                   rep(" ", 18),
+                   rep(" ", 18)}));
+  EXPECT_EQ(attrPlane(host.video(), 4, 7, 10, 24, kLegend),
+            lines({rep(".", 18),
+                   "..NNNNNNNNNNNNNNN.",
+                   ".SN" + rep("H", 13) + "N.",
+                   ".SNNK" + rep("N", 11) + "N.",
+                   ".SNNNNNNNNNNNNNNN.",
+                   ".SSSSSSSSSSSSSSS..",
+                   rep(".", 18)}));
+  EXPECT_FALSE(host.console().cursor().visible);
+}
+
+TEST(SelectionList, KeysMoveTheBarPickAndBeep) {
+  const int up = 72, down = 80, home = 71, end = 79, pgUp = 73, pgDn = 81;
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    int result, bar, beeps;
+  } cases[] = {
+      {"Enter on the first display", {"\r"}, 1, 1, 0},
+      {"Esc", {"\x1b"}, 0, 1, 0},
+      {"hot key", {"c"}, 3, 3, 0},
+      {"hot key with Shift", {"C"}, 3, 3, 0},
+      {"Down, Enter", {ext(down), "\r"}, 2, 2, 0},
+      {"Up on item 1 wraps", {ext(up), "\r"}, 5, 5, 0},
+      {"Down on the last wraps", {ext(end), ext(down), "\r"}, 1, 1, 0},
+      {"Home", {ext(end), ext(home), "\r"}, 1, 1, 0},
+      {"End", {ext(end), "\r"}, 5, 5, 0},
+      {"PgUp is Home", {ext(down), ext(down), ext(pgUp), "\r"}, 1, 1, 0},
+      {"PgDn is End", {ext(pgDn), "\r"}, 5, 5, 0},
+      {"Esc after moving", {ext(down), "\x1b"}, 0, 2, 0},
+      {"Alt+F1 (104) is Up", {ext(104), "\r"}, 5, 5, 0},
+      {"Alt+F2 (105) is PgUp", {ext(down), ext(105), "\r"}, 1, 1, 0},
+      {"Alt+F8 (111) is End", {ext(111), "\r"}, 5, 5, 0},
+      {"Alt+F9 (112) is Down", {ext(112), "\r"}, 2, 2, 0},
+      {"Alt+F10 (113) is PgDn", {ext(113), "\r"}, 5, 5, 0},
+      {"Ctrl+F10 (103) is Home", {ext(end), ext(103), "\r"}, 1, 1, 0},
+      {"letter that is no hot key", {"z", "\r"}, 1, 1, 1},
+      {"digit", {"5", ext(down), "\r"}, 2, 2, 1},
+      {"Left and Right", {ext(75), ext(77), "\r"}, 1, 1, 2},
+      {"Tab, Backspace, F1, Del", {"\t", "\b", ext(59), ext(83), "\r"}, 1, 1, 4},
+      {"F9 (67, a capital C) is no hot key", {ext(67), "\r"}, 1, 1, 1},
+      {"Space when no item ends with the marker", {" ", "\r"}, 1, 1, 1},
+      {"character above 127", {"\x82", "\r"}, 1, 1, 1},
+  };
+  const ItemTexts items = itemsOf({"^Alpha", "^Bravo", "^Charlie", "^Delta", "^Echo"});
+  for (const auto& c : cases) {
+    platform::ScriptedHost host;
+    for (const auto& k : c.keys) host.key(k);
+    EXPECT_EQ(runSelectionList(host, items, 5, 20, 4, '^', kMainMenu), c.result) << c.name;
+    EXPECT_TRUE(host.scriptDone()) << c.name;
+    for (int i = 1; i <= 5; ++i) {
+      const char expected = i == c.bar ? 'H' : 'N';
+      EXPECT_EQ(attrPlane(host.video(), 3 + i, 19, 3 + i, 19, kLegend), lines({{expected}}))
+          << c.name << ", item " << i;
+    }
+    ASSERT_EQ(host.sounds.size(), static_cast<size_t>(c.beeps)) << c.name;
+    for (const auto& s : host.sounds) EXPECT_EQ(s, kListBeep) << c.name;
+  }
+}
+
+TEST(SelectionList, HotLetterIsHotOutsideTheBarAndPlainUnderIt) {
+  platform::ScriptedHost host;
+  host.extended(80);
+  host.keys("\x1b");
+  const ItemTexts items = itemsOf({"^Edit Menu", "^Add to Menu"});
+  runSelectionList(host, items, 2, 11, 6, '^', kMainMenu);
+  EXPECT_EQ(attrPlane(host.video(), 6, 10, 7, 22, kLegend),
+            lines({"NKNNNNNNNNNNN", rep("H", 13)}));
+}
+
+TEST(SelectionList, SharedHotKeyPicksTheLastItem) {
+  platform::ScriptedHost host;
+  host.keys("d");
+  const ItemTexts items = itemsOf({"^Delete", "^Edit", "^Dump"});
+  EXPECT_EQ(runSelectionList(host, items, 3, 20, 4, '^', kMainMenu), 3);
+  EXPECT_EQ(attrPlane(host.video(), 4, 19, 6, 26, kLegend),
+            lines({"NKNNNNNN", "NKNNNNNN", "HHHHHHHH"}));
+}
+
+TEST(SelectionList, ItemWithoutMarkerIsShownWholeAndOnlyReachedByTheBar) {
+  platform::ScriptedHost host;
+  host.keys("p");
+  host.extended(80);
+  host.keys("\r");
+  const ItemTexts items = itemsOf({"^First", "Plain item"});
+  EXPECT_EQ(runSelectionList(host, items, 2, 20, 4, '^', kMainMenu), 2);
+  EXPECT_EQ(host.sounds.size(), 1u);
+  EXPECT_EQ(host.rowText(4, 19, 29), " First     ");
+  EXPECT_EQ(host.rowText(5, 19, 29), " Plain item");
+}
+
+TEST(SelectionList, ItemEndingWithTheMarkerHasSpaceAsHotKey) {
+  platform::ScriptedHost host;
+  host.keys(" ");
+  const ItemTexts items = itemsOf({"^First", "Last^"});
+  EXPECT_EQ(runSelectionList(host, items, 2, 20, 4, '^', kMainMenu), 2);
+  EXPECT_EQ(host.rowText(5, 19, 25), " Last  ");
+}
+
+TEST(SelectionList, ArgumentsOutOfRangeReturnZeroAndDrawNothing) {
+  struct Case {
+    int count, column, row;
+  } cases[] = {{16, 20, 4}, {0, 20, 4}, {3, 0, 4}, {3, 81, 4}, {3, 20, 0}, {3, 20, 25}};
+  const ItemTexts items = itemsOf({"^A", "^B", "^C"});
+  for (const auto& c : cases) {
+    platform::ScriptedHost host;
+    host.keys("\r");
+    const platform::VideoMemory before = host.video();
+    const std::string name = "count " + std::to_string(c.count) + ", column " +
+                             std::to_string(c.column) + ", row " + std::to_string(c.row);
+    EXPECT_EQ(runSelectionList(host, items, c.count, c.column, c.row, '^', kMainMenu), 0)
+        << name;
+    EXPECT_TRUE(std::equal(before.cells(), before.cells() + 4000, host.video().cells())) << name;
+    EXPECT_FALSE(host.scriptDone()) << name;
+    EXPECT_TRUE(host.sounds.empty()) << name;
+  }
+}
+
+TEST(SelectionList, ClockLineAt140509) {
+  platform::ScriptedHost host;  // starts at 12-20-2026 14:05:09
+  host.keys("\x1b");
+  runSelectionList(host, itemsOf({"^A"}), 1, 20, 4, '^', kMainMenu);
+  EXPECT_EQ(host.rowText(23, 9, 20), "  14:05:09  ");
+  EXPECT_EQ(host.rowText(23, 60, 73), "  12-20-2026  ");
+  EXPECT_EQ(attrPlane(host.video(), 23, 9, 23, 20, kLegend), lines({"." + rep("H", 10) + "."}));
+  EXPECT_EQ(attrPlane(host.video(), 23, 60, 23, 73, kLegend), lines({"." + rep("H", 12) + "."}));
+}
+
+TEST(SelectionList, ClockLineIsRedrawnAtTheReadingThatBringsTheKey) {
+  screen_test::WatchedHost host;
+  int waits = 0;
+  host.onWait = [&] { ++waits; };
+  host.idle(2000);
+  host.keys("\x1b");
+  runSelectionList(host, itemsOf({"^A"}), 1, 20, 4, '^', kMainMenu);
+  EXPECT_EQ(host.rowText(23, 11, 18), "14:05:11");
+  EXPECT_EQ(waits, 2);  // one sleep per second of the clock, no spinning
+}
+
+// Runs a list that gets no key for ten minutes; notes when the saver's
+// message first shows.
+struct IdleRun {
+  int result = -1;
+  bool saverSeen = false;
+  platform::LocalTime saverStart;
+};
+
+IdleRun runIdle(screen_test::WatchedHost& host) {
+  IdleRun run;
+  host.onWait = [&] {
+    if (!run.saverSeen && host.rowText(4, 7, 32) == kSaverMessage) {
+      run.saverSeen = true;
+      run.saverStart = host.localTime();
+    }
+  };
+  run.result = runSelectionList(host, itemsOf({"^Alpha", "^Bravo"}), 2, 20, 4, '^', kMainMenu);
+  return run;
+}
+
+TEST(SelectionList, IdleTimeoutComparesMinutesOnly) {
+  struct Case {
+    int minute, second, millisecond;
+    int fireHour, fireMinute;
+  } cases[] = {
+      {10, 0, 0, 14, 13},   {10, 59, 999, 14, 13}, {0, 0, 0, 14, 3},
+      {56, 30, 0, 14, 59},  {57, 0, 0, 15, 3},     {58, 10, 0, 15, 3},
+      {59, 59, 500, 15, 3},
+  };
+  for (const auto& c : cases) {
+    screen_test::WatchedHost host;
+    host.setTime({2026, 12, 20, 14, c.minute, c.second, c.millisecond});
+    host.idle(10 * 60 * 1000);
+    host.keys("x");
+    const IdleRun run = runIdle(host);
+    const std::string name = "wait begun at 14:" + std::to_string(c.minute) + ":" +
+                             std::to_string(c.second) + "." + std::to_string(c.millisecond);
+    EXPECT_EQ(run.result, 0) << name;
+    ASSERT_TRUE(run.saverSeen) << name;
+    EXPECT_EQ(run.saverStart.hour, c.fireHour) << name;
+    EXPECT_EQ(run.saverStart.minute, c.fireMinute) << name;
+    EXPECT_EQ(run.saverStart.second, 0) << name;
+    EXPECT_TRUE(host.scriptDone()) << name << ": the key that ends the saver is consumed";
+    EXPECT_EQ(charPlane(host.video(), 1, 1, 1, 10), lines({"╔══] ORB ["})) << name;
+    EXPECT_EQ(charPlane(host.video(), 21, 1, 21, 2), lines({"╠═"})) << name;
+  }
+}
+
+TEST(SelectionList, KeyJustBeforeTheTimeoutIsTaken) {
+  screen_test::WatchedHost host;
+  host.setTime({2026, 12, 20, 14, 10, 0, 0});
+  host.idle(179'999);
+  host.keys("\r");
+  const IdleRun run = runIdle(host);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_FALSE(run.saverSeen);
+}
+
+TEST(SelectionList, KeyAtTheReadingThatReachesTheTimeoutIsDropped) {
+  screen_test::WatchedHost host;
+  host.setTime({2026, 12, 20, 14, 10, 0, 0});
+  host.idle(180'000);
+  host.keys("\r");  // read at 14:13:00.000 and dropped
+  host.idle(1000);
+  host.keys("x");   // ends the saver
+  const IdleRun run = runIdle(host);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_TRUE(run.saverSeen);
+  EXPECT_TRUE(host.scriptDone());
+}
+
+TEST(SelectionList, EveryKeyStartsANewIdleWait) {
+  screen_test::WatchedHost host;
+  host.setTime({2026, 12, 20, 14, 10, 0, 0});
+  host.idle(150'000);
+  host.keys("z");  // at 14:12:30, beeps, the wait starts again at minute 12
+  host.idle(100'000);
+  host.keys("\r");  // at 14:14:10, after the first wait's minute 13
+  const IdleRun run = runIdle(host);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_FALSE(run.saverSeen);
+  EXPECT_EQ(host.sounds.size(), 1u);
+}
+
+}  // namespace
+}  // namespace screen

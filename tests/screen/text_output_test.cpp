@@ -1,1 +1,179 @@
+// The text screen primitives: centring and colours of printAt, the fast
+// write's addressing and wrap, the keyboard flush, the display kind, the
+// file test and the error sound.
+#include "screen/text_output.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/scripted_host.h"
+
+namespace screen {
+namespace {
+
+TEST(TextAttribute, PacksBackgroundAndLeavesForegroundUnmasked) {
+  struct Case {
+    int fg, bg, attr;
+  } cases[] = {{7, 1, 0x17}, {15, 4, 0x4F}, {0, 15, 0x70}, {27, 3, 0x30 + 27}};
+  for (const auto& c : cases)
+    EXPECT_EQ(textAttribute(c.fg, c.bg), c.attr) << c.fg << " on " << c.bg;
+}
+
+TEST(PrintAt, CentresOnTheScreenOrOnANegativeColumn) {
+  struct Case {
+    int column;
+    std::string text;
+    int start;
+  } cases[] = {
+      {0, std::string(10, 'a'), 35},  {0, std::string(11, 'a'), 35},
+      {-30, std::string(26, 'b'), 17}, {12, "abc", 12},
+      {-40, "xy", 39},                 {0, "", 40},
+  };
+  for (const auto& c : cases) {
+    platform::Console console;
+    printAt(console, 5, c.column, 7, 1, c.text);
+    const int end = c.start + static_cast<int>(c.text.size());
+    SCOPED_TRACE("column " + std::to_string(c.column) + ", " + std::to_string(c.text.size()) +
+                 " characters");
+    EXPECT_EQ(console.attrAt(5, c.start - 1), 0x07) << "nothing before the start";
+    for (int col = c.start; col < end; ++col) {
+      EXPECT_EQ(console.charAt(5, col), c.text[static_cast<size_t>(col - c.start)]) << "column " << col;
+      EXPECT_EQ(console.attrAt(5, col), 0x17) << "column " << col;
+    }
+    EXPECT_EQ(console.attrAt(5, end), 0x07) << "nothing after the end";
+    EXPECT_EQ(console.cursor().row, 5);
+    EXPECT_EQ(console.cursor().column, end);
+  }
+}
+
+TEST(PrintAt, LeavesItsColoursSetAndTheCursorVisibilityAlone) {
+  platform::Console console;
+  console.showCursor(false);
+  printAt(console, 5, 10, 14, 1, "Hi");
+  console.print("!");
+  EXPECT_EQ(console.charAt(5, 12), '!');
+  EXPECT_EQ(console.attrAt(5, 12), 0x1E);
+  EXPECT_FALSE(console.cursor().visible);
+}
+
+TEST(FastWrite, RunsPastTheRightEdgeOntoTheNextRow) {
+  platform::Console console;
+  console.setColours(2, 5);
+  console.moveCursor(10, 10);
+  fastWrite(console.video, "ABC", 1, 79, 112);
+  EXPECT_EQ(console.charAt(1, 79), 'A');
+  EXPECT_EQ(console.charAt(1, 80), 'B');
+  EXPECT_EQ(console.charAt(2, 1), 'C');
+  for (auto [row, col] : {std::pair{1, 79}, {1, 80}, {2, 1}})
+    EXPECT_EQ(console.attrAt(row, col), 0x70) << row << "," << col;
+  EXPECT_EQ(console.charAt(2, 2), ' ');
+  // Cursor and colours are not touched.
+  EXPECT_EQ(console.cursor().row, 10);
+  EXPECT_EQ(console.cursor().column, 10);
+  EXPECT_EQ(console.foreground(), 2);
+  EXPECT_EQ(console.background(), 5);
+}
+
+TEST(FastWrite, AddressesByTheColumnsPerRowWordAndStoresTheAttributeLowByte) {
+  platform::VideoMemory video;
+  video.bios.columnsPerRow = 40;
+  fastWrite(video, "X", 2, 1, 0x1234);
+  EXPECT_EQ(video.charAt(1, 41), 'X');  // byte offset 80
+  EXPECT_EQ(video.attrAt(1, 41), 0x34);
+  EXPECT_EQ(video.charAt(2, 1), ' ');
+}
+
+TEST(FastWrite, EmptyTextWritesNothing) {
+  platform::VideoMemory video;
+  const platform::VideoMemory before = video;
+  fastWrite(video, "", 3, 3, 0x70);
+  EXPECT_TRUE(std::equal(video.cells(), video.cells() + 4000, before.cells()));
+}
+
+TEST(FastWrite, MonochromeWritesTheSamePageAtSegmentB000) {
+  platform::VideoMemory video;
+  video.bios.equipmentWord = 0x0030;
+  EXPECT_EQ(video.segment(), 0xB000);
+  fastWrite(video, "Hi", 25, 79, 112);
+  EXPECT_EQ(video.charAt(25, 79), 'H');
+  EXPECT_EQ(video.charAt(25, 80), 'i');
+  EXPECT_EQ(video.attrAt(25, 80), 0x70);
+  video.bios.equipmentWord = 0x0020;
+  EXPECT_EQ(video.segment(), 0xB800);
+}
+
+TEST(FlushKeyboard, DiscardsOnlyWhatIsWaitingAndDoesNotWait) {
+  platform::ScriptedHost host;
+  host.keys("ab");
+  host.extended(72);
+  host.idle(100);
+  host.keys("c");
+  const int64_t before = host.nowMs();
+  flushKeyboard(host);
+  EXPECT_EQ(host.nowMs(), before);
+  EXPECT_EQ(host.readKey(), "");
+  host.waitForKey(1000);
+  EXPECT_EQ(host.readKey(), "c");
+}
+
+TEST(IsColourDisplay, LooksAtTheLowByteOfTheCrtPort) {
+  struct Case {
+    uint16_t port;
+    int colour;
+  } cases[] = {{0x3B4, 0}, {0x3D4, 1}, {0x2B4, 0}, {0x3B5, 1}};
+  for (const auto& c : cases) {
+    platform::VideoMemory video;
+    video.bios.crtPort = c.port;
+    EXPECT_EQ(isColourDisplay(video), c.colour) << std::hex << c.port;
+  }
+}
+
+// Answers findFirst from a set of names and counts the searches.
+class NamedFiles : public platform::Files {
+ public:
+  std::vector<std::string> existing;
+  int searches = 0;
+  bool findFirst(std::string_view pattern) override {
+    ++searches;
+    return std::find(existing.begin(), existing.end(), pattern) != existing.end();
+  }
+  char currentDrive() override { return 'C'; }
+  void setCurrentDrive(char) override {}
+  bool driveExists(char) override { return true; }
+  platform::FileHandle create(std::string_view) override { return 0; }
+  platform::FileHandle open(std::string_view) override { return 0; }
+  platform::FileHandle openRead(std::string_view) override { return 0; }
+  std::string read(platform::FileHandle, uint64_t, size_t) override { return ""; }
+  void write(platform::FileHandle, uint64_t, std::string_view) override {}
+  uint64_t length(platform::FileHandle) override { return 0; }
+  void flush(platform::FileHandle) override {}
+  void close(platform::FileHandle) override {}
+  void rename(std::string_view, std::string_view) override {}
+  void remove(std::string_view) override {}
+  void makeDirectory(std::string_view) override {}
+  void replaceWhole(std::string_view, std::string_view) override {}
+  std::string hostPath(std::string_view) override { return ""; }
+};
+
+TEST(FileExists, AsksTheDirectorySearchButNeverForAnEmptyName) {
+  NamedFiles files;
+  files.existing = {"\\QUILL", "\\QUILL\\QUILL.DAT"};
+  EXPECT_TRUE(fileExists(files, "\\QUILL"));
+  EXPECT_TRUE(fileExists(files, "\\QUILL\\QUILL.DAT"));
+  EXPECT_FALSE(fileExists(files, "\\QUILL\\QUILL.001"));
+  EXPECT_EQ(files.searches, 3);
+  EXPECT_FALSE(fileExists(files, ""));
+  EXPECT_EQ(files.searches, 3);
+}
+
+TEST(ErrorTones, BasicEditionPlaysTwoTicksInTheForeground) {
+  platform::ScriptedHost host;
+  errorTones(host);
+  ASSERT_EQ(host.sounds.size(), 1u);
+  const std::vector<platform::Tone> expected = {{500, 55}, {1500, 55}};
+  EXPECT_EQ(host.sounds[0], expected);
+}
+
+}  // namespace
+}  // namespace screen

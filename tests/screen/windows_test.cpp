@@ -1,1 +1,279 @@
+// Windows, frames, dividers, shadows, the backdrop and the one-key question,
+// checked as character and attribute planes of the screen.
+#include "screen/windows.h"
+
 #include <gtest/gtest.h>
+
+#include "platform/scripted_host.h"
+#include "screen/text_output.h"
+#include "screen_planes.h"
+
+namespace screen {
+namespace {
+
+using screen_test::attrPlane;
+using screen_test::charPlane;
+using screen_test::lines;
+using screen_test::rep;
+
+// Fills rows top to bottom with one character and attribute.
+void fill(platform::VideoMemory& video, int top, int bottom, char c, uint8_t attr) {
+  for (int row = top; row <= bottom; ++row)
+    for (int col = 1; col <= 80; ++col) video.setCell(row, col, static_cast<uint8_t>(c), attr);
+}
+
+TEST(DrawWindow, DoubleFrameWhiteOnRed) {
+  platform::VideoMemory video;
+  drawWindow(video, 10, 12, 12, 69, 1, 7, 4, "");
+  EXPECT_EQ(charPlane(video, 9, 11, 13, 70),
+            lines({rep(" ", 60),
+                   " ╔" + rep("═", 56) + "╗ ",
+                   " ║" + rep(" ", 56) + "║ ",
+                   " ╚" + rep("═", 56) + "╝ ",
+                   rep(" ", 60)}));
+  const screen_test::Legend legend{{0x07, '.'}, {0x47, 'R'}};
+  EXPECT_EQ(attrPlane(video, 9, 11, 13, 70, legend),
+            lines({rep(".", 60), "." + rep("R", 58) + ".", "." + rep("R", 58) + ".",
+                   "." + rep("R", 58) + ".", rep(".", 60)}));
+}
+
+TEST(DrawWindow, TitleSitsInTheTopLineFromTheFourthColumn) {
+  platform::VideoMemory video;
+  drawWindow(video, 3, 5, 5, 30, 1, 0, 7, "] Option [");
+  EXPECT_EQ(charPlane(video, 3, 5, 3, 30), lines({"╔══] Option [" + rep("═", 12) + "╗"}));
+  EXPECT_EQ(video.attrAt(3, 10), 0x70);
+}
+
+TEST(DrawWindow, EveryFrameStyleWithAndWithoutShadow) {
+  struct Case {
+    int style;
+    std::string top, middle, bottom;
+  } cases[] = {
+      {1, "╔══╗", "║  ║", "╚══╝"}, {2, "╒══╕", "│  │", "╘══╛"},
+      {3, "╓──╖", "║  ║", "╙──╜"}, {4, "┌──┐", "│  │", "└──┘"},
+      {5, "╔══╗", "║  ║", "╚══╝"}, {6, "╒══╕", "│  │", "╘══╛"},
+      {7, "╓──╖", "║  ║", "╙──╜"}, {8, "┌──┐", "│  │", "└──┘"},
+  };
+  for (const auto& c : cases) {
+    platform::VideoMemory video;
+    drawWindow(video, 2, 3, 5, 6, c.style, 7, 1, "");
+    EXPECT_EQ(charPlane(video, 2, 3, 5, 6), lines({c.top, c.middle, c.middle, c.bottom}))
+        << "style " << c.style;
+  }
+}
+
+TEST(DrawWindow, StyleZeroIsAPlainFilledRectangleWithoutTitle) {
+  platform::VideoMemory video;
+  fill(video, 1, 25, 'x', 0x07);
+  drawWindow(video, 2, 3, 3, 6, 0, 0, 2, "] T [");
+  EXPECT_EQ(charPlane(video, 1, 2, 4, 7), lines({"xxxxxx", "x    x", "x    x", "xxxxxx"}));
+  EXPECT_EQ(attrPlane(video, 1, 2, 4, 7, {{0x07, '.'}, {0x20, 'G'}}),
+            lines({"......", ".GGGG.", ".GGGG.", "......"}));
+}
+
+TEST(DrawWindow, ShadowStylesPaintBlackCellsLeftAndBelowFirst) {
+  platform::VideoMemory video;
+  fill(video, 1, 25, 'x', 0x07);
+  drawWindow(video, 5, 10, 8, 20, 5, 7, 1, "");
+  // Column 9 rows 6 to 8 and row 9 columns 9 to 18: blanks in attribute 0.
+  EXPECT_EQ(charPlane(video, 4, 8, 10, 21),
+            lines({"xxxxxxxxxxxxxx",
+                   "xx╔═════════╗x",
+                   "x ║         ║x",
+                   "x ║         ║x",
+                   "x ╚═════════╝x",
+                   "x          xxx",
+                   "xxxxxxxxxxxxxx"}));
+  EXPECT_EQ(attrPlane(video, 4, 8, 10, 21, {{0x07, '.'}, {0x17, 'W'}, {0x00, 'K'}}),
+            lines({"..............",
+                   "..WWWWWWWWWWW.",
+                   ".KWWWWWWWWWWW.",
+                   ".KWWWWWWWWWWW.",
+                   ".KWWWWWWWWWWW.",
+                   ".KKKKKKKKKK...",
+                   ".............."}));
+}
+
+TEST(DrawDivider, EveryStyleDrawsItsLineAndEnds) {
+  struct Case {
+    int style;
+    std::string chars;  // across: row 3 columns 1 to 8; down: column 4 rows 1 to 7
+  } cases[] = {
+      {1, " ╠════╣ "}, {2, " ╞════╡ "}, {3, " ╟────╢ "}, {4, " ├────┤ "},
+      {5, " ╦║║║╩ "},  {6, " ╥║║║╨ "},  {7, " ╤│││╧ "},  {8, " ┬│││┴ "},
+  };
+  for (const auto& c : cases) {
+    platform::VideoMemory video;
+    std::string drawn;
+    if (c.style <= 4) {
+      drawDivider(video, 3, 2, 3, 7, c.style, 14, 2);
+      for (int col = 1; col <= 8; ++col) drawn += screen_test::glyph(video.charAt(3, col));
+      EXPECT_EQ(video.attrAt(3, 2), 0x2E) << "style " << c.style;
+      EXPECT_EQ(video.attrAt(3, 7), 0x2E) << "style " << c.style;
+    } else {
+      drawDivider(video, 2, 4, 6, 4, c.style, 14, 2);
+      for (int row = 1; row <= 7; ++row) drawn += screen_test::glyph(video.charAt(row, 4));
+      EXPECT_EQ(video.attrAt(4, 4), 0x2E) << "style " << c.style;
+    }
+    EXPECT_EQ(drawn, c.chars) << "style " << c.style;
+  }
+}
+
+TEST(DropShadow, DarkensColumnLeftAndTheRowBelowKeepingCharacters) {
+  platform::VideoMemory video;
+  fill(video, 1, 25, 'x', 0x07);
+  drawWindow(video, 5, 10, 10, 30, 1, 7, 1, "");
+  dropShadow(video, 7, 9, 10, 27);  // the usual (T + 2, L - 1, B, R - 3)
+  EXPECT_EQ(charPlane(video, 11, 8, 11, 31), lines({rep("x", 24)}));
+  EXPECT_EQ(video.charAt(6, 9), 'x');
+  const screen_test::Legend legend{{0x07, '.'}, {0x17, 'W'}, {0x08, 'S'}};
+  EXPECT_EQ(attrPlane(video, 4, 8, 12, 31, legend),
+            lines({rep(".", 24),
+                   ".." + rep("W", 21) + ".",
+                   ".S" + rep("W", 21) + ".",
+                   ".S" + rep("W", 21) + ".",
+                   ".S" + rep("W", 21) + ".",
+                   ".S" + rep("W", 21) + ".",
+                   ".S" + rep("W", 21) + ".",
+                   ".S" + rep("S", 20) + "..",
+                   rep(".", 24)}));
+}
+
+TEST(DropShadow, ShadeIsTheDarkFormOfTheSampledForeground) {
+  struct Case {
+    int fg, bg;
+    uint8_t shade;
+  } cases[] = {{7, 1, 8}, {15, 1, 7}, {9, 4, 1}, {0, 3, 8}, {8, 3, 8}, {14, 2, 6}};
+  for (const auto& c : cases) {
+    platform::VideoMemory video;
+    drawWindow(video, 5, 10, 10, 30, 1, c.fg, c.bg, "");
+    dropShadow(video, 7, 9, 10, 27);
+    EXPECT_EQ(video.attrAt(6, 9), c.shade) << c.fg << " on " << c.bg;
+    EXPECT_EQ(video.attrAt(11, 29), c.shade) << c.fg << " on " << c.bg;
+    EXPECT_EQ(video.attrAt(11, 30), 0x07) << c.fg << " on " << c.bg;
+  }
+}
+
+TEST(DropShadow, SamplesTheCellAboveTheBottomBeyondTheRightEdge) {
+  // As when a shadow is drawn before its window: only (bottom - 1,
+  // right + 1) decides; its neighbours carry other colours.
+  platform::VideoMemory video;
+  for (int row = 8; row <= 11; ++row)
+    for (int col = 26; col <= 30; ++col) video.setCell(row, col, ' ', 0x1C);
+  video.setCell(9, 28, ' ', 0x1E);
+  dropShadow(video, 7, 9, 10, 27);
+  EXPECT_EQ(video.attrAt(6, 9), 0x06);
+  EXPECT_EQ(video.attrAt(11, 10), 0x06);
+}
+
+TEST(DropShadow, MonochromeLeavesTheScreenUnchanged) {
+  platform::VideoMemory video;
+  video.bios.equipmentWord = 0x0030;
+  drawWindow(video, 5, 10, 10, 30, 1, 7, 1, "");
+  const platform::VideoMemory before = video;
+  dropShadow(video, 7, 9, 10, 27);
+  EXPECT_TRUE(std::equal(video.cells(), video.cells() + 4000, before.cells()));
+}
+
+TEST(DrawBackdrop, FramedTitleShadedFillAndDivider) {
+  platform::Console console;
+  drawBackdrop(console);
+  const platform::VideoMemory& video = console.video;
+  EXPECT_EQ(charPlane(video, 1, 1, 1, 80), lines({"╔══] ORB [" + rep("═", 69) + "╗"}));
+  EXPECT_EQ(charPlane(video, 21, 1, 21, 80), lines({"╠" + rep("═", 78) + "╣"}));
+  EXPECT_EQ(charPlane(video, 25, 1, 25, 80), lines({"╚" + rep("═", 78) + "╝"}));
+  const screen_test::Legend legend{{0x70, 'F'}, {0x07, 'D'}};
+  EXPECT_EQ(attrPlane(video, 1, 1, 1, 80, legend), lines({rep("F", 80)}));
+  EXPECT_EQ(attrPlane(video, 21, 1, 21, 80, legend), lines({rep("F", 80)}));
+  for (int row : {2, 20, 22, 24}) {
+    EXPECT_EQ(charPlane(video, row, 1, row, 80), lines({"║" + rep("▓", 78) + "║"})) << row;
+    EXPECT_EQ(attrPlane(video, row, 1, row, 80, legend), lines({"F" + rep("D", 78) + "F"}))
+        << row;
+  }
+}
+
+TEST(AskKey, RefusesSpaceAndArrowsWithErrorTonesAndKeepsTheQuestion) {
+  screen_test::WatchedHost host;
+  struct Seen {
+    std::string text;
+    int row, column;
+    bool visible;
+    int shapeStart, shapeStop;
+  };
+  std::vector<Seen> seen;
+  host.onWait = [&] {
+    const auto& cursor = host.console().cursor();
+    seen.push_back({host.rowText(13, 24, 51), cursor.row, cursor.column, cursor.visible,
+                    cursor.shapeStart, cursor.shapeStop});
+  };
+  host.idle(10);
+  host.keys(" ");
+  host.idle(10);
+  host.extended(72);
+  host.idle(10);
+  host.keys("y");
+  int column = 24;
+  std::string answer;
+  askKey(host, 13, column, 7, 4, "Do you wish to continue?", answer);
+
+  EXPECT_EQ(answer, "y");
+  EXPECT_EQ(column, 24);
+  ASSERT_EQ(seen.size(), 3u);
+  for (const auto& s : seen) {
+    EXPECT_EQ(s.text, "Do you wish to continue? [ ]");
+    EXPECT_EQ(s.row, 13);
+    EXPECT_EQ(s.column, 50);
+    EXPECT_TRUE(s.visible);
+    EXPECT_EQ(s.shapeStart, 7);
+    EXPECT_EQ(s.shapeStop, 7);
+  }
+  EXPECT_EQ(host.sounds.size(), 2u);  // one error sound per refused key
+  EXPECT_EQ(host.rowText(13, 24, 51), "Do you wish to continue? [y]");
+  EXPECT_EQ(host.console().attrAt(13, 24), 0x47);
+  EXPECT_EQ(host.console().attrAt(13, 50), 0x47);
+  EXPECT_FALSE(host.console().cursor().visible);
+}
+
+TEST(AskKey, AcceptsCodes33To126AsTypedAndRefusesTheRest) {
+  struct Case {
+    std::string key;
+    bool accepted;
+  } cases[] = {
+      {"!", true},       {"~", true},         {"Y", true},   {"n", true},
+      {"5", true},       {" ", false},        {"\t", false}, {"\x1b", false},
+      {"\r", false},     {"\x7f", false},     {"\x82", false},
+      {std::string{'\0', 59}, false},          {std::string{'\0', 'Y'}, false},
+  };
+  for (const auto& c : cases) {
+    platform::ScriptedHost host;
+    host.key(c.key);
+    host.keys("q");
+    int column = 10;
+    std::string answer;
+    askKey(host, 5, column, 0, 7, "Sure?", answer);
+    const std::string name = "key code " + std::to_string(static_cast<unsigned char>(c.key[0])) +
+                             (c.key.size() > 1 ? "+" + std::to_string(c.key[1]) : "");
+    EXPECT_EQ(answer, c.accepted ? c.key : "q") << name;
+    EXPECT_EQ(host.sounds.size(), c.accepted ? 0u : 1u) << name;
+  }
+}
+
+TEST(AskKey, ColumnZeroCentresRoundingHalvesToEven) {
+  struct Case {
+    int promptLength, column;  // the shown text is 4 longer
+  } cases[] = {{24, 26}, {23, 26}, {25, 26}, {21, 28}, {19, 28}, {20, 28}};
+  for (const auto& c : cases) {
+    platform::ScriptedHost host;
+    host.keys("y");
+    int column = 0;
+    std::string answer;
+    const std::string prompt(static_cast<size_t>(c.promptLength), 'p');
+    askKey(host, 13, column, 7, 4, prompt, answer);
+    EXPECT_EQ(column, c.column) << "prompt of " << c.promptLength;
+    EXPECT_EQ(host.console().charAt(13, c.column), 'p') << "prompt of " << c.promptLength;
+    EXPECT_EQ(host.console().charAt(13, c.column - 1), ' ') << "prompt of " << c.promptLength;
+  }
+}
+
+}  // namespace
+}  // namespace screen

@@ -1,1 +1,64 @@
+// The credits box of the basic edition: frame, dividers, small boxes,
+// texts at their places, the blinking label and the shadow.
+#include "store/credits.h"
+
 #include <gtest/gtest.h>
+
+#include "screen/screen_planes.h"
+
+namespace store {
+namespace {
+
+using screen_test::attrPlane;
+using screen_test::charPlane;
+using screen_test::lines;
+using screen_test::rep;
+
+// Columns 31 to 72, rows 4 to 19: the box with its shadow.
+TEST(Credits, BoxTextsAndShadowOfTheBasicEdition) {
+  platform::Console console;
+  showCredits(console);
+  const std::string side = " ║";
+  EXPECT_EQ(
+      charPlane(console.video, 4, 31, 19, 72),
+      lines({
+          " ╔" + rep("═", 39) + "╗",
+          side + rep(" ", 8) + "Menu system courtesy of" + rep(" ", 8) + "║",
+          " ╟" + rep("─", 39) + "╢",
+          side + rep(" ", 8) + "The QUILL developers" + rep(" ", 11) + "║",
+          side + rep(" ", 8) + "Quill Lane 1, Inkwell" + rep(" ", 10) + "║",
+          side + rep(" ", 8) + "Tel. 555-0100" + rep(" ", 18) + "║",
+          " ╟" + rep("─", 39) + "╢",
+          side + "   ╒" + rep("═", 8) + "╕   SAMPLE" + rep(" ", 17) + "║",
+          side + "   │ Set-Up │" + rep(" ", 26) + "║",
+          side + "   ╘" + rep("═", 8) + "╛ ╒" + rep("═", 9) + "╕" + rep(" ", 14) + "║",
+          side + rep(" ", 14) + "│ Service │" + rep(" ", 14) + "║",
+          side + rep(" ", 14) + "╘" + rep("═", 9) + "╛ ╒" + rep("═", 9) + "╕  ║",
+          side + rep(" ", 26) + "│ Upgrade │  ║",
+          side + rep(" ", 26) + "╘" + rep("═", 9) + "╛  ║",
+          " ╚" + rep("═", 39) + "╝",
+          rep(" ", 42),
+      }));
+  const screen_test::Legend legend{{0x07, '.'}, {0x30, 'C'}, {0xBB, 'B'}, {0x08, 'S'}};
+  const std::string plain = "S" + rep("C", 41);
+  EXPECT_EQ(attrPlane(console.video, 4, 31, 19, 72, legend),
+            lines({"." + rep("C", 41), plain, plain, plain, plain, plain, plain,
+                   "S" + rep("C", 17) + "BBBBBB" + rep("C", 18), plain, plain, plain, plain,
+                   plain, plain, plain, rep("S", 41) + "."}));
+}
+
+TEST(Credits, LeavesEverythingOutsideTheBoxAlone) {
+  platform::Console console;
+  showCredits(console);
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const bool inside = row >= 4 && row <= 19 && col >= 31 && col <= 72;
+      if (inside) continue;
+      EXPECT_EQ(console.charAt(row, col), ' ') << row << "," << col;
+      EXPECT_EQ(console.attrAt(row, col), 0x07) << row << "," << col;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace store

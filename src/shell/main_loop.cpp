@@ -3,12 +3,15 @@
 // menu again in place without redrawing the backdrop.
 #include "shell/main_loop.h"
 
+#include "help/help_viewer.h"
 #include "platform/edition.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
+#include "shell/browse_programs.h"
 #include "shell/quit_menu.h"
 #include "store/credits.h"
+#include "store/page_store.h"
 
 namespace shell {
 namespace {
@@ -26,10 +29,10 @@ void startPass(platform::Host& host, MenuState& state) {
   screen::flushKeyboard(host);
   state.addMode = false;
   state.deleteMode = false;
-  state.currentRecordNumber = 0;
+  state.page.currentRecordNumber = 0;
   state.itemCount = 7;
   screen::drawBackdrop(host.console());
-  state.workingPassword.clear();
+  state.page.working.password.clear();
   if (!state.splashShown) store::showCredits(host.console());
   fillMainMenu(state);
   state.splashShown = true;
@@ -41,17 +44,24 @@ int chooseMainItem(platform::Host& host, MenuState& state) {
     const int item = screen::runSelectionList(host, state.itemTexts, state.itemCount, 11, 6, '^',
                                               kMainMenuColours);
     if (item != 0) return item;
+    store::closePage(host.files(), state.page);
     host.console().setColours(7, 0);
   }
 }
 
-void dispatch(platform::Host& host, MenuState& /*state*/, int item) {
+void dispatch(platform::Host& host, MenuState& state, int item) {
   switch (item) {
+    case kPrograms:
+      browsePrograms(host, state);
+      return;
+    case kHelp:
+      help::showHelpDocument(host);
+      return;
     case kQuit:
       quitMenu(host);
     default:
-      // The programs list, the maintenance commands and help come back here
-      // for the next pass until they are built.
+      // The maintenance commands come back here for the next pass until
+      // they are built.
       return;
   }
 }

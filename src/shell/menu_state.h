@@ -6,20 +6,18 @@
 
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
+#include "store/page_store.h"
 
 namespace shell {
 
 struct MenuState {
-  int currentRecordNumber = 0;     // record of the open page; 0 when none is chosen
-  std::string pageExtension = "DAT";
-  int linkPosition = 0;            // main-page position of the page link followed
+  store::PageState page;           // working record, record number, page, link position
   screen::ItemTexts itemTexts;     // the one item table every list is filled into
   int itemCount = 7;
   bool addMode = false;
   bool deleteMode = false;
   bool splashShown = false;
   screen::ScreenBuffer screenBuffer;
-  std::string workingPassword;     // the working copy's password field
   std::string ownerPassword;       // secured edition
   std::string enteredPassword;     // secured edition: the last prompt's answer
 };

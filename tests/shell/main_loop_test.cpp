@@ -33,6 +33,12 @@ class MainLoop : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(drive_); }
 
+  // Keys typed after the menu is up: the start of each pass flushes the
+  // keyboard, so a script's keys wait for the first list.
+  void typeLater(std::string_view keys) {
+    host_->idle(1);
+    host_->keys(keys);
+  }
   // Runs the menu until the script is used up; false if it ended instead.
   bool runUntilIdle() {
     try {
@@ -85,13 +91,15 @@ TEST_F(MainLoop, StartUpShowsBackdropCreditsMainMenuAndClock) {
 }
 
 TEST_F(MainLoop, EscShowsTheMenuAgainInPlaceButACommandRedrawsTheBackdrop) {
-  host_->key("\x1b");
+  typeLater("\x1b");
   ASSERT_TRUE(runUntilIdle());
   EXPECT_EQ(host_->rowText(5, 41, 63), "Menu system courtesy of");
 
   SetUp();
   state_ = MenuState{};
-  host_->keys("h");  // help comes back for the next pass
+  typeLater("h");  // help comes back for the next pass
+  host_->idle(1);
+  host_->key("\x1b");
   ASSERT_TRUE(runUntilIdle());
   EXPECT_EQ(host_->rowText(5, 41, 43), "\xB2\xB2\xB2");
 }
@@ -104,7 +112,7 @@ TEST_F(MainLoop, QuitWritesTheExitBatchAndEndsAtTheNextSecond) {
   for (const auto& c : cases) {
     SetUp();
     host_->setTime(LocalTime{2026, 12, 20, 9, 30, c.second, 0});
-    host_->keys("q");
+    typeLater("q");
     const int64_t before = host_->nowMs();
     const ProgramEnd end = runUntilEnd();
     const int64_t waited = host_->nowMs() - before;
@@ -117,14 +125,14 @@ TEST_F(MainLoop, QuitWritesTheExitBatchAndEndsAtTheNextSecond) {
 
 TEST_F(MainLoop, QuitReplacesAnEarlierBatchFile) {
   std::ofstream(drive_ / "QUILL" / "QUILL.BAT") << "C:\r\nCD\\GAMES\r\nPLAY\r\nCD\\QUILL\r\nQLR\r\n";
-  host_->keys("Q");
+  typeLater("Q");
   EXPECT_EQ(runUntilEnd().status, 0);
   EXPECT_EQ(slurp(drive_ / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
 }
 
 TEST_F(MainLoop, QuitWithoutTheMenuDirectoryEndsWithPathNotFound) {
   fs::remove_all(drive_ / "QUILL");
-  host_->keys("q");
+  typeLater("q");
   const ProgramEnd end = runUntilEnd();
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.message, "Path not found");

@@ -1,0 +1,82 @@
+// Browsing the pages. The main page is listed at column 20, row 4; a page
+// link opens its sub-page at column 37, row 5. Sub-pages hold no page
+// links, so their entries go to the launch without a kind test.
+#include "shell/browse_programs.h"
+
+#include <cctype>
+
+#include "screen/selection_list.h"
+#include "screen/text_output.h"
+#include "shell/launch_entry.h"
+#include "store/page_store.h"
+
+namespace shell {
+namespace {
+
+constexpr screen::ListColours kMainPageColours{7, 4, 0, 7, 14, 4};
+constexpr screen::ListColours kSubPageColours{7, 6, 0, 7, 14, 6};
+
+// Lists the open page; the chosen entry is read into the working copy.
+// False when nothing was chosen (the page is closed again then).
+bool chooseEntry(platform::Host& host, MenuState& state, int count, int column, int row,
+                 const screen::ListColours& colours) {
+  store::PageState& page = state.page;
+  store::loadTitles(host.files(), page, state.itemTexts);
+  page.working.password.clear();
+  const int chosen =
+      screen::runSelectionList(host, state.itemTexts, count, column, row, '^', colours);
+  if (chosen < 1 || chosen > store::kMaxEntries) {
+    store::closePage(host.files(), page);
+    host.console().setColours(7, 0);
+    return false;
+  }
+  page.currentRecordNumber = chosen;
+  store::readRecord(host.files(), page, chosen);
+  return true;
+}
+
+void browseSubPage(platform::Host& host, MenuState& state) {
+  store::PageState& page = state.page;
+  screen::flushKeyboard(host);
+  store::closePage(host.files(), page);
+  page.working.password.clear();
+  page.linkPosition = page.currentRecordNumber;
+  page.currentRecordNumber = 0;
+  page.pageExtension = store::pageExtensionFor(page.linkPosition);
+  store::openPage(host.files(), page);
+  const int count = store::countEntries(host.files(), page, false);
+  if (count < 1) {
+    store::closePage(host.files(), page);
+    return;
+  }
+  if (!chooseEntry(host, state, count, 37, 5, kSubPageColours)) return;
+  launchEntry(host, page);
+  // Only a cleared entry comes back from the launch.
+  store::closePage(host.files(), page);
+  host.console().setColours(7, 0);
+}
+
+}  // namespace
+
+void browsePrograms(platform::Host& host, MenuState& state) {
+  store::PageState& page = state.page;
+  screen::flushKeyboard(host);
+  page.pageExtension = "DAT";
+  store::openPage(host.files(), page);
+  const int count = store::countEntries(host.files(), page, false);
+  if (!chooseEntry(host, state, count, 20, 4, kMainPageColours)) return;
+  const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(
+      page.working.driveSpec.empty() ? '\0' : page.working.driveSpec[0])));
+  if (kind == '*') {
+    store::closePage(host.files(), page);
+    return;
+  }
+  if (kind != 'P') {
+    launchEntry(host, page);
+    store::closePage(host.files(), page);
+    return;
+  }
+  browseSubPage(host, state);
+}
+
+}  // namespace shell

@@ -1,0 +1,77 @@
+// Launching an entry: the chosen record is read, its run-time options are
+// asked for when its flag says so, and the launch batch is written in one
+// piece before the program ends. A cleared entry launches nothing.
+#include "shell/launch_entry.h"
+
+#include <cctype>
+
+#include "platform/program_end.h"
+#include "shell/quit_menu.h"
+#include "shell/run_options.h"
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLoadingPrefix = "ECHO Loading ......... ";
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+void addLine(std::string& batch, std::string_view line) {
+  batch += line;
+  batch += kLineEnd;
+}
+
+}  // namespace
+
+std::string withoutFirstMarker(std::string_view title) {
+  std::string result(title);
+  const size_t marker = result.find('^');
+  if (marker != std::string::npos) result.erase(marker, 1);
+  return result;
+}
+
+// The title keeps its stored width, trailing blanks included; only the
+// trailing blanks of path, run name and options are dropped. The run line
+// always has the blank after the run name, even without options.
+std::string launchBatchText(const store::OptionRecord& record, std::string_view runOptions,
+                            char currentDrive) {
+  std::string batch;
+  addLine(batch, "ECHO OFF");
+  addLine(batch, "CLS");
+  addLine(batch, std::string(kLoadingPrefix) + withoutFirstMarker(record.programTitle));
+  addLine(batch, upper(record.driveSpec) + ":");
+  addLine(batch, "CD\\" + store::trimRight(record.pathSpec));
+  addLine(batch, store::trimRight(record.runName) + " " + store::trimRight(runOptions));
+  if (upper(record.pauseFlag) == "Y") addLine(batch, "PAUSE");
+  addLine(batch, upper(std::string(1, currentDrive)) + ":");
+  addLine(batch, "CD\\QUILL");
+  addLine(batch, "QLR");
+  return batch;
+}
+
+void launchEntry(platform::Host& host, store::PageState& page) {
+  platform::Files& files = host.files();
+  const char currentDrive = files.currentDrive();
+  store::readRecord(files, page, page.currentRecordNumber);
+  std::string runOptions;
+  if (upper(page.working.optionFlag) == "Y") runOptions = askRunOptions(host, page.working);
+
+  // The batch is built from the record as read; the working copy loses its
+  // first marker as the caller sees it afterwards.
+  const store::OptionRecord chosen = page.working;
+  page.working.programTitle = withoutFirstMarker(chosen.programTitle);
+  if (chosen.driveSpec == "*") return;
+
+  files.replaceWhole(kBatchFile, launchBatchText(chosen, runOptions, currentDrive));
+  platform::Console& console = host.console();
+  console.setColours(7, 0);
+  console.clearScreen();
+  throw platform::ProgramEnd{0, ""};
+}
+
+}  // namespace shell

@@ -1,0 +1,31 @@
+// Launching a chosen entry: the launch batch \QUILL\QUILL.BAT changes to the
+// entry's drive and directory, runs it with any run-time options, optionally
+// pauses, comes back to \QUILL and starts the menu again. The menu program
+// itself ends once the file is written; the start command runs the batch.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "store/option_record.h"
+#include "store/page_store.h"
+
+namespace shell {
+
+// The title with its first hot-key marker "^" taken out; later markers stay.
+std::string withoutFirstMarker(std::string_view title);
+
+// The launch batch for a record as read from its page: every line ends in
+// CR LF; PAUSE only for a pause flag of "Y" or "y". currentDrive is the
+// drive the menu runs on, written as the drive to come back to.
+std::string launchBatchText(const store::OptionRecord& record, std::string_view runOptions,
+                            char currentDrive);
+
+// Reads record currentRecordNumber of the open page into the working copy,
+// asks for run-time options when its option flag is set, writes the launch
+// batch and ends the program (ProgramEnd status 0). Returns only for a
+// cleared entry (drive "*"), having written nothing.
+void launchEntry(platform::Host& host, store::PageState& page);
+
+}  // namespace shell

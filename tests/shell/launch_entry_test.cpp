@@ -1,0 +1,278 @@
+// The launch batch: its lines for the kinds of entries (pause, title
+// markers, flags in either case, other drives, options, blank path), and
+// launchEntry end to end on a temporary drive: the file, the end of the
+// program, the cleared screen, a cleared entry, a missing \QUILL.
+#include "shell/launch_entry.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
+#include "store/option_record.h"
+#include "store/page_store.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A record as it comes from a page file: every field at its full width.
+store::OptionRecord entry(const std::string& title, const std::string& drive,
+                          const std::string& path, const std::string& runName,
+                          const std::string& optionFlag, const std::string& pauseFlag) {
+  store::OptionRecord record;
+  record.programTitle = store::fitToWidth(title, store::kTitleWidth);
+  record.driveSpec = store::fitToWidth(drive, store::kDriveWidth);
+  record.pathSpec = store::fitToWidth(path, store::kPathWidth);
+  record.runName = store::fitToWidth(runName, store::kRunNameWidth);
+  record.optionFlag = store::fitToWidth(optionFlag, store::kFlagWidth);
+  record.pauseFlag = store::fitToWidth(pauseFlag, store::kFlagWidth);
+  record.password = store::fitToWidth("", store::kPasswordWidth);
+  return record;
+}
+
+std::string batch(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
+
+const store::OptionRecord kWordProcessor = entry("^Word Processor", "c", "WP", "WP", "N", "Y");
+const std::string kWordProcessorLoading = "ECHO Loading ......... Word Processor" + blanks(11);
+
+TEST(LaunchBatchText, WordProcessorWithPause) {
+  EXPECT_EQ(launchBatchText(kWordProcessor, "", 'C'),
+            "ECHO OFF\r\nCLS\r\n" + kWordProcessorLoading +
+                "\r\nC:\r\nCD\\WP\r\nWP \r\nPAUSE\r\nC:\r\nCD\\QUILL\r\nQLR\r\n");
+}
+
+TEST(LaunchBatchText, LinesForEachKindOfEntry) {
+  const struct Case {
+    std::string name;
+    store::OptionRecord record;
+    std::string runOptions;
+    char currentDrive;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"no pause: nine lines",
+       entry("^Word Processor", "c", "WP", "WP", "N", "N"), "", 'C',
+       {"ECHO OFF", "CLS", kWordProcessorLoading, "C:", "CD\\WP", "WP ", "C:", "CD\\QUILL", "QLR"}},
+      {"marker inside the title",
+       entry("Sales ^Report", "C", "SALES", "REPORT", "N", "N"), "", 'C',
+       {"ECHO OFF", "CLS", "ECHO Loading ......... Sales Report" + blanks(13), "C:", "CD\\SALES",
+        "REPORT ", "C:", "CD\\QUILL", "QLR"}},
+      {"two markers: the second stays",
+       entry("^Sales ^Report", "C", "SALES", "REPORT", "N", "N"), "", 'C',
+       {"ECHO OFF", "CLS", "ECHO Loading ......... Sales ^Report" + blanks(12), "C:", "CD\\SALES",
+        "REPORT ", "C:", "CD\\QUILL", "QLR"}},
+      {"no marker: the full 26 columns",
+       entry("Editor", "C", "ED", "ED", "N", "N"), "", 'C',
+       {"ECHO OFF", "CLS", "ECHO Loading ......... Editor" + blanks(20), "C:", "CD\\ED", "ED ",
+        "C:", "CD\\QUILL", "QLR"}},
+      {"lower-case pause flag",
+       entry("^Word Processor", "c", "WP", "WP", "n", "y"), "", 'C',
+       {"ECHO OFF", "CLS", kWordProcessorLoading, "C:", "CD\\WP", "WP ", "PAUSE", "C:", "CD\\QUILL",
+        "QLR"}},
+      {"entry on drive D from a menu on C",
+       entry("^Games", "d", "GAMES\\CHESS", "CHESS", "N", "N"), "", 'C',
+       {"ECHO OFF", "CLS", "ECHO Loading ......... Games" + blanks(20), "D:", "CD\\GAMES\\CHESS",
+        "CHESS ", "C:", "CD\\QUILL", "QLR"}},
+      {"menu on drive E",
+       entry("^Word Processor", "C", "WP", "WP", "N", "N"), "", 'E',
+       {"ECHO OFF", "CLS", kWordProcessorLoading, "C:", "CD\\WP", "WP ", "E:", "CD\\QUILL", "QLR"}},
+      {"run-time options",
+       entry("^Word Processor", "C", "WP", "WP", "Y", "N"), "/S REPORT.TXT", 'C',
+       {"ECHO OFF", "CLS", kWordProcessorLoading, "C:", "CD\\WP", "WP /S REPORT.TXT", "C:",
+        "CD\\QUILL", "QLR"}},
+      {"options lose trailing blanks only",
+       entry("^Word Processor", "C", "WP", "WP", "Y", "N"), "  -A  -B   ", 'C',
+       {"ECHO OFF", "CLS", kWordProcessorLoading, "C:", "CD\\WP", "WP   -A  -B", "C:", "CD\\QUILL",
+        "QLR"}},
+      {"blank path: CD\\ alone",
+       entry("^Command", "C", "", "COMMAND", "N", "N"), "", 'C',
+       {"ECHO OFF", "CLS", "ECHO Loading ......... Command" + blanks(18), "C:", "CD\\", "COMMAND ",
+        "C:", "CD\\QUILL", "QLR"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(launchBatchText(c.record, c.runOptions, c.currentDrive), batch(c.lines));
+  }
+}
+
+TEST(WithoutFirstMarker, RemovesOnlyTheFirst) {
+  const struct Case {
+    std::string title, expected;
+  } cases[] = {{"^Word", "Word"}, {"Sales ^Report", "Sales Report"}, {"^A^B", "A^B"},
+               {"Plain", "Plain"}, {"", ""}, {"End^", "End"}};
+  for (const auto& c : cases) EXPECT_EQ(withoutFirstMarker(c.title), c.expected) << c.title;
+}
+
+// A scripted host that lets a test look at the screen when the program waits.
+class WatchedHost : public platform::ScriptedHost {
+ public:
+  using ScriptedHost::ScriptedHost;
+  std::function<void()> onWait;
+  void waitForKey(int maxMs) override {
+    if (onWait) onWait();
+    ScriptedHost::waitForKey(maxMs);
+  }
+};
+
+// Drives C and D on temporary directories; the menu runs in \QUILL of one.
+class LaunchEntryTest : public ::testing::Test {
+ protected:
+  LaunchEntryTest() {
+    std::string pattern = "/tmp/quill-launch-XXXXXX";
+    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
+    fs::create_directories(base_ + "/C/QUILL");
+    fs::create_directories(base_ + "/D/QUILL");
+  }
+  ~LaunchEntryTest() override { fs::remove_all(base_); }
+
+  std::string at(const std::string& relative) const { return base_ + "/" + relative; }
+  void put(const std::string& relative, const std::string& bytes) const {
+    std::ofstream(at(relative), std::ios::binary) << bytes;
+  }
+  std::string contents(const std::string& relative) const {
+    std::ifstream in(at(relative), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // A main page of the records on drive `drive`, the menu started there.
+  platform::HostFiles& startOn(char drive, const std::vector<store::OptionRecord>& records) {
+    std::string bytes;
+    for (const auto& record : records) bytes += record.toBytes();
+    const std::string quill = std::string(1, drive) + "/QUILL";
+    put(quill + "/QUILL.DAT", bytes);
+    files_.emplace(platform::DriveTable({{'C', at("C")}, {'D', at("D")}}), at(quill));
+    return *files_;
+  }
+  // Opens the main page and launches record `number`; the ProgramEnd, if any.
+  std::optional<platform::ProgramEnd> launch(platform::ScriptedHost& host, int number) {
+    page_.pageExtension = "DAT";
+    store::openPage(host.files(), page_);
+    page_.currentRecordNumber = number;
+    try {
+      launchEntry(host, page_);
+    } catch (const platform::ProgramEnd& end) {
+      return end;
+    }
+    return std::nullopt;
+  }
+
+  std::string base_;
+  std::optional<platform::HostFiles> files_;
+  store::PageState page_;
+};
+
+void scribble(platform::VideoMemory& video) {
+  for (int row = 1; row <= platform::kRows; ++row)
+    for (int column = 1; column <= platform::kColumns; ++column)
+      video.setCell(row, column, '#', 0x1E);
+}
+
+bool screenIsClearWhiteOnBlack(platform::ScriptedHost& host) {
+  for (int row = 1; row <= platform::kRows; ++row)
+    for (int column = 1; column <= platform::kColumns; ++column)
+      if (host.video().charAt(row, column) != ' ' || host.video().attrAt(row, column) != 0x07)
+        return false;
+  return true;
+}
+
+TEST_F(LaunchEntryTest, WritesTheBatchClearsTheScreenAndEnds) {
+  platform::HostFiles& files =
+      startOn('C', {entry("^Editor", "C", "ED", "ED", "N", "N"), kWordProcessor});
+  put("C/QUILL/QUILL.BAT", std::string(2000, 'x'));  // an old, longer batch
+  platform::ScriptedHost host(&files);
+  scribble(host.video());
+  host.keys("q");  // typed ahead: the launch asks for nothing
+
+  const auto end = launch(host, 2);
+  ASSERT_TRUE(end.has_value()) << "launchEntry returned";
+  EXPECT_EQ(end->status, 0);
+  EXPECT_EQ(end->message, "");
+  EXPECT_EQ(contents("C/QUILL/QUILL.BAT"), launchBatchText(kWordProcessor, "", 'C'));
+  EXPECT_TRUE(screenIsClearWhiteOnBlack(host));
+  EXPECT_EQ(host.console().foreground(), 7);
+  EXPECT_EQ(host.console().background(), 0);
+  EXPECT_FALSE(host.scriptDone()) << "no option window without the option flag";
+  EXPECT_TRUE(host.sounds.empty());
+}
+
+TEST_F(LaunchEntryTest, LowerCaseOptionFlagAsksForOptions) {
+  const store::OptionRecord record = entry("^Word Processor", "C", "WP", "WP", "y", "N");
+  platform::HostFiles& files = startOn('C', {record});
+  WatchedHost host(&files);
+  std::string windowTitleRow;
+  host.onWait = [&] { windowTitleRow = host.rowText(10, 17, 26); };
+  host.idle(1);
+  host.keys("/S REPORT.TXT\r");
+
+  const auto end = launch(host, 1);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->status, 0);
+  EXPECT_EQ(windowTitleRow, "] Option [");
+  EXPECT_EQ(contents("C/QUILL/QUILL.BAT"), launchBatchText(record, "/S REPORT.TXT", 'C'));
+  EXPECT_TRUE(screenIsClearWhiteOnBlack(host));
+}
+
+// The menu started on D writes D's \QUILL\QUILL.BAT and comes back to D.
+TEST_F(LaunchEntryTest, MenuOnAnotherDriveReturnsThere) {
+  const store::OptionRecord record = entry("^Word Processor", "C", "WP", "WP", "N", "N");
+  platform::HostFiles& files = startOn('D', {record});
+  platform::ScriptedHost host(&files);
+
+  ASSERT_TRUE(launch(host, 1).has_value());
+  EXPECT_FALSE(fs::exists(at("C/QUILL/QUILL.BAT")));
+  const std::string written = contents("D/QUILL/QUILL.BAT");
+  EXPECT_EQ(written, launchBatchText(record, "", 'D'));
+  EXPECT_NE(written.find("\r\nD:\r\nCD\\QUILL\r\nQLR\r\n"), std::string::npos) << written;
+}
+
+TEST_F(LaunchEntryTest, ClearedEntryWritesNothingAndReturns) {
+  platform::HostFiles& files = startOn('C', {entry("^Old entry", "*", "", "", "N", "N")});
+  put("C/QUILL/QUILL.BAT", "OLD\r\n");
+  platform::ScriptedHost host(&files);
+  scribble(host.video());
+
+  EXPECT_FALSE(launch(host, 1).has_value());
+  EXPECT_EQ(contents("C/QUILL/QUILL.BAT"), "OLD\r\n");
+  EXPECT_EQ(page_.working.programTitle, store::fitToWidth("Old entry", store::kTitleWidth - 1));
+  EXPECT_EQ(host.video().charAt(1, 1), '#') << "the screen stays as it was";
+  store::closePage(files, page_);
+}
+
+// \QUILL gone while the page is open: the batch cannot be created.
+TEST_F(LaunchEntryTest, MissingQuillDirectoryEndsWithPathNotFound) {
+  platform::HostFiles& files = startOn('C', {kWordProcessor});
+  platform::ScriptedHost host(&files);
+  page_.pageExtension = "DAT";
+  store::openPage(files, page_);
+  page_.currentRecordNumber = 1;
+  fs::rename(at("C/QUILL"), at("C/ELSEWHERE"));
+
+  try {
+    launchEntry(host, page_);
+    ADD_FAILURE() << "launchEntry returned";
+  } catch (const platform::ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.message, "Path not found");
+  }
+  EXPECT_FALSE(fs::exists(at("C/QUILL")));
+}
+
+}  // namespace
+}  // namespace shell

@@ -53,7 +53,7 @@ int distance(Rgb a, Rgb b) {
 
 void appendNumber(std::string& out, int value) { out += std::to_string(value); }
 
-std::string cursorPosition(int row, int column) {
+std::string absolutePosition(int row, int column) {
   std::string out(kCsi);
   if (row != 1 || column != 1) appendNumber(out, row);
   if (column != 1) {
@@ -62,6 +62,32 @@ std::string cursorPosition(int row, int column) {
   }
   out += 'H';
   return out;
+}
+
+std::string stepRight(int columns) {
+  std::string out(kCsi);
+  if (columns > 1) appendNumber(out, columns);
+  out += 'C';
+  return out;
+}
+
+// The shortest way from where the terminal's cursor is (fromRow, fromColumn,
+// 0 when unknown) to (row, column): an absolute position, a step right on
+// the same row, or on to the next row by carriage return and line feed
+// (output processing is off, so a line feed only moves down) and a step
+// right.
+std::string cursorPosition(int row, int column, int fromRow = 0, int fromColumn = 0) {
+  std::string best = absolutePosition(row, column);
+  if (fromRow == row && fromColumn > 0 && column > fromColumn) {
+    std::string right = stepRight(column - fromColumn);
+    if (right.size() < best.size()) best = right;
+  }
+  if (fromRow > 0 && row == fromRow + 1) {
+    std::string next = "\r\n";
+    if (column > 1) next += stepRight(column - 1);
+    if (next.size() < best.size()) best = next;
+  }
+  return best;
 }
 
 size_t glyphLength(uint8_t code) {
@@ -105,6 +131,12 @@ void appendColour(std::string& out, ColourMode mode, int colour, bool background
       break;
     }
     case ColourMode::Palette256:
+      // Black is entry 0 of every palette as much as entry 16; its short
+      // ANSI form keeps the common black-on-white bar small.
+      if (colour == 0) {
+        out += background ? "40" : "30";
+        break;
+      }
       out += background ? "48;5;" : "38;5;";
       appendNumber(out, nearest256(colour));
       break;
@@ -197,12 +229,12 @@ bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) 
     if (cells[g + 1] != termAttr_) return false;
     bytes += glyphLength(cells[g]);
   }
-  return bytes < cursorPosition(row, column).size();
+  return bytes < cursorPosition(row, column, termRow_, termColumn_).size();
 }
 
 void ScreenEncoder::appendCell(std::string& out, int row, int column, uint8_t ch,
                                uint8_t attr) {
-  if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column);
+  if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column, termRow_, termColumn_);
   appendAttribute(out, attr);
   appendCp437AsUtf8(out, ch);
   termRow_ = row;
@@ -245,7 +277,7 @@ void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {
   }
   const int row = std::clamp(cursor.row, 1, kRows);
   const int column = std::clamp(cursor.column, 1, kColumns);
-  if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column);
+  if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column, termRow_, termColumn_);
   termRow_ = row;
   termColumn_ = column;
   if (termVisible_ != 1) out += "\x1b[?25h";

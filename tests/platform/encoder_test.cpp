@@ -43,7 +43,7 @@ TEST(ScreenEncoder, FirstFrameClearsAndDrawsEveryCellThenNothingUntilAChange) {
   CursorState cursor;  // visible at 1,1, scan lines 6 to 7
   std::string expected = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[37;40m";
   for (int row = 1; row <= kRows; ++row) {
-    if (row > 1) expected += "\x1b[" + std::to_string(row) + "H";
+    if (row > 1) expected += "\r\n";
     expected += std::string(kColumns, ' ');
   }
   expected += "\x1b[4 q\x1b[H\x1b[?25h";
@@ -82,12 +82,12 @@ TEST(ScreenEncoder, ChangedCellsSendCursorMovesOnlyWhereNeeded) {
       {"a one-cell gap is rewritten, not jumped", {{5, 10, "A", 0x07}, {5, 12, "B", 0x07}},
        "\x1b[5;10HA B"},
       {"a long gap is jumped", {{5, 10, "A", 0x07}, {5, 30, "B", 0x07}},
-       "\x1b[5;10HA\x1b[5;30HB"},
+       "\x1b[5;10HA\x1b[19CB"},
       {"a gap in other colours is jumped", {{5, 10, "A", 0x07}, {5, 11, "x", 0x70},
                                             {5, 13, "B", 0x07}},
-       "\x1b[5;10HA\x1b[30;47mx\x1b[5;13H\x1b[37;40mB"},
+       "\x1b[5;10HA\x1b[30;47mx\x1b[C\x1b[37;40mB"},
       {"column 80 leaves the cursor unknown", {{5, 80, "A", 0x07}, {6, 1, "B", 0x07}},
-       "\x1b[5;80HA\x1b[6HB"},
+       "\x1b[5;80HA\r\nB"},
       {"a new colour", {{5, 10, "X", 0x1E}}, "\x1b[5;10H\x1b[93;44mX"},
   };
   for (const CellCase& c : cases) {
@@ -117,7 +117,7 @@ TEST(ScreenEncoder, AttributeChangeSendsOneSgrWithOnlyWhatChanged) {
       {ColourMode::Ansi16, 0x07, 0x87, "\x1b[5m"},
       {ColourMode::Ansi16, 0x87, 0x07, "\x1b[25m"},
       {ColourMode::Ansi16, 0x17, 0xF0, "\x1b[30;47;5m"},
-      {ColourMode::Palette256, 0x07, 0x70, "\x1b[38;5;16;48;5;248m"},
+      {ColourMode::Palette256, 0x07, 0x70, "\x1b[30;48;5;248m"},
       {ColourMode::Palette256, 0x07, 0x0C, "\x1b[38;5;203m"},
       {ColourMode::Palette256, 0x07, 0x37, "\x1b[48;5;37m"},
       {ColourMode::Direct, 0x07, 0x06, "\x1b[38;2;170;85;0m"},
@@ -247,7 +247,11 @@ TEST(ScreenEncoder, MenuScreenFramesStaySmall) {
 class ModelTerminal {
  public:
   void feed(const std::string& bytes) {
-    for (size_t i = 0; i < bytes.size();) i = bytes[i] == '\x1b' ? control(bytes, i) : text(bytes, i);
+    for (size_t i = 0; i < bytes.size();) {
+      if (bytes[i] == '\r') column_ = 1, ++i;
+      else if (bytes[i] == '\n') ++row_, ++i;
+      else i = bytes[i] == '\x1b' ? control(bytes, i) : text(bytes, i);
+    }
   }
   char32_t glyph(int row, int column) const { return glyphs_[index(row, column)]; }
   int attr(int row, int column) const { return attrs_[index(row, column)]; }
@@ -263,6 +267,7 @@ class ModelTerminal {
     const std::string params = b.substr(i + 2, end - i - 2);
     const char final = b[end];
     if (final == 'H') cursorTo(params);
+    if (final == 'C') column_ = std::min(kColumns, std::min(column_, kColumns) + (params.empty() ? 1 : std::stoi(params)));
     if (final == 'J') glyphs_.assign(glyphs_.size(), U' ');
     if (final == 'm') sgr(params);
     if (params == "?25") visible_ = final == 'h';

@@ -1,0 +1,104 @@
+// Test helpers for the help viewer: a temporary drive C: holding \QUILL,
+// a scripted host that notes what the help window shows each time the
+// viewer waits for a key, and generated help documents.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "platform/scripted_host.h"
+
+namespace help_test {
+
+namespace fs = std::filesystem;
+
+// A drive C: under /tmp with an empty \QUILL, removed again at the end.
+class TempDrive {
+ public:
+  TempDrive() {
+    std::string pattern = "/tmp/quill-help-XXXXXX";
+    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
+    fs::create_directory(base_ + "/QUILL");
+    files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}),
+                                                   base_ + "/QUILL");
+  }
+  ~TempDrive() {
+    files_.reset();
+    fs::remove_all(base_);
+  }
+  TempDrive(const TempDrive&) = delete;
+  TempDrive& operator=(const TempDrive&) = delete;
+
+  platform::Files& files() { return *files_; }
+  void putHelp(const std::string& bytes) const {
+    std::ofstream(base_ + "/QUILL/QUILL.HLP", std::ios::binary) << bytes;
+  }
+
+ private:
+  std::string base_;
+  std::unique_ptr<platform::HostFiles> files_;
+};
+
+// Lines "Line 001" to "Line <n>", each ended by CR LF.
+inline std::string numberedDocument(int n) {
+  std::string text;
+  char line[16];
+  for (int i = 1; i <= n; ++i) {
+    std::snprintf(line, sizeof line, "Line %03d", i);
+    text += std::string(line) + "\r\n";
+  }
+  return text;
+}
+
+// What the help window shows: the numbers of the lines in the text rows
+// (0 for a row that holds no numbered line), the indicator (any of its
+// four characters in the indicator column) and the count of sounds
+// played so far.
+struct View {
+  std::vector<int> lines;
+  int indicatorRow = 0;   // 0: none; -1: more than one
+  int indicatorChar = 0;
+  size_t sounds = 0;
+};
+
+// Notes a View of the text rows 4 to lastRow each time the program waits.
+class WatchingHost : public platform::ScriptedHost {
+ public:
+  explicit WatchingHost(platform::Files* files, int lastRow = 18)
+      : ScriptedHost(files), lastRow_(lastRow) {
+    setIdleAllowance(0);
+  }
+
+  std::vector<View> views;
+
+  View view() const {
+    View v;
+    for (int row = 4; row <= lastRow_; ++row) {
+      const std::string text = rowText(row, 5, 12);
+      v.lines.push_back(text.rfind("Line ", 0) == 0 ? std::atoi(text.c_str() + 5) : 0);
+      const int c = console_.video.charAt(row, 76);
+      if (c != 8 && c != 18 && c != 24 && c != 25) continue;
+      v.indicatorRow = v.indicatorRow == 0 ? row : -1;
+      v.indicatorChar = c;
+    }
+    v.sounds = sounds.size();
+    return v;
+  }
+
+  void waitForKey(int maxMs) override {
+    views.push_back(view());
+    ScriptedHost::waitForKey(maxMs);
+  }
+
+ private:
+  int lastRow_;
+};
+
+}  // namespace help_test

@@ -1,41 +1,77 @@
-// The start command: runs the menu, then the batch file it wrote, again
-// and again. For now it answers --help and --version and runs the menu
-// once; the batch cycle comes with the launching of programs.
+// The start command qlr: runs the menu program, then the batch file it
+// wrote, again and again, until a batch file ends without QLR or the menu
+// ends without writing one. See the cycle for the rules.
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "qlr/command_line.h"
+#include "qlr/controlling_terminal.h"
+#include "qlr/cycle.h"
+#include "qlr/foreground_runner.h"
+#include "qlr/terminal_console.h"
 
 namespace {
 
-std::string besideMe(const char* program) {
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return program;
-  self[n] = '\0';
-  std::string path(self);
-  return path.substr(0, path.rfind('/') + 1) + program;
+constexpr const char* kVersion = "0.1.0";
+constexpr const char* kUsage = "usage: qlr [--secured | --help | --version]\n";
+
+// The directory of qlr's own executable file.
+std::string selfDirectory() {
+  std::string self(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+  if (n <= 0) return ".";
+  self.resize(static_cast<size_t>(n));
+  return self.substr(0, self.rfind('/'));
+}
+
+std::string workingDirectory() {
+  std::string dir(4096, '\0');
+  if (::getcwd(dir.data(), dir.size()) == nullptr) return "/";
+  dir.resize(dir.find('\0'));
+  return dir;
+}
+
+void printHelp() {
+  std::printf("%s", kUsage);
+  std::printf(
+      "\nRuns the menu (quill, or quillpw with --secured) in \\QUILL of the current\n"
+      "drive and then the batch file \\QUILL\\QUILL.BAT it wrote; the batch file's\n"
+      "QLR line brings the menu back. Programs are started directly, not through\n"
+      "a shell. On first use on a drive, \\QUILL is made with the help document.\n\n"
+      "Drives: QUILL_DRIVE_<L> sets the directory of drive L:; drive C: is your\n"
+      "home directory unless QUILL_DRIVE_C is set.\n");
+}
+
+qlr::CycleSetup setupFor(bool secured) {
+  const std::string here = selfDirectory();
+  qlr::CycleSetup setup;
+  setup.menuPath = qlr::menuProgramPath(here, secured);
+  setup.drives = platform::DriveTable::fromEnvironment();
+  setup.startDrive = setup.drives.driveOf(workingDirectory());
+  setup.helpSources = qlr::helpSourcesFor(here, QLR_DATA_DIRECTORY);
+  const char* path = std::getenv("PATH");
+  setup.pathVariable = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  return setup;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::printf("usage: qlr [--secured]\nRuns the menu and the programs chosen in it.\n");
-    return 0;
+  const qlr::CommandLine line =
+      qlr::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  switch (line.action) {
+    case qlr::Action::Help: printHelp(); return 0;
+    case qlr::Action::Version: std::printf("qlr %s\n", kVersion); return 0;
+    case qlr::Action::Usage: std::fprintf(stderr, "%s", kUsage); return 1;
+    case qlr::Action::Run: break;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("qlr 0.1.0\n");
-    return 0;
-  }
-  const bool secured = argc == 2 && std::strcmp(argv[1], "--secured") == 0;
-  if (argc > 1 && !secured) {
-    std::fprintf(stderr, "usage: qlr [--secured]\n");
-    return 1;
-  }
-  const std::string menu = besideMe(secured ? "quillpw" : "quill");
-  execl(menu.c_str(), menu.c_str(), static_cast<char*>(nullptr));
-  std::perror(menu.c_str());
-  return 1;
+  const std::unique_ptr<qlr::ControllingTerminal> terminal = qlr::ControllingTerminal::open();
+  qlr::ForegroundRunner runner(terminal.get());
+  qlr::TerminalConsole console(terminal.get());
+  return qlr::runCycle(setupFor(line.secured), runner, console);
 }

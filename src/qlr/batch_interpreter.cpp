@@ -1,0 +1,81 @@
+// The batch interpreter: one line at a time, each parsed by parseBatchLine
+// and carried out against the location, the console and the runner. The
+// messages are the DOS command interpreter's own.
+#include "qlr/batch_interpreter.h"
+
+#include "platform/host_files.h"
+#include "qlr/program_lookup.h"
+
+namespace qlr {
+
+BatchInterpreter::BatchInterpreter(DosLocation& location, BatchConsole& console,
+                                   ProgramRunner& runner, std::string pathVariable)
+    : location_(location),
+      console_(console),
+      runner_(runner),
+      pathVariable_(std::move(pathVariable)) {}
+
+BatchEnd BatchInterpreter::run(const std::vector<std::string>& lines) {
+  echo_ = true;
+  for (const std::string& bytes : lines) {
+    const std::string text = dosTextToUtf8(bytes);
+    const BatchLine line = parseBatchLine(text);
+    echoLine(line, text);
+    if (!runLine(line)) return BatchEnd::RunMenuAgain;
+  }
+  return BatchEnd::Finished;
+}
+
+// With echo on, each line is shown after the prompt before it runs, as at
+// the DOS prompt; "ECHO OFF" itself is still shown, as DOS did.
+void BatchInterpreter::echoLine(const BatchLine& line, const std::string& text) {
+  if (!echo_ || line.quiet || line.kind == LineKind::Blank) return;
+  console_.print(location_.dosDirectory() + ">" + text + "\n");
+}
+
+bool BatchInterpreter::runLine(const BatchLine& line) {
+  switch (line.kind) {
+    case LineKind::Blank:
+    case LineKind::Comment: break;
+    case LineKind::EchoOff: echo_ = false; break;
+    case LineKind::EchoOn: echo_ = true; break;
+    case LineKind::EchoState: console_.print(echo_ ? "ECHO is on\n" : "ECHO is off\n"); break;
+    case LineKind::EchoText: console_.print(line.text + "\n"); break;
+    case LineKind::ClearScreen: console_.clearScreen(); break;
+    case LineKind::Pause: console_.pause(); break;
+    case LineKind::ChangeDrive: changeDrive(line.drive); break;
+    case LineKind::ChangeDirectory: changeDirectory(line.text); break;
+    case LineKind::RunMenu: return false;
+    case LineKind::Program: runProgram(line.words); break;
+  }
+  return true;
+}
+
+void BatchInterpreter::changeDrive(char letter) {
+  if (!location_.changeDrive(letter)) console_.print("Invalid drive specification\n");
+}
+
+// CD alone shows the current directory.
+void BatchInterpreter::changeDirectory(const std::string& path) {
+  if (path.empty()) {
+    console_.print(location_.dosDirectory() + "\n");
+  } else if (!location_.changeDirectory(path)) {
+    console_.print("Invalid directory\n");
+  }
+}
+
+// A program that exits or is ended by a signal (Ctrl+C) leaves no message;
+// the batch goes on with its next line either way.
+void BatchInterpreter::runProgram(const std::vector<std::string>& words) {
+  const std::string name = words.empty() ? std::string() : words[0];
+  const std::optional<std::string> path = findProgram(location_, name, pathVariable_);
+  if (!path) {
+    console_.print("Bad command or file name\n");
+    return;
+  }
+  const RunResult result = runner_.run(*path, words, location_.hostDirectory());
+  if (result.kind == RunResult::Kind::NotStarted)
+    console_.print(name + ": " + platform::failureName(result.value) + "\n");
+}
+
+}  // namespace qlr

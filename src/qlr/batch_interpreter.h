@@ -1,0 +1,47 @@
+// The batch interpreter: runs the lines of a batch file the way the DOS
+// command interpreter ran the menu's batch files. It knows ECHO, CLS,
+// PAUSE, REM, drive changes, CD and QLR; every other line starts a
+// program directly, never through a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qlr/batch_console.h"
+#include "qlr/batch_line.h"
+#include "qlr/dos_location.h"
+#include "qlr/program_runner.h"
+
+namespace qlr {
+
+enum class BatchEnd {
+  Finished,      // the last line has run
+  RunMenuAgain,  // a QLR line: the lines after it are not run
+};
+
+class BatchInterpreter {
+ public:
+  // pathVariable is the PATH programs are looked for on after the current
+  // directory.
+  BatchInterpreter(DosLocation& location, BatchConsole& console, ProgramRunner& runner,
+                   std::string pathVariable);
+
+  // Runs the lines (code page 437 text, without line ends) in order, with
+  // echo on at the start as for every batch file.
+  BatchEnd run(const std::vector<std::string>& lines);
+
+ private:
+  void echoLine(const BatchLine& line, const std::string& text);
+  bool runLine(const BatchLine& line);  // false at QLR
+  void changeDrive(char letter);
+  void changeDirectory(const std::string& path);
+  void runProgram(const std::vector<std::string>& words);
+
+  DosLocation& location_;
+  BatchConsole& console_;
+  ProgramRunner& runner_;
+  std::string pathVariable_;
+  bool echo_ = true;
+};
+
+}  // namespace qlr

@@ -1,0 +1,57 @@
+// The controlling terminal through /dev/tty. Changing the foreground group
+// from a process that may be in the background raises SIGTTOU, so it is
+// ignored around each tcsetpgrp.
+#include "qlr/controlling_terminal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "qlr/ignored_signals.h"
+
+namespace qlr {
+
+std::unique_ptr<ControllingTerminal> ControllingTerminal::open() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  termios modes{};
+  if (::tcgetpgrp(fd) != ::getpgrp() || ::tcgetattr(fd, &modes) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<ControllingTerminal>(new ControllingTerminal(fd, modes));
+}
+
+ControllingTerminal::~ControllingTerminal() { ::close(fd_); }
+
+void ControllingTerminal::handTo(pid_t group) const {
+  const IgnoredSignals ignored({SIGTTOU});
+  ::tcsetpgrp(fd_, group);
+}
+
+void ControllingTerminal::takeBack() const { handTo(::getpgrp()); }
+
+void ControllingTerminal::restoreModes() const {
+  const IgnoredSignals ignored({SIGTTOU});
+  ::tcsetattr(fd_, TCSADRAIN, &modes_);
+}
+
+void ControllingTerminal::discardTypeAhead() const { ::tcflush(fd_, TCIFLUSH); }
+
+void ControllingTerminal::readKey() const {
+  termios before{};
+  if (::tcgetattr(fd_, &before) != 0) return;
+  termios single = before;
+  single.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+  single.c_cc[VMIN] = 1;
+  single.c_cc[VTIME] = 0;
+  ::tcsetattr(fd_, TCSANOW, &single);
+  char key = 0;
+  while (::read(fd_, &key, 1) < 0 && errno == EINTR) {
+  }
+  ::tcflush(fd_, TCIFLUSH);
+  ::tcsetattr(fd_, TCSANOW, &before);
+}
+
+}  // namespace qlr

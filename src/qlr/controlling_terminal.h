@@ -1,0 +1,42 @@
+// The terminal qlr was started on, when it has one and stands in its
+// foreground: the modes it had then (a program runs in those ordinary
+// modes), the hand-over of the foreground to a program's process group
+// and back, and the PAUSE key.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <memory>
+
+namespace qlr {
+
+class ControllingTerminal {
+ public:
+  // Nothing when qlr has no controlling terminal or runs in the background.
+  static std::unique_ptr<ControllingTerminal> open();
+  ~ControllingTerminal();
+  ControllingTerminal(const ControllingTerminal&) = delete;
+  ControllingTerminal& operator=(const ControllingTerminal&) = delete;
+
+  int descriptor() const { return fd_; }
+  // Makes group the terminal's foreground process group.
+  void handTo(pid_t group) const;
+  // Makes qlr's own process group the foreground again.
+  void takeBack() const;
+  // Puts back the modes the terminal had when qlr started.
+  void restoreModes() const;
+  // Throws away what was typed and not yet read.
+  void discardTypeAhead() const;
+  // Reads one key without echo, Ctrl+C included, and drops the rest of a
+  // key that sends several bytes; the modes are put back afterwards.
+  void readKey() const;
+
+ private:
+  ControllingTerminal(int fd, const termios& modes) : fd_(fd), modes_(modes) {}
+
+  int fd_;
+  termios modes_;
+};
+
+}  // namespace qlr

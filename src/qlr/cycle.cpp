@@ -1,0 +1,114 @@
+// The start command's cycle, a loop rather than a recursion: each QLR line
+// of a batch file is one more pass. The batch file is run only when the
+// menu ended with status 0 and the file changed during that run, so a
+// stale QUILL.BAT from an earlier run never runs twice.
+#include "qlr/cycle.h"
+
+#include <string.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "qlr/batch_interpreter.h"
+#include "qlr/first_use.h"
+
+namespace qlr {
+namespace {
+
+// Enough of a file's identity to tell that it was written: a new file, a
+// replaced one (new inode) or one rewritten in place (times, size).
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FileStamp& other) const {
+    return exists == other.exists && device == other.device && inode == other.inode &&
+           size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+           changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+FileStamp stampOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// \QUILL\QUILL.BAT in the install directory, its name matched without
+// regard to case as the menu matches it.
+std::string batchPath(const DosLocation& location) {
+  return platform::resolveDosPath(location.drives(), location.drive(), location.hostDirectory(),
+                                  "QUILL.BAT")
+      .hostPath;
+}
+
+std::optional<std::string> readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::string endedText(const std::string& menuPath, const RunResult& result) {
+  if (result.kind == RunResult::Kind::NotStarted)
+    return "cannot start " + menuPath + ": " + std::strerror(result.value);
+  return menuPath + " ended by signal " + std::to_string(result.value) + " (" +
+         ::strsignal(result.value) + ")";
+}
+
+// One run of the menu in the install directory. Returns the batch file's
+// bytes when it is to be run, else sets status and returns nothing.
+std::optional<std::string> runMenuOnce(const CycleSetup& setup, const DosLocation& location,
+                                       ProgramRunner& runner, BatchConsole& console, int& status) {
+  const std::string before = batchPath(location);
+  const FileStamp stampBefore = stampOf(before);
+  const RunResult result = runner.run(setup.menuPath, {setup.menuPath}, location.hostDirectory());
+  status = result.kind == RunResult::Kind::NotStarted ? 1 : result.status();
+  if (result.kind != RunResult::Kind::Exited) console.error(endedText(setup.menuPath, result));
+  if (status != 0) return std::nullopt;
+  const std::string after = batchPath(location);
+  const FileStamp stampAfter = stampOf(after);
+  if (!stampAfter.exists || (after == before && stampAfter == stampBefore)) {
+    console.error("the menu ended without writing \\QUILL\\QUILL.BAT");
+    status = 1;
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = readWhole(after);
+  if (!bytes) {
+    console.error("cannot read " + after + ": " + std::strerror(errno));
+    status = 1;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int runCycle(const CycleSetup& setup, ProgramRunner& runner, BatchConsole& console) {
+  DosLocation location(setup.drives, setup.startDrive);
+  BatchInterpreter interpreter(location, console, runner, setup.pathVariable);
+  while (true) {
+    const InstallDirectory install =
+        prepareInstallDirectory(location.drives(), location.drive(), setup.helpSources);
+    if (!install.failure.empty()) {
+      console.error(install.failure);
+      return 1;
+    }
+    location.enter(install.hostPath);
+    int status = 0;
+    const std::optional<std::string> batch = runMenuOnce(setup, location, runner, console, status);
+    if (!batch) return status;
+    if (interpreter.run(splitBatchLines(*batch)) == BatchEnd::Finished) return 0;
+  }
+}
+
+}  // namespace qlr

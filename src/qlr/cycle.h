@@ -1,0 +1,29 @@
+// The cycle of the start command: change to the current drive's \QUILL,
+// run the menu program, and when it wrote \QUILL\QUILL.BAT in this run
+// (status 0), run that batch file; a QLR line in it starts over.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+#include "qlr/batch_console.h"
+#include "qlr/program_runner.h"
+
+namespace qlr {
+
+struct CycleSetup {
+  std::string menuPath;  // the menu program to run
+  platform::DriveTable drives;
+  char startDrive = 'C';                 // the current drive when qlr started
+  std::vector<std::string> helpSources;  // where the help document may come from
+  std::string pathVariable;              // PATH for the batch file's programs
+};
+
+// Runs the cycle. Returns 0 when a batch file ended without QLR; the
+// menu's own status when it ended otherwise (1 a failure, 2 the owner
+// password set, 128 + a signal), its message left on the screen; 1 when
+// \QUILL cannot be made, the menu cannot be started or its batch not read.
+int runCycle(const CycleSetup& setup, ProgramRunner& runner, BatchConsole& console);
+
+}  // namespace qlr

@@ -1,0 +1,91 @@
+// The install directory and its help document. The copy is made with an
+// exclusive create, so a help document that appears meanwhile is kept, and
+// a copy that fails halfway is removed again.
+#include "qlr/first_use.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/host_files.h"
+#include "qlr/dos_location.h"
+
+namespace qlr {
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::optional<std::string> readWhole(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return ::fsync(fd) == 0;
+}
+
+// Creates target with the bytes; 0, or the errno of the failure. A target
+// that exists already counts as done.
+int createWith(const std::string& target, const std::string& bytes) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == EEXIST ? 0 : errno;
+  const bool written = writeAll(fd, bytes);
+  const int error = written ? 0 : (errno != 0 ? errno : EIO);
+  if (::close(fd) != 0 && written) return errno;
+  if (!written) ::unlink(target.c_str());
+  return error;
+}
+
+// A missing directory above the new name is "Path not found", as DOS says.
+std::string failure(const std::string& what, const std::string& path, int error) {
+  const std::string name = error == ENOENT ? "Path not found" : platform::failureName(error);
+  return "cannot " + what + " " + path + ": " + name;
+}
+
+std::string missingDrive(char drive) {
+  std::string text = std::string("drive ") + drive + ": has no directory: set QUILL_DRIVE_" + drive;
+  return drive == 'C' ? text + " or HOME" : text;
+}
+
+}  // namespace
+
+InstallDirectory prepareInstallDirectory(const platform::DriveTable& drives, char drive,
+                                         const std::vector<std::string>& helpSources) {
+  if (!drives.root(drive)) return {"", missingDrive(drive)};
+  InstallDirectory install{platform::resolveDosPath(drives, drive, "", "\\QUILL").hostPath, ""};
+  if (!isDirectory(install.hostPath) && ::mkdir(install.hostPath.c_str(), 0755) != 0)
+    return {install.hostPath, failure("create", install.hostPath, errno)};
+  const std::string help =
+      platform::resolveDosPath(drives, drive, "", "\\QUILL\\QUILL.HLP").hostPath;
+  if (exists(help)) return install;
+  for (const std::string& source : helpSources) {
+    const std::optional<std::string> bytes = readWhole(source);
+    if (!bytes) continue;
+    const int error = createWith(help, *bytes);
+    if (error != 0) install.failure = failure("write", help, error);
+    break;
+  }
+  return install;
+}
+
+}  // namespace qlr

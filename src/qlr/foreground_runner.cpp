@@ -1,0 +1,103 @@
+// Starting a program in the foreground. A close-on-exec pipe tells the
+// parent whether execv failed in the child (its errno comes through the
+// pipe) or succeeded (the pipe closes with nothing in it).
+#include "qlr/foreground_runner.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "qlr/ignored_signals.h"
+
+namespace qlr {
+namespace {
+
+struct ChildPlan {
+  const char* path;
+  char* const* argv;
+  const char* directory;
+  int terminal;  // -1 without one
+  int report;    // the pipe's writing end
+};
+
+// In the child: only async-signal-safe calls. The child takes the terminal
+// itself too, so that it is in the foreground before its program starts,
+// whichever of the two runs first.
+[[noreturn]] void startChild(const ChildPlan& plan, const IgnoredSignals& ignored) {
+  ::setpgid(0, 0);
+  if (plan.terminal >= 0) ::tcsetpgrp(plan.terminal, ::getpid());  // SIGTTOU still ignored
+  ignored.restore();
+  if (::chdir(plan.directory) == 0) ::execv(plan.path, plan.argv);
+  const int error = errno;
+  while (::write(plan.report, &error, sizeof error) < 0 && errno == EINTR) {
+  }
+  ::_exit(127);
+}
+
+// The errno the child sent, or 0 when its program started.
+int readReport(int fd) {
+  int error = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(fd, &error, sizeof error);
+  } while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+std::vector<char*> pointersTo(const std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (const std::string& word : words) pointers.push_back(const_cast<char*>(word.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+RunResult ForegroundRunner::run(const std::string& path, const std::vector<std::string>& argv,
+                                const std::string& directory) {
+  const std::vector<char*> args = pointersTo(argv);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return {RunResult::Kind::NotStarted, errno};
+  std::fflush(nullptr);
+  const IgnoredSignals ignored({SIGINT, SIGQUIT, SIGTTOU});
+  if (terminal_ != nullptr) terminal_->restoreModes();
+  const ChildPlan plan{path.c_str(), args.data(), directory.c_str(),
+                       terminal_ != nullptr ? terminal_->descriptor() : -1, report[1]};
+  const pid_t child = ::fork();
+  if (child == 0) startChild(plan, ignored);
+  const int forkError = errno;
+  ::close(report[1]);
+  if (child < 0) {
+    ::close(report[0]);
+    return {RunResult::Kind::NotStarted, forkError};
+  }
+  ::setpgid(child, child);
+  if (terminal_ != nullptr) terminal_->handTo(child);
+  const int error = readReport(report[0]);
+  ::close(report[0]);
+  const RunResult result = waitFor(child);
+  if (terminal_ != nullptr) terminal_->takeBack();
+  if (error != 0) return {RunResult::Kind::NotStarted, error};
+  return result;
+}
+
+// A program stopped by Ctrl+Z is continued: qlr has no jobs to come back
+// to, and a stopped foreground program would hold the terminal for ever.
+RunResult ForegroundRunner::waitFor(pid_t child) const {
+  const int options = terminal_ != nullptr ? WUNTRACED : 0;
+  while (true) {
+    int status = 0;
+    if (::waitpid(child, &status, options) < 0) {
+      if (errno == EINTR) continue;
+      return {RunResult::Kind::NotStarted, errno};
+    }
+    if (WIFEXITED(status)) return {RunResult::Kind::Exited, WEXITSTATUS(status)};
+    if (WIFSIGNALED(status)) return {RunResult::Kind::Signaled, WTERMSIG(status)};
+    if (WIFSTOPPED(status)) ::kill(-child, SIGCONT);
+  }
+}
+
+}  // namespace qlr

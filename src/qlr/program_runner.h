@@ -1,0 +1,29 @@
+// Starting a program and waiting for it: the interpreter and the cycle hand
+// over a host path, the words of its command line and the directory to run
+// it in. The foreground runner is the real one; tests record the calls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qlr {
+
+struct RunResult {
+  enum class Kind { Exited, Signaled, NotStarted };
+  Kind kind = Kind::Exited;
+  int value = 0;  // the exit status, the signal number, or the errno of the failed start
+
+  // The status a shell would report: the exit status, or 128 + the signal;
+  // 127 when the program could not be started.
+  int status() const;
+};
+
+class ProgramRunner {
+ public:
+  virtual ~ProgramRunner() = default;
+  // argv[0] is the program's name as given; directory is its working directory.
+  virtual RunResult run(const std::string& path, const std::vector<std::string>& argv,
+                        const std::string& directory) = 0;
+};
+
+}  // namespace qlr

@@ -1,0 +1,38 @@
+// Output and the PAUSE key for the batch interpreter on a terminal. The
+// clear-screen sequence is the one escape sequence qlr writes.
+#include "qlr/terminal_console.h"
+
+#include <cstdio>
+
+namespace qlr {
+namespace {
+
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";  // cursor home, erase the screen
+
+void writeOut(std::FILE* to, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), to);
+  std::fflush(to);
+}
+
+}  // namespace
+
+void TerminalConsole::print(std::string_view text) { writeOut(stdout, text); }
+
+void TerminalConsole::error(std::string_view line) {
+  writeOut(stderr, "qlr: " + std::string(line) + "\n");
+}
+
+void TerminalConsole::clearScreen() { writeOut(stdout, kClearScreen); }
+
+void TerminalConsole::pause() {
+  if (terminal_ != nullptr) terminal_->discardTypeAhead();
+  print("Press any key to continue . . .");
+  if (terminal_ != nullptr) {
+    terminal_->readKey();
+  } else {
+    std::fgetc(stdin);
+  }
+  print("\n");
+}
+
+}  // namespace qlr

@@ -1,0 +1,206 @@
+// Tests of the batch interpreter against a recording runner and console on
+// temporary drives: directory and drive changes and their messages, the
+// program lookup (current directory first, then PATH), echo, and QLR.
+#include "qlr/batch_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qlr_test_support.h"
+
+namespace qlr {
+namespace {
+
+class BatchInterpreterTest : public ::testing::Test {
+ protected:
+  BatchInterpreterTest()
+      : driveC(tree.dir("c")),
+        driveD(tree.dir("d")),
+        pathDir(tree.dir("bin")),
+        location(platform::DriveTable({{'C', driveC}, {'D', driveD}, {'E', tree.at("missing")}}),
+                 'C') {}
+
+  // Runs the lines with echo off, so that the transcript holds only what
+  // the lines themselves print.
+  BatchEnd runQuiet(std::vector<std::string> lines) {
+    lines.insert(lines.begin(), "@ECHO OFF");
+    return run(lines);
+  }
+  BatchEnd run(const std::vector<std::string>& lines) {
+    BatchInterpreter interpreter(location, console, runner, pathDir);
+    return interpreter.run(lines);
+  }
+  std::string lastDirectory() const {
+    return runner.runs.empty() ? "" : runner.runs.back().directory;
+  }
+  std::string lastPath() const { return runner.runs.empty() ? "" : runner.runs.back().path; }
+
+  TempTree tree;
+  std::string driveC, driveD, pathDir;
+  DosLocation location;
+  RecordingConsole console;
+  RecordingRunner runner;
+};
+
+TEST_F(BatchInterpreterTest, CdMatchesDirectoriesWithoutRegardToCase) {
+  tree.dir("c/Games/Chess");
+  const std::string tool = tree.script("c/Games/Chess/tool", "");
+  EXPECT_EQ(runQuiet({"CD\\GAMES\\chess", "tool"}), BatchEnd::Finished);
+  EXPECT_EQ(lastDirectory(), tree.at("c/Games/Chess"));
+  EXPECT_EQ(lastPath(), tool);
+  EXPECT_EQ(console.transcript, "");
+}
+
+TEST_F(BatchInterpreterTest, CdChangesAndKeepsDirectoriesPerDrive) {
+  tree.dir("c/WP");
+  tree.dir("d/Data");
+  tree.script("bin/tool", "");
+  struct Case {
+    std::vector<std::string> lines;
+    std::string directory;  // where the tool at the end ran
+  };
+  const std::vector<Case> cases = {
+      {{"CD\\WP", "tool"}, "c/WP"},
+      {{"CD\\WP", "CD\\", "tool"}, "c"},
+      {{"CD\\WP", "CD..", "tool"}, "c"},
+      {{"CD\\..\\..", "tool"}, "c"},  // never above the drive's root
+      {{"CD WP", "tool"}, "c/WP"},    // relative to the current directory
+      {{"D:", "tool"}, "d"},
+      {{"CD\\WP", "D:", "CD\\DATA", "C:", "tool"}, "c/WP"},
+      {{"CD\\WP", "D:", "CD\\DATA", "C:", "D:", "tool"}, "d/Data"},
+      {{"CD D:\\data", "tool"}, "c"},  // D's directory changes, the drive stays C:
+  };
+  for (const Case& c : cases) {
+    DosLocation fresh(location.drives(), 'C');
+    BatchInterpreter interpreter(fresh, console, runner, pathDir);
+    std::vector<std::string> lines = c.lines;
+    lines.insert(lines.begin(), "@ECHO OFF");
+    interpreter.run(lines);
+    EXPECT_EQ(lastDirectory(), tree.at(c.directory))
+        << "lines: " << testing::PrintToString(c.lines);
+  }
+  EXPECT_EQ(console.transcript, "");
+}
+
+TEST_F(BatchInterpreterTest, MissingDrivesAndDirectoriesAreReportedAndChangeNothing) {
+  tree.dir("c/WP");
+  tree.file("c/notadir");
+  tree.script("bin/tool", "");
+  runQuiet({"CD\\WP", "Q:", "E:", "CD\\NOWHERE", "CD\\notadir", "CD Q:\\", "tool"});
+  EXPECT_EQ(console.transcript,
+            "Invalid drive specification\n"
+            "Invalid drive specification\n"
+            "Invalid directory\n"
+            "Invalid directory\n"
+            "Invalid directory\n");
+  EXPECT_EQ(lastDirectory(), tree.at("c/WP"));
+  EXPECT_EQ(location.drive(), 'C');
+}
+
+TEST_F(BatchInterpreterTest, ProgramIsLookedForInTheCurrentDirectoryFirstThenOnPath) {
+  struct Case {
+    std::vector<std::string> cFiles;    // executables on drive C's root
+    std::vector<std::string> binFiles;  // executables on PATH
+    std::string word;
+    std::string found;  // relative to the tree, empty for none
+  };
+  const std::vector<Case> cases = {
+      {{"tool"}, {"tool"}, "tool", "c/tool"},
+      {{}, {"tool"}, "tool", "bin/tool"},
+      {{"Tool"}, {}, "TOOL", "c/Tool"},          // any case in the current directory
+      {{"tool", "TOOL"}, {}, "TOOL", "c/TOOL"},  // an exact match wins
+      {{}, {"tool"}, "TOOL", ""},                // PATH names are exact
+      {{}, {}, "tool", ""},
+      {{}, {"tool"}, "./tool", ""},  // a path is not looked for on PATH
+      {{"sub/tool"}, {}, "sub/tool", "c/sub/tool"},
+      {{"sub/tool"}, {}, "\\SUB\\TOOL", "c/sub/tool"},  // a DOS path
+  };
+  for (const Case& c : cases) {
+    TempTree local;
+    for (const std::string& name : c.cFiles) local.script("c/" + name, "");
+    for (const std::string& name : c.binFiles) local.script("bin/" + name, "");
+    DosLocation here(platform::DriveTable({{'C', local.at("c")}}), 'C');
+    RecordingConsole out;
+    RecordingRunner recorder;
+    BatchInterpreter(here, out, recorder, local.at("bin")).run({"@ECHO OFF", c.word + " arg"});
+    const std::string what = "word " + c.word + " with " + testing::PrintToString(c.cFiles) +
+                             " and on PATH " + testing::PrintToString(c.binFiles);
+    if (c.found.empty()) {
+      EXPECT_EQ(out.transcript, "Bad command or file name\n") << what;
+      EXPECT_TRUE(recorder.runs.empty()) << what;
+    } else {
+      ASSERT_EQ(recorder.runs.size(), 1u) << what;
+      EXPECT_EQ(recorder.runs[0].path, local.at(c.found)) << what;
+      EXPECT_EQ(recorder.runs[0].argv, (std::vector<std::string>{c.word, "arg"})) << what;
+    }
+  }
+}
+
+TEST_F(BatchInterpreterTest, FilesThatCannotRunAreNotPrograms) {
+  tree.file("c/data");  // no execute bit
+  tree.dir("c/folder");
+  const std::string onPath = tree.script("bin/data", "");
+  runQuiet({"folder", "data"});
+  EXPECT_EQ(console.transcript, "Bad command or file name\n");
+  ASSERT_EQ(runner.runs.size(), 1u);
+  EXPECT_EQ(runner.runs[0].path, onPath);
+}
+
+TEST_F(BatchInterpreterTest, ProgramWordsReachTheRunnerUnchanged) {
+  tree.script("c/prog", "");
+  runQuiet({"prog ; touch X $(id) a|b \"two words\" > out"});
+  ASSERT_EQ(runner.runs.size(), 1u);
+  EXPECT_EQ(runner.runs[0].argv, (std::vector<std::string>{"prog", ";", "touch", "X", "$(id)",
+                                                           "a|b", "two words", ">", "out"}));
+}
+
+TEST_F(BatchInterpreterTest, ProgramThatCannotStartIsReported) {
+  tree.script("c/prog", "");
+  runner.answer = {RunResult::Kind::NotStarted, EACCES};
+  runQuiet({"prog", "ECHO next"});
+  EXPECT_EQ(console.transcript, "prog: Permission denied\nnext\n");
+}
+
+TEST_F(BatchInterpreterTest, QlrRunsTheMenuAgainAndSkipsTheRest) {
+  tree.script("c/prog", "");
+  EXPECT_EQ(runQuiet({"ECHO before", "qlr", "ECHO after", "prog"}), BatchEnd::RunMenuAgain);
+  EXPECT_EQ(console.transcript, "before\n");
+  EXPECT_TRUE(runner.runs.empty());
+  EXPECT_EQ(runQuiet({"ECHO only"}), BatchEnd::Finished);
+}
+
+TEST_F(BatchInterpreterTest, EchoShowsEachLineAfterThePrompt) {
+  tree.dir("c/QUILL");
+  location.changeDirectory("\\QUILL");
+  run({"CLS", "ECHO hi", "", "ECHO OFF", "ECHO quiet now", "PAUSE", "ECHO ON", "CD\\", "ECHO"});
+  EXPECT_EQ(console.transcript,
+            "C:\\QUILL>CLS\n<CLS>"
+            "C:\\QUILL>ECHO hi\nhi\n"
+            "C:\\QUILL>ECHO OFF\n"
+            "quiet now\n<PAUSE>"
+            "C:\\QUILL>CD\\\n"
+            "C:\\>ECHO\nECHO is on\n");
+}
+
+TEST_F(BatchInterpreterTest, TheMenusLaunchBatchRunsItsProgramAndComesBack) {
+  tree.dir("c/QUILL");
+  tree.dir("d/wp");
+  const std::string wp = tree.script("d/wp/WP", "");
+  location.changeDirectory("\\QUILL");
+  const BatchEnd end = run({"ECHO OFF", "CLS", "ECHO Loading ......... Word Processor caf\x82   ",
+                            "d:", "CD\\WP", "WP /S REPORT.TXT", "PAUSE", "C:", "CD\\QUILL", "QLR"});
+  EXPECT_EQ(end, BatchEnd::RunMenuAgain);
+  EXPECT_EQ(console.transcript,
+            "C:\\QUILL>ECHO OFF\n<CLS>Loading ......... Word Processor caf\xc3\xa9   \n<PAUSE>");
+  ASSERT_EQ(runner.runs.size(), 1u);
+  EXPECT_EQ(runner.runs[0].path, wp);
+  EXPECT_EQ(runner.runs[0].directory, tree.at("d/wp"));
+  EXPECT_EQ(runner.runs[0].argv, (std::vector<std::string>{"WP", "/S", "REPORT.TXT"}));
+  EXPECT_EQ(location.drive(), 'C');
+  EXPECT_EQ(location.hostDirectory(), tree.at("c/QUILL"));
+}
+
+}  // namespace
+}  // namespace qlr

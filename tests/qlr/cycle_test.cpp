@@ -1,0 +1,146 @@
+// Tests of the cycle with stand-in menu programs: small shell scripts that
+// end with a chosen status and, when asked, replace \QUILL\QUILL.BAT the way
+// the menu does (a new file renamed over the old). Programs in the batch
+// files are scripts that note their arguments in a file.
+#include "qlr/cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "qlr/foreground_runner.h"
+#include "qlr_test_support.h"
+
+namespace qlr {
+namespace {
+
+class CycleTest : public ::testing::Test {
+ protected:
+  CycleTest() : runner(nullptr) {
+    tree.dir("c");
+    tree.dir("d");
+    tree.script("bin/mark", "printf '%s\\n' \"$@\" >> '" + tree.at("marks") + "'");
+    setup.drives = platform::DriveTable({{'C', tree.at("c")}, {'D', tree.at("d")}});
+    setup.startDrive = 'C';
+    setup.helpSources = {tree.file("share/QUILL.HLP", "the help")};
+    setup.pathVariable = tree.at("bin") + ":/usr/bin:/bin";
+  }
+
+  // A stand-in menu: counts its runs, notes where it ran, writes the batch
+  // file prepared for this run (batch1, batch2, ...) when there is one and
+  // exits with the status prepared for this run (0 when none).
+  void makeMenu() {
+    const std::string t = "'" + tree.base() + "'";
+    setup.menuPath =
+        tree.script("menu/quill",
+                    "n=$(cat " + t + "/count 2>/dev/null || echo 0); n=$((n + 1)); echo $n > " + t +
+                        "/count\n"
+                        "pwd >> " +
+                        t +
+                        "/menu-cwd\n"
+                        "if [ -f " +
+                        t + "/batch$n ]; then cp " + t +
+                        "/batch$n QUILL.NEW && mv QUILL.NEW QUILL.BAT; fi\n"
+                        "if [ -f " +
+                        t +
+                        "/signal$n ]; then kill -TERM $$; fi\n"
+                        "exit $(cat " +
+                        t + "/status$n 2>/dev/null || echo 0)");
+  }
+  void prepareRun(int run, const std::string& batch, int status = 0) {
+    if (!batch.empty()) tree.file("batch" + std::to_string(run), batch);
+    tree.file("status" + std::to_string(run), std::to_string(status));
+  }
+  int runs() const {
+    return fs::exists(tree.at("count")) ? std::stoi(readFile(tree.at("count"))) : 0;
+  }
+  std::string marks() const { return readFile(tree.at("marks")); }
+  int cycle() { return runCycle(setup, runner, console); }
+
+  TempTree tree;
+  CycleSetup setup;
+  ForegroundRunner runner;
+  RecordingConsole console;
+};
+
+TEST_F(CycleTest, BatchWrittenByTheMenuIsRunInQuill) {
+  makeMenu();
+  prepareRun(1, "ECHO OFF\r\nECHO hello\r\nmark ran \"in quill\"\r\nCD\\\r\n");
+  EXPECT_EQ(cycle(), 0);
+  EXPECT_EQ(runs(), 1);
+  EXPECT_EQ(readFile(tree.at("menu-cwd")), tree.at("c/QUILL") + "\n");
+  EXPECT_EQ(readFile(tree.at("c/QUILL/QUILL.HLP")), "the help");
+  EXPECT_EQ(console.transcript, "C:\\QUILL>ECHO OFF\nhello\n");
+  EXPECT_EQ(marks(), "ran\nin quill\n");
+}
+
+TEST_F(CycleTest, OtherEndsOfTheMenuNeverRunTheBatchFile) {
+  for (const int status : {1, 2, 3}) {
+    tree.file("c/QUILL/QUILL.BAT", "mark stale\r\n");
+    fs::remove(tree.at("count"));
+    makeMenu();
+    prepareRun(1, "", status);
+    EXPECT_EQ(cycle(), status);
+    EXPECT_EQ(marks(), "") << "status " << status;
+    EXPECT_EQ(console.transcript, "") << "status " << status << ": the menu's message stands alone";
+  }
+}
+
+TEST_F(CycleTest, StatusZeroWithoutANewBatchFileRunsNothing) {
+  tree.file("c/QUILL/QUILL.BAT", "mark stale\r\n");
+  makeMenu();
+  prepareRun(1, "", 0);
+  EXPECT_EQ(cycle(), 1);
+  EXPECT_EQ(marks(), "");
+  EXPECT_EQ(console.transcript, "<ERROR the menu ended without writing \\QUILL\\QUILL.BAT>\n");
+}
+
+TEST_F(CycleTest, MenuEndedByASignalEndsTheCycle) {
+  makeMenu();
+  prepareRun(1, "mark written before the signal\r\n");
+  tree.file("signal1", "");
+  EXPECT_EQ(cycle(), 128 + SIGTERM);
+  EXPECT_EQ(marks(), "");
+  EXPECT_NE(console.transcript.find("ended by signal 15"), std::string::npos) << console.transcript;
+}
+
+TEST_F(CycleTest, QlrLineRunsTheMenuAgain) {
+  makeMenu();
+  tree.dir("d/WP");
+  prepareRun(1,
+             "ECHO OFF\r\nD:\r\nCD\\WP\r\nmark first\r\nC:\r\nCD\\QUILL\r\nQLR\r\nmark never\r\n");
+  prepareRun(2, "ECHO OFF\r\nmark second\r\nQLR\r\n");
+  prepareRun(3, "ECHO OFF\r\nCD\\\r\n");
+  EXPECT_EQ(cycle(), 0);
+  EXPECT_EQ(runs(), 3);
+  EXPECT_EQ(marks(), "first\nsecond\n");
+  const std::string quill = tree.at("c/QUILL") + "\n";
+  EXPECT_EQ(readFile(tree.at("menu-cwd")), quill + quill + quill);
+}
+
+TEST_F(CycleTest, QlrOnAnotherDriveRunsTheMenuInThatDrivesQuill) {
+  makeMenu();
+  prepareRun(1, "ECHO OFF\r\nD:\r\nQLR\r\n");
+  prepareRun(2, "", 1);
+  EXPECT_EQ(cycle(), 1);
+  EXPECT_EQ(readFile(tree.at("menu-cwd")), tree.at("c/QUILL") + "\n" + tree.at("d/QUILL") + "\n");
+  EXPECT_EQ(readFile(tree.at("d/QUILL/QUILL.HLP")), "the help");
+}
+
+TEST_F(CycleTest, MissingMenuProgramIsReported) {
+  setup.menuPath = tree.at("menu/quill");
+  EXPECT_EQ(cycle(), 1);
+  EXPECT_EQ(console.transcript,
+            "<ERROR cannot start " + setup.menuPath + ": No such file or directory>\n");
+}
+
+TEST_F(CycleTest, DriveWithoutADirectoryIsReported) {
+  makeMenu();
+  setup.startDrive = 'E';
+  EXPECT_EQ(cycle(), 1);
+  EXPECT_EQ(runs(), 0);
+  EXPECT_EQ(console.transcript, "<ERROR drive E: has no directory: set QUILL_DRIVE_E>\n");
+}
+
+}  // namespace
+}  // namespace qlr

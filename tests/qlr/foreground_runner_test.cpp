@@ -1,0 +1,116 @@
+// Tests of the real program runner with real processes: shell characters in
+// a batch line reach the program as plain arguments and do nothing, the
+// status and signal of a program come back, a program that cannot start is
+// told apart, and the child runs in its own process group in the directory
+// asked for, with Ctrl+C's signals not ignored.
+#include "qlr/foreground_runner.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qlr/batch_interpreter.h"
+#include "qlr_test_support.h"
+
+namespace qlr {
+namespace {
+
+class ForegroundRunnerTest : public ::testing::Test {
+ protected:
+  ForegroundRunnerTest() : runner(nullptr) {}
+
+  RunResult shell(const std::string& command) {
+    return runner.run("/bin/sh", {"sh", "-c", command}, tree.base());
+  }
+
+  TempTree tree;
+  ForegroundRunner runner;
+};
+
+TEST_F(ForegroundRunnerTest, ShellCharactersInABatchLineAreJustArguments) {
+  tree.dir("c");
+  tree.script("c/args",
+              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + tree.at("args.txt") + "'");
+  DosLocation location(platform::DriveTable({{'C', tree.at("c")}}), 'C');
+  RecordingConsole console;
+  BatchInterpreter interpreter(location, console, runner, "/usr/bin:/bin");
+  interpreter.run(
+      {"@ECHO OFF", "args ; touch X $(touch Y) `touch Z` a|b \"two words\" > out & bg"});
+  EXPECT_EQ(console.transcript, "");
+  EXPECT_EQ(readFile(tree.at("args.txt")),
+            ";\ntouch\nX\n$(touch\nY)\n`touch\nZ`\na|b\ntwo words\n>\nout\n&\nbg\n");
+  for (const std::string name : {"X", "Y", "Z", "out", "c/X", "c/Y", "c/Z", "c/out"}) {
+    EXPECT_FALSE(fs::exists(tree.at(name))) << name << " was created";
+  }
+}
+
+TEST_F(ForegroundRunnerTest, ExitStatusAndSignalComeBack) {
+  struct Case {
+    std::string command;
+    RunResult::Kind kind;
+    int value;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"exit 0", RunResult::Kind::Exited, 0, 0},
+      {"exit 3", RunResult::Kind::Exited, 3, 3},
+      {"kill -TERM $$", RunResult::Kind::Signaled, SIGTERM, 128 + SIGTERM},
+      {"kill -INT $$", RunResult::Kind::Signaled, SIGINT, 128 + SIGINT},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = shell(c.command);
+    EXPECT_EQ(result.kind, c.kind) << c.command;
+    EXPECT_EQ(result.value, c.value) << c.command;
+    EXPECT_EQ(result.status(), c.status) << c.command;
+  }
+}
+
+TEST_F(ForegroundRunnerTest, ProgramsThatCannotStartAreToldApart) {
+  const std::string garbage = tree.file("garbage", std::string("\x7f"
+                                                               "ELF garbage",
+                                                               12));
+  ::chmod(garbage.c_str(), 0755);
+  const RunResult notExecutable = runner.run(garbage, {"garbage"}, tree.base());
+  EXPECT_EQ(notExecutable.kind, RunResult::Kind::NotStarted);
+  EXPECT_EQ(notExecutable.value, ENOEXEC);
+  const RunResult missing = runner.run(tree.at("missing"), {"missing"}, tree.base());
+  EXPECT_EQ(missing.kind, RunResult::Kind::NotStarted);
+  EXPECT_EQ(missing.value, ENOENT);
+  const RunResult noDirectory = runner.run("/bin/sh", {"sh", "-c", "exit 0"}, tree.at("nowhere"));
+  EXPECT_EQ(noDirectory.kind, RunResult::Kind::NotStarted);
+  EXPECT_EQ(noDirectory.value, ENOENT);
+}
+
+TEST_F(ForegroundRunnerTest, ChildRunsInItsOwnGroupAndDirectoryWithSignalsAtDefault) {
+  tree.dir("work");
+  const RunResult result =
+      runner.run("/bin/sh",
+                 {"sh", "-c",
+                  "pwd > ../seen; cut -d' ' -f5 /proc/$$/stat >> ../seen; echo $$ >> ../seen;"
+                  " grep SigIgn /proc/$$/status | cut -f2 >> ../seen"},
+                 tree.at("work"));
+  ASSERT_EQ(result.status(), 0);
+  std::istringstream seen(readFile(tree.at("seen")));
+  std::string directory, group, pid, ignored;
+  seen >> directory >> group >> pid >> ignored;
+  EXPECT_EQ(directory, tree.at("work"));
+  EXPECT_EQ(group, pid) << "the child leads a process group of its own";
+  const unsigned long mask = std::stoul(ignored, nullptr, 16);
+  EXPECT_EQ(mask & (1ul << (SIGINT - 1)), 0ul) << "SIGINT ignored in the child";
+  EXPECT_EQ(mask & (1ul << (SIGQUIT - 1)), 0ul) << "SIGQUIT ignored in the child";
+}
+
+TEST_F(ForegroundRunnerTest, SignalDispositionsComeBackAfterARun) {
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  shell("exit 0");
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+}  // namespace
+}  // namespace qlr

@@ -12,8 +12,7 @@ build:
 	cmake --build build -j $(JOBS)
 
 demo: build
-	mkdir -p build/demo/QUILL
-	cd build/demo/QUILL && QUILL_DRIVE_C="$(CURDIR)/build/demo" "$(CURDIR)/build/quill"
+	cd build/demo && QUILL_DRIVE_C="$(CURDIR)/build/demo" "$(CURDIR)/build/qlr"
 
 test:
 	cmake -S . -B build-test -DQUILL_SANITIZE=ON -DQUILL_TESTS=ON

@@ -1,0 +1,22 @@
+// The single-line field editor: edits one fixed-length text in place,
+// with overwrite and insert modes, word keys and the field beep. The text
+// never changes length.
+#pragma once
+
+#include <string>
+
+#include "platform/host.h"
+
+namespace editor {
+
+enum class FieldKind { Plain, Masked };
+
+// Edits text at (row, column) in the given colours until Enter (keeps the
+// edit) or Esc (gives back the text as it was on entry).
+void editField(platform::Host& host, std::string& text, int column, int row, int foreground,
+               int background, FieldKind kind = FieldKind::Plain);
+
+// The field beep, through the music player that the list beep also uses.
+void fieldBeep(platform::Host& host);
+
+}  // namespace editor

@@ -1,0 +1,28 @@
+// The "] Menu Parameters [" form: the fields of the working record edited
+// one after the other, the kind of entry decided by the drive field, and
+// the three closing lines for the caller's question.
+#pragma once
+
+#include <string_view>
+
+#include "platform/host.h"
+#include "store/page_store.h"
+
+namespace editor {
+
+// 1 when the text starts with "^", a digit or an ASCII letter.
+bool fieldHasValue(std::string_view text);
+
+struct DriveCheck {
+  bool accepted = false;
+  bool pageLink = false;
+};
+// The drive field against the counted part of the list A to J, P.
+DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed);
+
+// Edits page.working in place. page.linkPosition names the sub-page an
+// accepted page link opens (its file is created then, through
+// store::openSubPageFile); page.pageExtension is left as found.
+void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed);
+
+}  // namespace editor

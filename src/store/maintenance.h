@@ -1,0 +1,50 @@
+// The page maintenance commands: Edit, Add and Delete (one command steered
+// by the add and delete flags) and Move. They get the shared state they
+// need by reference from the shell.
+#pragma once
+
+#include "platform/host.h"
+#include "screen/screen_buffer.h"
+#include "screen/selection_list.h"
+#include "store/page_store.h"
+
+namespace store {
+
+// What the maintenance commands share with the rest of the run.
+struct MaintenanceContext {
+  platform::Host& host;
+  PageState& page;
+  screen::ItemTexts& itemTexts;
+  screen::ScreenBuffer& screenBuffer;
+  bool& addMode;
+  bool& deleteMode;
+};
+
+// The pick state of the Move command, reset by each main-loop pass.
+struct MoveState {
+  int firstPick = 0;   // 0: nothing picked yet
+  int secondPick = 0;
+  bool parked = false;  // a sub-page file waits under the parking name
+  void reset() { *this = MoveState{}; }
+};
+
+inline constexpr const char* kParkingName = "\\QUILL\\QUILL.TMP";
+
+// Edit, Add or Delete on the main page (and one level of sub-pages).
+void editMainPage(MaintenanceContext& context);
+
+enum class SubPageOutcome { Left, Done, Chosen };
+SubPageOutcome editSubPage(MaintenanceContext& context, int position);
+// 1 edit the page link itself, 2 proceed to its page, 0 left.
+int choosePageAction(MaintenanceContext& context);
+// Deletes the picked main-page entry (a page link with its sub-page file).
+void deleteEntry(MaintenanceContext& context);
+// True when the record's drive field is P or p: a link to a sub-page.
+bool isPageLink(const OptionRecord& record);
+
+// Exchanges two entries of the main page (carrying sub-page files with
+// their links) or of one sub-page.
+void moveEntries(MaintenanceContext& context, MoveState& move);
+void swapInSubPage(MaintenanceContext& context, MoveState& move, int position);
+
+}  // namespace store

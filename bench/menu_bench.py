@@ -85,9 +85,26 @@ def menu_env(drive):
     return env
 
 
-def measure_menu(quill, idle_s):
+def record(title, drive="C", path="", run="", option=" ", pause=" "):
+    """One 101-byte page record, fields blank-filled."""
+    fields = [(title, 26), (drive, 1), (path, 32), (run, 32), (option, 1), (pause, 1), ("", 8)]
+    return b"".join(text.encode("cp437").ljust(width)[:width] for text, width in fields)
+
+
+def make_drive(records):
     drive = tempfile.mkdtemp(prefix="quill-bench-")
     os.makedirs(os.path.join(drive, "QUILL"))
+    with open(os.path.join(drive, "QUILL", "QUILL.DAT"), "wb") as f:
+        f.write(b"".join(records))
+    return drive
+
+
+def fifteen_entries():
+    return [record(f"Program {chr(65 + i)}^{chr(65 + i)}", run="true") for i in range(15)]
+
+
+def measure_menu(quill, idle_s):
+    drive = make_drive(fifteen_entries())
     try:
         start = time.perf_counter()
         pid, fd = spawn([quill], os.path.join(drive, "QUILL"), menu_env(drive))
@@ -100,6 +117,13 @@ def measure_menu(quill, idle_s):
         answer, last = read_until_quiet(fd)
         result["Down ms"] = (last - sent) * 1000
         result["Down bytes"] = len(answer)
+        # The programs list of a full 15-entry page, by its hot key.
+        read_until_quiet(fd, quiet=0.002, limit=1.2)
+        sent = time.perf_counter()
+        os.write(fd, b"p")
+        answer, last = read_until_quiet(fd)
+        result["15-entry list ms"] = (last - sent) * 1000
+        result["15-entry list bytes"] = len(answer)
         if idle_s > 0:
             cpu0 = cpu_seconds(pid)
             written = 0
@@ -150,6 +174,31 @@ def measure_first_frame(argv, cwd, env):
     return {"first frame ms": (last - start) * 1000, "first frame bytes": len(frame)}
 
 
+def measure_cycle(qlr):
+    """From a launched program's end (its last output) to the main menu
+    drawn again by the start cycle."""
+    drive = make_drive([record("^Echo", run="echo launched-and-done")])
+    try:
+        pid, fd = spawn([qlr], drive, menu_env(drive))
+        read_until_quiet(fd)
+        os.write(fd, b"p")
+        read_until_quiet(fd)
+        os.write(fd, b"e")
+        data, marker = b"", None
+        deadline = time.perf_counter() + 5
+        while marker is None and time.perf_counter() < deadline:
+            ready, _, _ = select.select([fd], [], [], 0.5)
+            if ready:
+                data += os.read(fd, 65536)
+                if b"launched-and-done" in data:
+                    marker = time.perf_counter()
+        _, last = read_until_quiet(fd)
+        stop(pid, fd)
+        return {"cycle back to menu ms": (last - marker) * 1000 if marker else float("nan")}
+    finally:
+        shutil.rmtree(drive, ignore_errors=True)
+
+
 def median_table(name, runs):
     keys = runs[0].keys()
     return name, {k: statistics.median(r[k] for r in runs) for k in keys}
@@ -170,13 +219,15 @@ def main():
     try:
         floor = build_floor(work)
         env = dict(os.environ, TERM="xterm-256color")
-        menu_runs, floor_runs, dialog_runs = [], [], []
+        menu_runs, floor_runs, dialog_runs, cycle_runs = [], [], [], []
+        qlr = os.path.abspath(os.path.join(args.build, "qlr"))
         have_dialog = shutil.which("dialog") is not None
         dialog = ["dialog", "--menu", "Main", "15", "40", "7"] + [
             x for i in range(1, 8) for x in (str(i), f"Item {i}")]
         # Alternate the programs so drift hits them alike; idle only once.
         for i in range(args.runs):
             menu_runs.append(measure_menu(quill, args.idle if i == 0 else 0))
+            cycle_runs.append(measure_cycle(qlr))
             floor_runs.append(measure_first_frame([floor], work, env))
             if have_dialog:
                 dialog_runs.append(measure_first_frame(dialog, work, env))
@@ -184,6 +235,7 @@ def main():
         for r in menu_runs[1:]:
             r.update(idle)
         rows.append(median_table("quill", menu_runs))
+        rows.append(median_table("qlr cycle", cycle_runs))
         rows.append(median_table("floor (one screen of box characters)", floor_runs))
         if have_dialog:
             rows.append(median_table("dialog --menu", dialog_runs))

@@ -1,0 +1,205 @@
+// The Move command: two picks on the main page exchange two entries, and
+// the sub-page files travel with their page links (the first one parked
+// under \QUILL\QUILL.TMP between the picks); or, through a page link, two
+// entries of its sub-page exchange places without any file being renamed.
+#include <string>
+
+#include "screen/text_output.h"
+#include "store/maintenance.h"
+
+namespace store {
+namespace {
+
+constexpr screen::ListColours kPickColours{0, 2, 0, 7, 14, 2};
+constexpr screen::ListColours kLinkChoiceColours{7, 6, 0, 7, 14, 6};
+constexpr int kMainPageColumn = 20;
+constexpr int kSubPageColumn = 32;
+constexpr int kListRow = 4;
+constexpr int kRescueSlots = 99;  // \QUILL\QUILL.T01 to .T99
+
+// Rows 1 to 25 into and out of a buffer.
+void saveScreen(platform::VideoMemory& video, screen::ScreenBuffer& buffer) {
+  int first = 1, last = 25;
+  screen::saveRows(video, first, last, buffer);
+}
+
+void restoreScreen(platform::VideoMemory& video, const screen::ScreenBuffer& buffer) {
+  int first = 1, last = 25;
+  screen::restoreRows(video, first, last, buffer);
+}
+
+// Opens the page named by pageExtension afresh and lets the user pick one
+// of its entries (at most 15). The list's result: 0 when it was left.
+int pickFromPage(MaintenanceContext& context, int column) {
+  platform::Files& files = context.host.files();
+  closePage(files, context.page);
+  context.page.currentRecordNumber = 0;
+  openPage(files, context.page);
+  int count = countEntries(files, context.page, false);
+  loadTitles(files, context.page, context.itemTexts);
+  if (count > kMaxEntries) count = kMaxEntries;
+  return screen::runSelectionList(context.host, context.itemTexts, count, column, kListRow, '^',
+                                  kPickColours);
+}
+
+// Renames from to to when a file of that name exists; true when it did.
+bool renameIfPresent(platform::Files& files, const std::string& from, const std::string& to) {
+  if (!screen::fileExists(files, from)) return false;
+  files.rename(from, to);
+  return true;
+}
+
+std::string rescueName(int slot) {
+  const std::string digits = std::to_string(slot);
+  return pageFileName("T" + std::string(2 - digits.size(), '0') + digits);
+}
+
+// A parked file that this run did not park was left by an interrupted
+// earlier move; no number is known to give it back. It goes to the first
+// free \QUILL\QUILL.T01 to .T99, so that its contents are kept, no other
+// file is replaced and later picks can park again. With all 99 names taken
+// it stays where it is.
+void rescueStaleParking(platform::Files& files) {
+  if (!screen::fileExists(files, kParkingName)) return;
+  for (int slot = 1; slot <= kRescueSlots; ++slot) {
+    const std::string name = rescueName(slot);
+    if (screen::fileExists(files, name)) continue;
+    files.rename(kParkingName, name);
+    return;
+  }
+}
+
+// A list of the main page was left: the file parked by this run's first
+// pick gets its own number back; a stale parked file is moved aside.
+void leaveMainPage(platform::Files& files, MoveState& move) {
+  if (move.parked) {
+    renameIfPresent(files, kParkingName, pageFileName(move.parkedExtension));
+    move.parked = false;
+    return;
+  }
+  rescueStaleParking(files);
+}
+
+// The two-line list for a page link: 1 move it with its page, 2 proceed
+// to its page, 0 left. The rows under the list are put back afterwards.
+int chooseLinkAction(MaintenanceContext& context) {
+  context.itemTexts[1] = "  ^Move Option and Page  ";
+  context.itemTexts[2] = "  ^Proceed to Page       ";
+  const int action = screen::runSelectionList(context.host, context.itemTexts, 2, 26, 11, '^',
+                                              kLinkChoiceColours);
+  restoreScreen(context.host.video(), context.screenBuffer);
+  return action;
+}
+
+// First pick of the entry at position (already in the working copy): its
+// sub-page file, if one exists, is parked. The host refuses the park when
+// the parking name is taken, which ends the program with both files kept.
+void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
+  PageState& page = context.page;
+  page.linkPosition = position;
+  page.pageExtension = pageExtensionFor(position);
+  move.parkedExtension = page.pageExtension;
+  move.parked =
+      renameIfPresent(context.host.files(), pageFileName(page.pageExtension), kParkingName);
+  move.pickedPosition = position;
+  move.pickedRecord = page.working;
+  move.picked = true;
+}
+
+// Second pick at position: the second entry's file takes the first entry's
+// number, then the parked file takes the second's; then the records are
+// written, the second entry's first. The order is fixed.
+void exchangeWithPicked(MaintenanceContext& context, MoveState& move, int position) {
+  platform::Files& files = context.host.files();
+  PageState& page = context.page;
+  readRecord(files, page, position);
+  page.linkPosition = position;
+  page.pageExtension = pageExtensionFor(position);
+  const std::string secondName = pageFileName(page.pageExtension);
+  renameIfPresent(files, secondName, pageFileName(move.parkedExtension));
+  if (move.parked) renameIfPresent(files, kParkingName, secondName);
+  move.parked = false;
+  page.currentRecordNumber = move.pickedPosition;
+  writeRecord(files, page);
+  page.working = move.pickedRecord;
+  page.currentRecordNumber = position;
+  writeRecord(files, page);
+}
+
+void endCommand(MaintenanceContext& context) {
+  closePage(context.host.files(), context.page);
+  context.page.pageExtension = "DAT";
+}
+
+// The passes of the Move command on the main page.
+void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
+  platform::Files& files = context.host.files();
+  for (;;) {
+    context.page.pageExtension = "DAT";
+    const int position = pickFromPage(context, kMainPageColumn);
+    if (position < 1 || position > kMaxEntries) {
+      leaveMainPage(files, move);
+      break;
+    }
+    context.page.currentRecordNumber = position;
+    if (move.picked) {
+      exchangeWithPicked(context, move, position);
+      break;
+    }
+    readRecord(files, context.page, position);
+    saveScreen(context.host.video(), context.screenBuffer);
+    if (isPageLink(context.page.working)) {
+      const int action = chooseLinkAction(context);
+      if (action == 0) {  // nothing was changed
+        endCommand(context);
+        return;
+      }
+      if (action == 2) {
+        restoreScreen(context.host.video(), context.screenBuffer);
+        swapInSubPage(context, move, position);  // which ends the command
+        return;
+      }
+    }
+    pickFirst(context, move, position);  // the list comes back for the second pick
+  }
+  endCommand(context);
+}
+
+}  // namespace
+
+void moveEntries(MaintenanceContext& context, MoveState& move) {
+  move.reset();
+  screen::ScreenBuffer before;  // the screen as the command found it
+  saveScreen(context.host.video(), before);
+  runMainPagePasses(context, move);
+  restoreScreen(context.host.video(), before);
+}
+
+void swapInSubPage(MaintenanceContext& context, MoveState& move, int position) {
+  platform::Files& files = context.host.files();
+  PageState& page = context.page;
+  page.linkPosition = position;
+  page.pageExtension = pageExtensionFor(position);
+  move.reset();  // nothing picked in the sub-page yet
+  for (;;) {
+    const int entry = pickFromPage(context, kSubPageColumn);
+    if (entry < 1 || entry > kMaxEntries) break;
+    page.currentRecordNumber = entry;
+    readRecord(files, page, entry);
+    if (!move.picked) {
+      move.pickedPosition = entry;
+      move.pickedRecord = page.working;
+      move.picked = true;
+      continue;
+    }
+    page.currentRecordNumber = move.pickedPosition;
+    writeRecord(files, page);
+    page.working = move.pickedRecord;
+    page.currentRecordNumber = entry;
+    writeRecord(files, page);
+    break;
+  }
+  endCommand(context);
+}
+
+}  // namespace store

@@ -3,6 +3,8 @@
 // need by reference from the shell.
 #pragma once
 
+#include <string>
+
 #include "platform/host.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
@@ -22,9 +24,11 @@ struct MaintenanceContext {
 
 // The pick state of the Move command, reset by each main-loop pass.
 struct MoveState {
-  int firstPick = 0;   // 0: nothing picked yet
-  int secondPick = 0;
-  bool parked = false;  // a sub-page file waits under the parking name
+  bool picked = false;          // a first entry has been picked
+  int pickedPosition = 0;       // its record number, 1 to 15
+  OptionRecord pickedRecord;    // its fields as read when it was picked
+  std::string parkedExtension;  // the extension its sub-page file had
+  bool parked = false;          // this run parked that file under the parking name
   void reset() { *this = MoveState{}; }
 };
 

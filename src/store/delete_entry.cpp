@@ -1,0 +1,87 @@
+// The Delete step: a picked program entry is cleared at once; a page link
+// offers to delete itself together with its sub-page file (after a
+// question) or to go into the sub-page and clear one of its entries.
+// Records are only ever overwritten with cleared entries, never removed.
+#include <string>
+
+#include "screen/text_output.h"
+#include "screen/windows.h"
+#include "store/maintenance.h"
+
+namespace store {
+namespace {
+
+constexpr screen::ListColours kChoiceColours{7, 6, 0, 7, 14, 6};
+
+enum Action { kLeave = 0, kDeletePage = 1, kProceed = 2 };
+
+void restoreScreen(MaintenanceContext& context) {
+  int first = 1, last = 25;
+  screen::restoreRows(context.host.video(), first, last, context.screenBuffer);
+}
+
+int chooseDeleteAction(MaintenanceContext& context) {
+  context.itemTexts[1] = "  ^Delete Option and Page  ";
+  context.itemTexts[2] = "  ^Proceed to Page         ";
+  return screen::runSelectionList(context.host, context.itemTexts, 2, 26, 11, '^',
+                                  kChoiceColours);
+}
+
+// Y keeps the deletion, N turns it into going into the page; any other key
+// leaves, with the question window left standing until the next redraw.
+int confirmDeletion(MaintenanceContext& context) {
+  platform::VideoMemory& video = context.host.video();
+  screen::drawWindow(video, 10, 12, 12, 69, 1, 7, 4, "");
+  screen::dropShadow(video, 12, 11, 12, 66);
+  int column = 15;
+  std::string key;
+  screen::askKey(context.host, 11, column, 7, 4,
+                 "Are you sure you want to delete a page option ?", key);
+  const char answer = key.empty() ? '\0' : key[0];
+  if (answer == 'Y' || answer == 'y') return kDeletePage;
+  if (answer == 'N' || answer == 'n') return kProceed;
+  return kLeave;
+}
+
+// The link is cleared and written first; its sub-page file goes after it.
+void deleteLinkAndPage(MaintenanceContext& context) {
+  platform::Files& files = context.host.files();
+  PageState& page = context.page;
+  clearRecord(files, page);
+  page.linkPosition = page.currentRecordNumber;
+  page.pageExtension = pageExtensionFor(page.linkPosition);
+  const std::string name = pageFileName(page.pageExtension);
+  if (screen::fileExists(files, name)) files.remove(name);
+}
+
+void deleteInSubPage(MaintenanceContext& context, int position) {
+  if (editSubPage(context, position) == SubPageOutcome::Chosen) {
+    clearRecord(context.host.files(), context.page);
+  }
+}
+
+}  // namespace
+
+void deleteEntry(MaintenanceContext& context) {
+  int first = 1, last = 25;
+  screen::saveRows(context.host.video(), first, last, context.screenBuffer);
+  if (!isPageLink(context.page.working)) {
+    clearRecord(context.host.files(), context.page);  // no question for a program entry
+    return;
+  }
+  int action = chooseDeleteAction(context);
+  restoreScreen(context);
+  if (action == kLeave) return;
+  if (action == kDeletePage) {
+    action = confirmDeletion(context);
+    if (action == kLeave) return;
+  }
+  restoreScreen(context);
+  if (action == kDeletePage) {
+    deleteLinkAndPage(context);
+  } else {
+    deleteInSubPage(context, context.page.currentRecordNumber);
+  }
+}
+
+}  // namespace store

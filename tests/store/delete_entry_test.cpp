@@ -1,0 +1,351 @@
+// Tests of the Delete command of the basic edition on a temporary drive C:
+// through a scripted console: program entries cleared at once, page links
+// deleted with their sub-page file (in that order) or entered to clear one
+// of their entries, every other answer changing nothing, and the screen.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "platform/keys.h"
+#include "platform/scripted_host.h"
+#include "store/maintenance.h"
+
+namespace store {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+
+// The host's files, with a look at the disk just before each removal.
+class WatchedFiles : public platform::Files {
+ public:
+  explicit WatchedFiles(platform::Files& inner) : inner_(inner) {}
+  std::function<void(std::string_view)> beforeRemove;
+
+  char currentDrive() override { return inner_.currentDrive(); }
+  void setCurrentDrive(char letter) override { inner_.setCurrentDrive(letter); }
+  bool driveExists(char letter) override { return inner_.driveExists(letter); }
+  platform::FileHandle create(std::string_view p) override { return inner_.create(p); }
+  platform::FileHandle open(std::string_view p) override { return inner_.open(p); }
+  platform::FileHandle openRead(std::string_view p) override { return inner_.openRead(p); }
+  std::string read(platform::FileHandle h, uint64_t at, size_t n) override {
+    return inner_.read(h, at, n);
+  }
+  void write(platform::FileHandle h, uint64_t at, std::string_view bytes) override {
+    inner_.write(h, at, bytes);
+  }
+  uint64_t length(platform::FileHandle h) override { return inner_.length(h); }
+  void flush(platform::FileHandle h) override { inner_.flush(h); }
+  void close(platform::FileHandle h) override { inner_.close(h); }
+  void rename(std::string_view from, std::string_view to) override { inner_.rename(from, to); }
+  void remove(std::string_view p) override {
+    if (beforeRemove) beforeRemove(p);
+    inner_.remove(p);
+  }
+  bool findFirst(std::string_view p) override { return inner_.findFirst(p); }
+  void makeDirectory(std::string_view p) override { inner_.makeDirectory(p); }
+  void replaceWhole(std::string_view p, std::string_view bytes) override {
+    inner_.replaceWhole(p, bytes);
+  }
+  std::string hostPath(std::string_view p) override { return inner_.hostPath(p); }
+
+ private:
+  platform::Files& inner_;
+};
+
+// Keeps a copy of the screen each time the program waits for a key.
+class WatchingHost : public platform::ScriptedHost {
+ public:
+  explicit WatchingHost(platform::Files* files) : ScriptedHost(files) {
+    setIdleAllowance(5000);
+  }
+  void waitForKey(int maxMs) override {
+    waits.push_back(video());
+    ScriptedHost::waitForKey(maxMs);
+  }
+  std::vector<platform::VideoMemory> waits;
+};
+
+std::string textAt(const platform::VideoMemory& video, int row, int from, int to) {
+  std::string text;
+  for (int column = from; column <= to; ++column)
+    text += static_cast<char>(video.charAt(row, column));
+  return text;
+}
+
+bool sameScreen(const platform::VideoMemory& a, const platform::VideoMemory& b) {
+  return std::equal(a.cells(), a.cells() + 4000, b.cells());
+}
+
+const std::string kPassword = "pw\xC1\xC2\x01   ";
+
+OptionRecord program(const std::string& title, const std::string& drive) {
+  return OptionRecord{title, drive, "APPS", "RUN.EXE", " ", "Y", kPassword};
+}
+OptionRecord link(const std::string& title) {
+  return OptionRecord{title, "p", blanks(32), blanks(32), " ", " ", kPassword};
+}
+const OptionRecord kCleared{blanks(26), "*", blanks(32), blanks(32), " ", " ", blanks(8)};
+
+std::string pageOf(const std::vector<OptionRecord>& records) {
+  std::string bytes;
+  for (const OptionRecord& r : records) bytes += r.toBytes();
+  return bytes;
+}
+
+// Main page: ^Alpha (C), ^Beta (page link at 2), a cleared entry, ^Delta
+// (D); sub-page 002: ^One, ^Two, ^Xray.
+const std::vector<OptionRecord> kMainRecords = {program("^Alpha", "C"), link("^Beta"),
+                                                kCleared, program("^Delta", "D")};
+const std::string kMain = pageOf(kMainRecords);
+const std::vector<OptionRecord> kSubRecords = {program("^One", "E"), program("^Two", "F"),
+                                               program("^Xray", "G")};
+const std::string kSub = pageOf(kSubRecords);
+const std::string kEsc(1, platform::kEscKey);
+
+std::string mainWith(int position, const OptionRecord& record) {
+  std::vector<OptionRecord> records = kMainRecords;
+  records[static_cast<size_t>(position - 1)] = record;
+  return pageOf(records);
+}
+
+class DeleteEntryTest : public ::testing::Test {
+ protected:
+  DeleteEntryTest() {
+    std::string pattern = "/tmp/quill-delete-XXXXXX";
+    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
+    fs::create_directory(quill());
+    hostFiles_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}),
+                                                       quill());
+    files_ = std::make_unique<WatchedFiles>(*hostFiles_);
+    host_ = std::make_unique<WatchingHost>(files_.get());
+    put("QUILL.DAT", kMain);
+    put("QUILL.002", kSub);
+  }
+  ~DeleteEntryTest() override {
+    host_.reset();
+    files_.reset();
+    hostFiles_.reset();
+    fs::remove_all(base_);
+  }
+
+  std::string quill() const { return base_ + "/QUILL"; }
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string contents(const std::string& name) const {
+    std::ifstream in(quill() + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  bool exists(const std::string& name) const { return fs::exists(quill() + "/" + name); }
+
+  MaintenanceContext context() {
+    return MaintenanceContext{*host_, page_, items_, buffer_, addMode_, deleteMode_};
+  }
+  // The command as the main loop runs it for "Delete Option".
+  void runDelete() {
+    deleteMode_ = true;
+    MaintenanceContext c = context();
+    try {
+      editMainPage(c);
+    } catch (const platform::ScriptExhausted&) {
+      FAIL() << "the command waited for more keys than the script had";
+    }
+    EXPECT_TRUE(host_->scriptDone()) << "keys left over: the command ended too early";
+    EXPECT_EQ(page_.pageExtension, "DAT");
+    EXPECT_EQ(page_.openPage, 0) << "the command leaves no page open";
+  }
+  WatchingHost& host() { return *host_; }
+
+  std::string base_;
+  std::unique_ptr<platform::HostFiles> hostFiles_;
+  std::unique_ptr<WatchedFiles> files_;
+  std::unique_ptr<WatchingHost> host_;
+  PageState page_;
+  screen::ItemTexts items_;
+  screen::ScreenBuffer buffer_;
+  bool addMode_ = false;
+  bool deleteMode_ = false;
+};
+
+// A program entry, or a cleared one, is cleared at once without a
+// question; the file keeps its length and a sub-page file left over at
+// that position stays.
+TEST_F(DeleteEntryTest, EntriesThatAreNoLinksAreClearedAtOnce) {
+  struct Case {
+    std::vector<std::string> keys;
+    int position;
+  };
+  const std::string down{'\0', static_cast<char>(platform::kDown)};
+  const std::vector<Case> cases = {
+      {{"a"}, 1}, {{"D"}, 4}, {{down, down, "\r"}, 3}};
+  for (const Case& c : cases) {
+    put("QUILL.DAT", kMain);
+    put("QUILL.001", "left over");
+    put("QUILL.004", "left over");
+    host().waits.clear();
+    for (const std::string& k : c.keys) host().key(k);
+    runDelete();
+    EXPECT_TRUE(host().waits.empty()) << "no question, position " << c.position;
+    EXPECT_EQ(contents("QUILL.DAT"), mainWith(c.position, kCleared)) << "position " << c.position;
+    EXPECT_TRUE(exists("QUILL.001") && exists("QUILL.004")) << "position " << c.position;
+    EXPECT_EQ(contents("QUILL.002"), kSub);
+  }
+}
+
+TEST_F(DeleteEntryTest, YesDeletesTheLinkFirstAndThenItsPage) {
+  std::string mainWhenRemoved;
+  files_->beforeRemove = [&](std::string_view) { mainWhenRemoved = contents("QUILL.DAT"); };
+  host().keys("bD");
+  host().idle(1);
+  host().key("y");
+  runDelete();
+  ASSERT_FALSE(host().waits.empty());
+  const platform::VideoMemory& question = host().waits.back();
+  EXPECT_EQ(textAt(question, 11, 15, 65), "Are you sure you want to delete a page option ? [ ]");
+  EXPECT_EQ(question.charAt(10, 12), 201);
+  EXPECT_EQ(question.charAt(12, 69), 188);
+  EXPECT_EQ(question.attrAt(11, 15), 0x47) << "white on red";
+  EXPECT_FALSE(exists("QUILL.002"));
+  EXPECT_EQ(mainWhenRemoved, mainWith(2, kCleared)) << "the link was on disk cleared first";
+  EXPECT_EQ(contents("QUILL.DAT"), mainWith(2, kCleared));
+}
+
+TEST_F(DeleteEntryTest, DeletingALinkWithoutAPageFileClearsOnlyTheLink) {
+  fs::remove(quill() + "/QUILL.002");
+  bool removed = false;
+  files_->beforeRemove = [&](std::string_view) { removed = true; };
+  host().keys("bdY");
+  runDelete();
+  EXPECT_FALSE(removed);
+  EXPECT_EQ(contents("QUILL.DAT"), mainWith(2, kCleared));
+}
+
+TEST_F(DeleteEntryTest, TwoLineListOfALink) {
+  host().key("b");
+  host().idle(1);
+  host().key(kEsc);
+  runDelete();
+  ASSERT_EQ(host().waits.size(), 1u);
+  const platform::VideoMemory& list = host().waits[0];
+  EXPECT_EQ(list.charAt(10, 24), 201);
+  EXPECT_EQ(list.charAt(13, 24), 200) << "two lines from row 11, column 26";
+  EXPECT_EQ(textAt(list, 11, 26, 51), "  Delete Option and Page  ");
+  EXPECT_EQ(textAt(list, 12, 26, 51), "  Proceed to Page         ");
+  EXPECT_EQ(list.attrAt(11, 26), 0x70);
+  EXPECT_EQ(list.attrAt(12, 26), 0x67);
+  EXPECT_EQ(list.attrAt(12, 28), 0x6E);
+}
+
+// "No" to the question, or "Proceed to Page", leads into the sub-page,
+// where the picked entry is cleared at once.
+TEST_F(DeleteEntryTest, NoOrProceedClearsThePickedEntryOfTheSubPage) {
+  const std::vector<std::string> ways = {"dn", "DN", "p"};
+  for (const std::string& way : ways) {
+    put("QUILL.DAT", kMain);
+    put("QUILL.002", kSub);
+    host().waits.clear();
+    host().key("b");
+    host().keys(way);
+    host().idle(1);
+    host().key("t");  // ^Two
+    runDelete();
+    ASSERT_FALSE(host().waits.empty()) << way;
+    const platform::VideoMemory& list = host().waits.back();
+    EXPECT_EQ(list.charAt(4, 30), 201) << way;
+    EXPECT_EQ(list.charAt(8, 30), 200) << "three lines from row 5, column 32: " << way;
+    EXPECT_EQ(textAt(list, 5, 32, 34), "One") << way;
+    EXPECT_EQ(contents("QUILL.002"), pageOf({kSubRecords[0], kCleared, kSubRecords[2]})) << way;
+    EXPECT_EQ(contents("QUILL.DAT"), kMain) << way;
+  }
+}
+
+TEST_F(DeleteEntryTest, EverythingElseChangesNothing) {
+  const std::vector<std::vector<std::string>> ways = {
+      {kEsc}, {"d", "x"}, {"d", "Q"}, {"d", "1"}, {"p", kEsc}, {"d", "n", kEsc}};
+  for (const std::vector<std::string>& way : ways) {
+    host().key("b");
+    for (const std::string& k : way) host().key(k);
+    runDelete();
+    EXPECT_EQ(contents("QUILL.DAT"), kMain) << way.size() << " keys, first " << way[0];
+    EXPECT_EQ(contents("QUILL.002"), kSub) << way.size() << " keys, first " << way[0];
+  }
+}
+
+TEST_F(DeleteEntryTest, ProceedingToAMissingPageDeletesNothing) {
+  fs::remove(quill() + "/QUILL.002");
+  host().keys("bp");
+  runDelete();
+  EXPECT_EQ(contents("QUILL.DAT"), kMain);
+  ASSERT_TRUE(exists("QUILL.002"));
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.002"), 0u);
+}
+
+// deleteEntry on its own, over a screen of its caller: after the list and
+// after the question rows 1 to 25 are as they were, except when the
+// question was answered with a key that leaves it standing.
+TEST_F(DeleteEntryTest, ScreenRowsAreGivenBack) {
+  struct Case {
+    std::vector<std::string> keys;
+    bool restored;
+  };
+  const std::vector<Case> cases = {
+      {{kEsc}, true}, {{"d", "y"}, true}, {{"d", "x"}, false}};
+  for (const Case& c : cases) {
+    put("QUILL.DAT", kMain);
+    put("QUILL.002", kSub);
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        host().video().setCell(row, column, static_cast<uint8_t>('A' + (row + column) % 26),
+                               static_cast<uint8_t>(row * 3 + column));
+      }
+    }
+    const platform::VideoMemory before = host().video();
+    openPage(host().files(), page_);
+    page_.currentRecordNumber = 2;
+    readRecord(host().files(), page_, 2);
+    for (const std::string& k : c.keys) host().key(k);
+    deleteMode_ = true;
+    MaintenanceContext ctx = context();
+    deleteEntry(ctx);
+    closePage(host().files(), page_);
+    EXPECT_EQ(sameScreen(host().video(), before), c.restored) << "keys from " << c.keys[0];
+    if (!c.restored) {
+      EXPECT_EQ(textAt(host().video(), 11, 15, 26), "Are you sure");
+    }
+    page_.pageExtension = "DAT";
+  }
+}
+
+TEST_F(DeleteEntryTest, ALinkMadeLaterAtTheSamePlaceGetsANewPage) {
+  host().keys("bdy");
+  runDelete();
+  ASSERT_FALSE(exists("QUILL.002"));
+  deleteMode_ = false;
+  host().extended(platform::kDown);  // the cleared line has no hot key
+  host().key("\r");
+  host().keys("^New\rP\r");
+  host().idle(1);
+  host().key("s");
+  MaintenanceContext c = context();
+  editMainPage(c);
+  EXPECT_EQ(textAt(host().waits.back(), 8, 42, 59), "PAGE 002 now open!");
+  ASSERT_TRUE(exists("QUILL.002"));
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.002"), 0u);
+  const OptionRecord made{"^New", "P", blanks(32), blanks(32), " ", " ", blanks(8)};
+  EXPECT_EQ(contents("QUILL.DAT"), mainWith(2, made));
+}
+
+}  // namespace
+}  // namespace store

@@ -1,0 +1,367 @@
+// Tests of the Edit and Add commands of the basic edition on a temporary
+// drive C:, driven through a scripted console: which lists come up where,
+// what the form's question writes (byte for byte), page links and their
+// sub-page files, and how every way out ends the command.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "platform/keys.h"
+#include "platform/scripted_host.h"
+#include "store/maintenance.h"
+
+namespace store {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+
+// A scripted host that keeps a copy of the screen each time the program
+// waits for a key; a test puts idle(1) into the script where it looks.
+class WatchingHost : public platform::ScriptedHost {
+ public:
+  explicit WatchingHost(platform::Files* files) : ScriptedHost(files) {
+    setIdleAllowance(5000);
+  }
+  void waitForKey(int maxMs) override {
+    waits.push_back(video());
+    ScriptedHost::waitForKey(maxMs);
+  }
+  std::vector<platform::VideoMemory> waits;
+};
+
+std::string textAt(const platform::VideoMemory& video, int row, int from, int to) {
+  std::string text;
+  for (int column = from; column <= to; ++column)
+    text += static_cast<char>(video.charAt(row, column));
+  return text;
+}
+
+// The number of item lines of the list window whose top-left corner is at
+// (top, left): rows down to its bottom-left corner; 0 when there is none.
+int listLines(const platform::VideoMemory& video, int top, int left) {
+  if (video.charAt(top, left) != 201) return 0;
+  for (int row = top + 1; row <= 25; ++row) {
+    if (video.charAt(row, left) == 200) return row - top - 1;
+  }
+  return 0;
+}
+
+bool sameScreen(const platform::VideoMemory& a, const platform::VideoMemory& b) {
+  return std::equal(a.cells(), a.cells() + 4000, b.cells());
+}
+
+// Password bytes no form of the basic edition would write, to see them kept.
+const std::string kPassword = "pw\xC1\xC2\x01   ";
+
+OptionRecord program(const std::string& title, const std::string& drive) {
+  return OptionRecord{title, drive, "APPS", "RUN.EXE", " ", "Y", kPassword};
+}
+OptionRecord link(const std::string& title) {
+  return OptionRecord{title, "P", blanks(32), blanks(32), " ", " ", kPassword};
+}
+
+std::string pageOf(const std::vector<OptionRecord>& records) {
+  std::string bytes;
+  for (const OptionRecord& r : records) bytes += r.toBytes();
+  return bytes;
+}
+
+// The keys the basic form reads for a program entry: six fields, each
+// ended by Enter.
+std::string programKeys(const std::string& title, const std::string& drive,
+                        const std::string& path, const std::string& run,
+                        const std::string& option, const std::string& pause) {
+  return title + "\r" + drive + "\r" + path + "\r" + run + "\r" + option + "\r" + pause + "\r";
+}
+
+// Main page: ^Alpha (C), ^Beta (page link at position 2), ^Gamma (D);
+// sub-page 002: ^One, ^Two.
+const std::string kMain =
+    pageOf({program("^Alpha", "C"), link("^Beta"), program("^Gamma", "D")});
+const std::string kSub = pageOf({program("^One", "E"), program("^Two", "F")});
+
+class EditPagesTest : public ::testing::Test {
+ protected:
+  EditPagesTest() {
+    std::string pattern = "/tmp/quill-edit-XXXXXX";
+    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
+    fs::create_directory(quill());
+    files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}),
+                                                   quill());
+    host_ = std::make_unique<WatchingHost>(files_.get());
+    put("QUILL.DAT", kMain);
+    put("QUILL.002", kSub);
+  }
+  ~EditPagesTest() override {
+    host_.reset();
+    files_.reset();
+    fs::remove_all(base_);
+  }
+
+  std::string quill() const { return base_ + "/QUILL"; }
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string contents(const std::string& name) const {
+    std::ifstream in(quill() + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  bool exists(const std::string& name) const { return fs::exists(quill() + "/" + name); }
+
+  MaintenanceContext context() {
+    return MaintenanceContext{*host_, page_, items_, buffer_, addMode_, deleteMode_};
+  }
+  // Runs the command; the script must carry it to its end.
+  void run() {
+    MaintenanceContext c = context();
+    try {
+      editMainPage(c);
+    } catch (const platform::ScriptExhausted&) {
+      FAIL() << "the command waited for more keys than the script had";
+    }
+    EXPECT_TRUE(host_->scriptDone()) << "keys left over: the command ended too early";
+    EXPECT_FALSE(addMode_);
+    EXPECT_EQ(page_.pageExtension, "DAT");
+    EXPECT_EQ(page_.openPage, 0) << "the command leaves no page open";
+  }
+  WatchingHost& host() { return *host_; }
+  const platform::VideoMemory& lastWait() const { return host_->waits.back(); }
+
+  std::string base_;
+  std::unique_ptr<platform::HostFiles> files_;
+  std::unique_ptr<WatchingHost> host_;
+  PageState page_;
+  screen::ItemTexts items_;
+  screen::ScreenBuffer buffer_;
+  bool addMode_ = false;
+  bool deleteMode_ = false;
+};
+
+TEST_F(EditPagesTest, AddOnThreeEntriesWritesRecordFourAndAsksOnRowEleven) {
+  addMode_ = true;
+  host().idle(1);
+  host().extended(platform::kEnd);  // the blank fourth line
+  host().key("\r");
+  host().keys(programKeys("^Word", "c", "WP", "WP.EXE", "y", "n"));
+  host().idle(1);
+  host().key("s");
+  run();
+  ASSERT_EQ(host().waits.size(), 2u);
+  const platform::VideoMemory& list = host().waits[0];
+  EXPECT_EQ(listLines(list, 3, 18), 4) << "three entries and the new slot";
+  EXPECT_EQ(textAt(list, 4, 20, 24), "Alpha");
+  EXPECT_EQ(textAt(lastWait(), 11, 24, 51), "Do you wish to continue? [ ]");
+  const OptionRecord added{"^Word", "c", "WP", "WP.EXE", "y", " ", std::string(8, '\0')};
+  const std::string page = contents("QUILL.DAT");
+  EXPECT_EQ(page.size(), 404u);
+  EXPECT_EQ(page, kMain + added.toBytes());
+}
+
+TEST_F(EditPagesTest, AddThenYSavesAndShowsTheListWithOneMoreBlankLine) {
+  addMode_ = true;
+  host().extended(platform::kEnd);
+  host().key("\r");
+  host().keys(programKeys("^Xtra", "D", "X", "X.EXE", " ", " "));
+  host().key("Y");
+  host().idle(1);
+  host().key(std::string(1, platform::kEscKey));
+  run();
+  EXPECT_EQ(listLines(lastWait(), 3, 18), 5);
+  EXPECT_EQ(textAt(lastWait(), 7, 20, 23), "Xtra") << "the saved entry is listed";
+  EXPECT_EQ(textAt(lastWait(), 1, 4, 10), "] ORB [") << "the backdrop was drawn afresh";
+  const OptionRecord added{"^Xtra", "D", "X", "X.EXE", " ", " ", std::string(8, '\0')};
+  EXPECT_EQ(contents("QUILL.DAT"), kMain + added.toBytes());
+}
+
+// How many lines the main-page list shows, by page size and mode.
+TEST_F(EditPagesTest, MainPageListLinesByPageSizeAndMode) {
+  struct Case {
+    int records;
+    bool add;
+    int lines;
+  };
+  const std::vector<Case> cases = {{0, true, 1},    {3, false, 3},  {3, true, 4},
+                                   {14, true, 15},  {15, true, 15}, {16, false, 15},
+                                   {16, true, 15}};
+  for (const Case& c : cases) {
+    std::vector<OptionRecord> records;
+    for (int i = 1; i <= c.records; ++i) records.push_back(program("E" + std::to_string(i), "C"));
+    put("QUILL.DAT", pageOf(records));
+    host().waits.clear();
+    addMode_ = c.add;
+    host().idle(1);
+    host().key(std::string(1, platform::kEscKey));
+    run();
+    ASSERT_FALSE(host().waits.empty());
+    EXPECT_EQ(listLines(lastWait(), 3, 18), c.lines)
+        << c.records << " records, add mode " << c.add;
+    EXPECT_EQ(contents("QUILL.DAT"), pageOf(records)) << c.records << " records";
+  }
+}
+
+TEST_F(EditPagesTest, EmptyMainPageInEditModeShowsNothing) {
+  put("QUILL.DAT", "");
+  run();
+  EXPECT_TRUE(host().waits.empty());
+  EXPECT_EQ(host().video().charAt(3, 18), ' ');
+  EXPECT_EQ(contents("QUILL.DAT"), "");
+}
+
+// Edit ^Alpha, change its title and answer: only S and Y write, and what
+// they write keeps the password bytes the basic form never touches.
+TEST_F(EditPagesTest, AnswerAfterEditingDecidesWhetherTheRecordIsWritten) {
+  struct Case {
+    std::string answer;
+    bool written;
+  };
+  const std::vector<Case> cases = {{"q", false}, {"Q", false}, {"x", false}, {"1", false},
+                                   {"s", true},  {"S", true}};
+  for (const Case& c : cases) {
+    put("QUILL.DAT", kMain);
+    host().keys("a");
+    host().keys(programKeys("^Zed", "", "", "", "", ""));
+    host().key(c.answer);
+    run();
+    OptionRecord changed = program("^Zedha", "C");
+    const std::string expected =
+        c.written ? pageOf({changed, link("^Beta"), program("^Gamma", "D")}) : kMain;
+    EXPECT_EQ(contents("QUILL.DAT"), expected) << "answer " << c.answer;
+  }
+}
+
+TEST_F(EditPagesTest, EditingALinkItselfReportsItsExistingPage) {
+  host().keys("bE");
+  host().keys("^Link\r\r");  // title, drive P kept
+  host().idle(1);
+  host().key("s");
+  run();
+  EXPECT_EQ(textAt(lastWait(), 8, 42, 58), "PAGE 002  EXISTS!");
+  EXPECT_EQ(contents("QUILL.002"), kSub) << "an existing sub-page is left alone";
+  EXPECT_EQ(contents("QUILL.DAT"),
+            pageOf({program("^Alpha", "C"), link("^Link"), program("^Gamma", "D")}));
+}
+
+TEST_F(EditPagesTest, NewLinkOnTheNewSlotOpensAPageThatOutlivesQ) {
+  addMode_ = true;
+  host().extended(platform::kEnd);
+  host().key("\r");
+  host().keys("^Docs\rp\r");
+  host().idle(1);
+  host().key("q");
+  run();
+  EXPECT_EQ(textAt(lastWait(), 8, 42, 59), "PAGE 004 now open!");
+  ASSERT_TRUE(exists("QUILL.004"));
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.004"), 0u);
+  EXPECT_EQ(contents("QUILL.DAT"), kMain) << "Q writes no record";
+}
+
+TEST_F(EditPagesTest, ChoosePageActionListAndResults) {
+  struct Case {
+    std::vector<std::string> keys;
+    int result;
+  };
+  const std::string esc(1, platform::kEscKey);
+  const std::string down{'\0', static_cast<char>(platform::kDown)};
+  const std::vector<Case> cases = {
+      {{"e"}, 1}, {{"P"}, 2}, {{"\r"}, 1}, {{down, "\r"}, 2}, {{esc}, 0}};
+  for (const Case& c : cases) {
+    page_.working = link("^Beta");
+    items_[1] = "old one";
+    host().waits.clear();
+    host().idle(1);
+    for (const std::string& k : c.keys) host().key(k);
+    MaintenanceContext ctx = context();
+    EXPECT_EQ(choosePageAction(ctx), c.result) << "first key " << int(c.keys[0][0]);
+    EXPECT_EQ(items_[1], "  ^Edit Menu Option  ");
+    EXPECT_EQ(items_[2], "  ^Proceed to Page   ");
+  }
+  const platform::VideoMemory& shown = host().waits[0];
+  EXPECT_EQ(listLines(shown, 11, 29), 2);
+  EXPECT_EQ(textAt(shown, 12, 31, 50), "  Edit Menu Option  ");
+  EXPECT_EQ(textAt(shown, 13, 31, 50), "  Proceed to Page   ");
+  EXPECT_EQ(shown.attrAt(12, 31), 0x70) << "the bar, black on white";
+  EXPECT_EQ(shown.attrAt(13, 31), 0x67) << "items white on brown";
+  EXPECT_EQ(shown.attrAt(13, 33), 0x6E) << "hot letter yellow on brown";
+}
+
+TEST_F(EditPagesTest, EscInThePageChoiceEndsWithTheScreenAsBefore) {
+  host().extended(platform::kDown);
+  host().idle(1);  // the main-page list, bar on ^Beta
+  host().key("\r");
+  host().idle(1);  // the two-line choice
+  host().key(std::string(1, platform::kEscKey));
+  run();
+  ASSERT_EQ(host().waits.size(), 2u);
+  EXPECT_EQ(textAt(host().waits[1], 12, 33, 36), "Edit");
+  EXPECT_TRUE(sameScreen(host().video(), host().waits[0])) << "rows 1 to 25 put back";
+  EXPECT_EQ(contents("QUILL.DAT"), kMain);
+}
+
+TEST_F(EditPagesTest, ProceedToPageEditsAnEntryOfTheSubPage) {
+  host().keys("bp");
+  host().idle(1);
+  host().key("t");
+  host().keys(programKeys("^Tre", "", "", "", "", ""));
+  host().key("S");
+  run();
+  EXPECT_EQ(listLines(host().waits[0], 4, 30), 2) << "sub-page list at column 32, row 5";
+  EXPECT_EQ(textAt(host().waits[0], 5, 32, 34), "One");
+  EXPECT_EQ(contents("QUILL.002"), pageOf({program("^One", "E"), program("^Tre", "F")}));
+  EXPECT_EQ(contents("QUILL.DAT"), kMain);
+}
+
+TEST_F(EditPagesTest, EscInTheSubPageListReturnsToTheMainMenu) {
+  host().keys("bp");
+  host().idle(1);
+  host().key(std::string(1, platform::kEscKey));
+  run();  // a return to the main-page list would wait for keys the script lacks
+  EXPECT_EQ(host().waits.size(), 1u);
+  EXPECT_EQ(contents("QUILL.002"), kSub);
+  EXPECT_EQ(contents("QUILL.DAT"), kMain);
+}
+
+TEST_F(EditPagesTest, ProceedingToAMissingPageEndsAndLeavesItEmpty) {
+  put("QUILL.DAT", pageOf({program("^Alpha", "C"), program("^Beta", "C"), link("^Cee")}));
+  host().keys("cp");
+  run();
+  EXPECT_TRUE(host().waits.empty()) << "no list for an empty sub-page";
+  ASSERT_TRUE(exists("QUILL.003"));
+  EXPECT_EQ(fs::file_size(quill() + "/QUILL.003"), 0u);
+}
+
+// Add on a page link goes straight into its page with a new slot; Y there
+// keeps the user in the sub-page.
+TEST_F(EditPagesTest, AddOnALinkAddsToItsPageAndYStaysThere) {
+  addMode_ = true;
+  host().key("b");
+  host().idle(1);
+  host().extended(platform::kEnd);
+  host().key("\r");
+  host().keys(programKeys("^Three", "G", "T", "T.EXE", "Y", "y"));
+  host().key("y");
+  host().idle(1);
+  host().key(std::string(1, platform::kEscKey));
+  run();
+  ASSERT_EQ(host().waits.size(), 2u);
+  EXPECT_NE(textAt(host().waits[0], 12, 33, 36), "Edit") << "no two-line choice in add mode";
+  EXPECT_EQ(listLines(host().waits[0], 4, 30), 3);
+  EXPECT_EQ(listLines(host().waits[1], 4, 30), 4);
+  EXPECT_EQ(textAt(host().waits[1], 7, 32, 36), "Three");
+  const OptionRecord added{"^Three", "G", "T", "T.EXE", "Y", "y", std::string(8, '\0')};
+  EXPECT_EQ(contents("QUILL.002"), kSub + added.toBytes());
+  EXPECT_EQ(contents("QUILL.DAT"), kMain);
+}
+
+}  // namespace
+}  // namespace store

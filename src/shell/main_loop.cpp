@@ -11,6 +11,7 @@
 #include "shell/browse_programs.h"
 #include "shell/quit_menu.h"
 #include "store/credits.h"
+#include "store/maintenance.h"
 #include "store/page_store.h"
 
 namespace shell {
@@ -32,6 +33,7 @@ void startPass(platform::Host& host, MenuState& state) {
   state.page.currentRecordNumber = 0;
   state.itemCount = 7;
   screen::drawBackdrop(host.console());
+  state.move.reset();
   state.page.working.password.clear();
   if (!state.splashShown) store::showCredits(host.console());
   fillMainMenu(state);
@@ -49,8 +51,26 @@ int chooseMainItem(platform::Host& host, MenuState& state) {
   }
 }
 
+void runMaintenance(platform::Host& host, MenuState& state, int item) {
+  store::MaintenanceContext context{host,           state.page,    state.itemTexts,
+                                    state.screenBuffer, state.addMode, state.deleteMode};
+  if (item == kMove) {
+    store::moveEntries(context, state.move);
+    return;
+  }
+  state.addMode = item == kAdd;
+  state.deleteMode = item == kDelete;
+  store::editMainPage(context);
+}
+
 void dispatch(platform::Host& host, MenuState& state, int item) {
   switch (item) {
+    case kEdit:
+    case kAdd:
+    case kDelete:
+    case kMove:
+      runMaintenance(host, state, item);
+      return;
     case kPrograms:
       browsePrograms(host, state);
       return;
@@ -60,8 +80,6 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
     case kQuit:
       quitMenu(host);
     default:
-      // The maintenance commands come back here for the next pass until
-      // they are built.
       return;
   }
 }

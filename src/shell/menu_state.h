@@ -6,6 +6,7 @@
 
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
+#include "store/maintenance.h"
 #include "store/page_store.h"
 
 namespace shell {
@@ -18,8 +19,10 @@ struct MenuState {
   bool deleteMode = false;
   bool splashShown = false;
   screen::ScreenBuffer screenBuffer;
+  store::MoveState move;           // the Move command's pick state
   std::string ownerPassword;       // secured edition
   std::string enteredPassword;     // secured edition: the last prompt's answer
+  bool entryPasswordWanted = false;  // secured edition: the chosen entry has a password
 };
 
 }  // namespace shell

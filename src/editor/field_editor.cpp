@@ -1,1 +1,189 @@
-// placeholder
+// The single-line field editor. The text keeps its length: typing
+// overwrites (or, in insert mode, pushes the tail right and drops the last
+// character), deleting pulls the tail left and blanks the last place. The
+// whole field is redrawn after every key, masked for the password.
+#include "editor/field_editor.h"
+
+#include <cstddef>
+
+#include "platform/keys.h"
+#include "screen/text_output.h"
+
+namespace editor {
+namespace {
+
+constexpr char kCtrlT = 20;
+constexpr char kCtrlY = 25;
+
+// The edit in progress; p counts from 1 and stays between 1 and L + 1.
+struct Edit {
+  std::string& text;
+  int length;
+  int p = 1;
+  bool insertMode = false;
+
+  char at(int position) const { return text[static_cast<size_t>(position - 1)]; }
+  void put(int position, char c) { text[static_cast<size_t>(position - 1)] = c; }
+  bool blankAt(int position) const { return at(position) == ' '; }
+};
+
+// Every character up to the last non-blank one as "*", the blank tail kept.
+std::string shownText(const std::string& text, FieldKind kind) {
+  if (kind == FieldKind::Plain) return text;
+  const size_t last = text.find_last_not_of(' ');
+  std::string shown(text.size(), ' ');
+  if (last != std::string::npos) shown.replace(0, last + 1, last + 1, '*');
+  return shown;
+}
+
+void placeCursor(platform::Host& host, int row, int column, bool insertMode) {
+  const bool colour = screen::isColourDisplay(host.video()) == 1;
+  const int start = insertMode ? (colour ? 6 : 11) : 1;
+  const int stop = colour ? 7 : 12;
+  platform::Console& console = host.console();
+  console.moveCursor(row, column);
+  console.setCursorShape(start, stop);
+  console.showCursor(true);
+}
+
+std::string nextKey(platform::Host& host) {
+  for (std::string key = host.readKey();; key = host.readKey()) {
+    if (!key.empty()) return key;
+    host.waitForKey(60000);
+  }
+}
+
+// Pulls the characters after p one place left and blanks position L; with
+// p = L + 1 this only blanks the last character.
+void deleteAt(Edit& e) {
+  for (int i = e.p; i < e.length; ++i) e.put(i, e.at(i + 1));
+  e.put(e.length, ' ');
+}
+
+void typeCharacter(Edit& e, char c) {
+  if (e.p > e.length) return;  // past the end: ignored without a sound
+  if (e.insertMode)
+    for (int i = e.length - 1; i >= e.p; --i) e.put(i + 1, e.at(i));
+  e.put(e.p, c);
+  ++e.p;
+}
+
+void goToEnd(Edit& e) {
+  const size_t last = e.text.find_last_not_of(' ');
+  e.p = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
+}
+
+// Lands on the first character of the word the cursor is in, or of the
+// word before. From position 1 on a blank it steps right once: meant so.
+void wordLeft(Edit& e) {
+  if (e.p > 1) {
+    --e.p;
+    while (e.blankAt(e.p) && e.p != 1) --e.p;
+  }
+  if (e.p > 1) {
+    --e.p;
+    while (!e.blankAt(e.p) && e.p != 1) --e.p;
+  }
+  if (e.p <= e.length && e.blankAt(e.p)) ++e.p;
+}
+
+// Lands on the first character of the next word, or at L + 1.
+void wordRight(Edit& e) {
+  if (e.p <= e.length) {
+    ++e.p;
+    while (e.p != e.length + 1 && !e.blankAt(e.p)) ++e.p;
+  }
+  if (e.p <= e.length) {
+    ++e.p;
+    while (e.p != e.length + 1 && e.blankAt(e.p)) ++e.p;
+  }
+}
+
+// Deletes the word at the cursor and the blanks after it, at most L - p
+// deletions, so a field with nothing but blanks behind the cursor ends.
+void deleteWordRight(Edit& e) {
+  const int limit = e.length - e.p;
+  int n = 0;
+  for (; e.p <= e.length && !e.blankAt(e.p) && n < limit; ++n) deleteAt(e);
+  for (; e.p <= e.length && e.blankAt(e.p) && n < limit; ++n) deleteAt(e);
+}
+
+// An extended key; false when the editor does not know it.
+bool extendedKey(Edit& e, int scanCode) {
+  switch (scanCode) {
+    case platform::kDel: deleteAt(e); return true;
+    case platform::kIns: e.insertMode = !e.insertMode; return true;
+    case platform::kLeft: e.p = e.p > 1 ? e.p - 1 : e.p; return true;
+    case platform::kRight: e.p = e.p < e.length ? e.p + 1 : e.p; return true;
+    case platform::kHome: e.p = 1; return true;
+    case platform::kEnd: goToEnd(e); return true;
+    case platform::kCtrlLeft: wordLeft(e); return true;
+    case platform::kCtrlRight: wordRight(e); return true;
+    default: return false;
+  }
+}
+
+// A one-byte key other than Enter and Esc; false when it is not taken.
+bool characterKey(Edit& e, unsigned char c) {
+  if (c == platform::kBackspaceKey) {
+    if (e.p > 1) {
+      --e.p;
+      deleteAt(e);
+    }
+    return true;
+  }
+  if (c == kCtrlY) {
+    e.text.assign(static_cast<size_t>(e.length), ' ');
+    e.p = 1;
+    return true;
+  }
+  if (c == kCtrlT) {
+    deleteWordRight(e);
+    return true;
+  }
+  if (c < 32 || c == 255) return false;
+  typeCharacter(e, static_cast<char>(c));
+  return true;
+}
+
+// Acts on one key; true when it ends the edit.
+bool actOnKey(platform::Host& host, Edit& e, const std::string& key, const std::string& entry) {
+  bool known = false;
+  if (platform::isExtended(key)) {
+    known = extendedKey(e, static_cast<unsigned char>(key[1]));
+  } else if (key.size() == 1) {
+    if (key[0] == platform::kEnterKey) return true;
+    if (key[0] == platform::kEscKey) {
+      e.text = entry;
+      return true;
+    }
+    known = characterKey(e, static_cast<unsigned char>(key[0]));
+  }
+  if (!known) fieldBeep(host);
+  return false;
+}
+
+}  // namespace
+
+void fieldBeep(platform::Host& host) { host.playMusic("L60 N1 N0 N1"); }
+
+void editField(platform::Host& host, std::string& text, int column, int row, int foreground,
+               int background, FieldKind kind) {
+  if (text.empty()) return;
+  platform::Console& console = host.console();
+  const std::string entry = text;
+  Edit e{text, static_cast<int>(text.size())};
+  console.showCursor(true);
+  screen::printAt(console, row, column, foreground, background, shownText(text, kind));
+  placeCursor(host, row, column, false);
+  for (bool done = false; !done;) {
+    done = actOnKey(host, e, nextKey(host), entry);
+    // Redrawn after every key, the last one included, so the field shows
+    // what the caller gets back.
+    console.showCursor(false);
+    screen::printAt(console, row, column, foreground, background, shownText(text, kind));
+    placeCursor(host, row, column + e.p - 1, e.insertMode);
+  }
+}
+
+}  // namespace editor

@@ -1,1 +1,195 @@
-// placeholder
+// The "] Menu Parameters [" form: draws the frame with the stored values,
+// edits the fields of the working record one after the other, decides from
+// the drive field whether the entry is a program, a page link (whose
+// sub-page file it creates) or a cleared entry, and ends with the three
+// lines that explain the caller's question.
+#include "editor/menu_parameters_form.h"
+
+#include <string>
+
+#include "editor/field_editor.h"
+#include "platform/edition.h"
+#include "screen/text_output.h"
+#include "screen/windows.h"
+#include "store/sub_page_file.h"
+
+namespace editor {
+namespace {
+
+constexpr int kLabelColumn = 12;
+constexpr int kValueColumn = 32;
+constexpr int kClosingColumn = 14;
+constexpr std::string_view kDriveLetters = "ABCDEFGHIJP";
+
+// Where the two editions differ: the secured form is two rows taller for
+// its PassWord line on row 11.
+struct FormGeometry {
+  int bottom;
+  int divider;
+  int firstClosingRow;
+  bool passwordLine;
+};
+
+FormGeometry formGeometry() {
+  if (platform::edition().secured) return {18, 14, 15, true};
+  return {16, 12, 13, false};
+}
+
+// One editable field of the record: its row, label, width and place.
+struct Field {
+  int row;
+  std::string_view label;
+  size_t width;
+  std::string store::OptionRecord::*member;
+  FieldKind kind = FieldKind::Plain;
+};
+
+const Field kTitle{5, "Program Title    : ", store::kTitleWidth,
+                   &store::OptionRecord::programTitle};
+const Field kDrive{6, "Drive Spec       : ", store::kDriveWidth, &store::OptionRecord::driveSpec};
+const Field kPath{7, "Path Spec        : ", store::kPathWidth, &store::OptionRecord::pathSpec};
+const Field kRunName{8, "Program Run Name : ", store::kRunNameWidth, &store::OptionRecord::runName};
+const Field kOption{9, "Program Option   : ", store::kFlagWidth, &store::OptionRecord::optionFlag};
+const Field kPause{10, "Pause Option     : ", store::kFlagWidth, &store::OptionRecord::pauseFlag};
+const Field kPassword{11, "PassWord         : ", store::kPasswordWidth,
+                      &store::OptionRecord::password, FieldKind::Masked};
+
+const Field* const kShownFields[] = {&kTitle, &kDrive, &kPath, &kRunName, &kOption, &kPause};
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string blanks(size_t width) { return std::string(width, ' '); }
+
+// The password as shown: "*" up to its last non-blank character.
+std::string masked(const std::string& text) {
+  const size_t last = text.find_last_not_of(' ');
+  std::string shown(text.size(), ' ');
+  if (last != std::string::npos) shown.replace(0, last + 1, last + 1, '*');
+  return shown;
+}
+
+std::string shownValue(const Field& field, const std::string& value) {
+  return field.kind == FieldKind::Masked ? masked(value) : value;
+}
+
+void drawForm(platform::Host& host, const store::OptionRecord& record, const FormGeometry& g) {
+  platform::Console& console = host.console();
+  const std::string shade(78, static_cast<char>(178));
+  for (int row = 22; row <= 24; ++row) screen::printAt(console, row, 2, 7, 0, shade);
+  screen::drawWindow(host.video(), 3, 10, g.bottom, 70, 1, 0, 2, "] Menu Parameters [");
+  screen::dropShadow(host.video(), 5, 9, g.bottom, 67);
+  screen::drawDivider(host.video(), g.divider, 10, g.divider, 70, 1, 0, 2);
+  for (const Field* field : kShownFields) {
+    screen::printAt(console, field->row, kLabelColumn, 0, 2, field->label);
+    screen::printAt(console, field->row, kValueColumn, 0, 2, record.*(field->member));
+  }
+  if (g.passwordLine) {
+    screen::printAt(console, kPassword.row, kLabelColumn, 0, 2, kPassword.label);
+    screen::printAt(console, kPassword.row, kValueColumn, 0, 2, masked(record.password));
+  }
+}
+
+// Edits one field: offered blank unless its value starts like text; Esc
+// in the editor gives back what was offered.
+void editOne(platform::Host& host, store::OptionRecord& record, const Field& field) {
+  std::string& value = record.*(field.member);
+  std::string buffer = fieldHasValue(value) ? store::fitToWidth(value, field.width)
+                                            : blanks(field.width);
+  editField(host, buffer, kValueColumn, field.row, 0, 7, field.kind);
+  value = store::fitToWidth(buffer, field.width);
+  screen::printAt(host.console(), field.row, kValueColumn, 1, 2, shownValue(field, value));
+}
+
+// A flag stays only as an upper- or lower-case Y.
+void editFlag(platform::Host& host, store::OptionRecord& record, const Field& field) {
+  editOne(host, record, field);
+  std::string& flag = record.*(field.member);
+  if (upper(flag[0]) != 'Y') flag = " ";
+}
+
+// The drive field until it is accepted or "*"; the result tells which.
+DriveCheck editDrive(platform::Host& host, store::OptionRecord& record, bool pageLinksAllowed,
+                     bool& cleared) {
+  for (;;) {
+    editOne(host, record, kDrive);
+    cleared = record.driveSpec == "*";
+    if (cleared) return {};
+    const DriveCheck check = validateDriveSpec(record.driveSpec, pageLinksAllowed);
+    if (check.accepted) return check;
+  }
+}
+
+void clearEntry(store::OptionRecord& record, const FormGeometry& g) {
+  record.programTitle = blanks(store::kTitleWidth);
+  record.pathSpec = blanks(store::kPathWidth);
+  record.runName = blanks(store::kRunNameWidth);
+  record.optionFlag = " ";
+  record.pauseFlag = " ";
+  if (g.passwordLine) record.password = blanks(store::kPasswordWidth);
+}
+
+// The sub-page of the link's position is made sure of, with the page
+// extension put aside and given back by openSubPageFile.
+void openLinkedPage(platform::Host& host, store::PageState& page) {
+  const std::string saved = page.pageExtension;
+  page.pageExtension = store::pageExtensionFor(page.linkPosition);
+  store::openSubPageFile(host, page, saved);
+}
+
+void blankLinkFields(store::OptionRecord& record) {
+  record.pathSpec = blanks(store::kPathWidth);
+  record.runName = blanks(store::kRunNameWidth);
+  record.optionFlag = " ";
+  record.pauseFlag = " ";
+}
+
+void drawClosingLines(platform::Console& console, const FormGeometry& g) {
+  const int row = g.firstClosingRow;
+  screen::printAt(console, row, kClosingColumn, 0, 2,
+                  "Press Q or q to EXIT without saving options.");
+  screen::printAt(console, row + 1, kClosingColumn, 0, 2,
+                  "Press Y or y to continue EDITING options.");
+  screen::printAt(console, row + 2, kClosingColumn, 0, 2, "Press S or s key to SAVE options.");
+}
+
+}  // namespace
+
+bool fieldHasValue(std::string_view text) {
+  if (text.empty()) return false;
+  const char c = text[0];
+  return c == '^' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed) {
+  if (driveSpec.empty()) return {};
+  const std::string_view counted = kDriveLetters.substr(0, pageLinksAllowed ? 11 : 10);
+  const size_t found = counted.find(upper(driveSpec[0]));
+  if (found == std::string_view::npos) return {};
+  return {true, found == 10};
+}
+
+void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed) {
+  const FormGeometry g = formGeometry();
+  store::OptionRecord& record = page.working;
+  drawForm(host, record, g);
+  editOne(host, record, kTitle);
+  bool cleared = false;
+  const DriveCheck drive = editDrive(host, record, pageLinksAllowed, cleared);
+  if (cleared) {
+    clearEntry(record, g);
+  } else {
+    if (drive.pageLink) {
+      openLinkedPage(host, page);
+      blankLinkFields(record);
+    } else {
+      for (const Field* field : {&kPath, &kRunName}) editOne(host, record, *field);
+      for (const Field* field : {&kOption, &kPause}) editFlag(host, record, *field);
+    }
+    // The secured edition keeps the password as typed here; its scrambling
+    // belongs with the secured edition's password code.
+    if (g.passwordLine) editOne(host, record, kPassword);
+  }
+  drawClosingLines(host.console(), g);
+}
+
+}  // namespace editor

@@ -1,1 +1,334 @@
+// Tests of the field line editor on a scripted console: key steps with the
+// text and cursor place they leave, the word keys, the two editing control
+// keys, the beep for unknown keys, the cursor shapes of both displays and
+// the masked display of the password.
+#include "editor/field_editor.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/scripted_host.h"
+#include "screen/screen_planes.h"
+#include "screen/text_output.h"
+
+namespace editor {
+namespace {
+
+constexpr int kColumn = 32;
+constexpr int kRow = 5;
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+std::string padded(const std::string& text, size_t width) {
+  return text + blanks(width - text.size());
+}
+
+std::string ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+const std::string kIns = ext(platform::kIns), kDel = ext(platform::kDel);
+const std::string kLeft = ext(platform::kLeft), kRight = ext(platform::kRight);
+const std::string kHome = ext(platform::kHome), kEnd = ext(platform::kEnd);
+const std::string kUp = ext(platform::kUp), kF1 = ext(platform::kF1);
+const std::string kWordLeft = ext(platform::kCtrlLeft), kWordRight = ext(platform::kCtrlRight);
+const std::string kBack = "\b", kCtrlT = "\x14", kCtrlY = "\x19", kEsc = "\x1b";
+
+// A readable name of a key for failure output.
+std::string keyName(const std::string& key) {
+  if (key == kIns) return "Ins";
+  if (key == kDel) return "Del";
+  if (key == kLeft) return "Left";
+  if (key == kRight) return "Right";
+  if (key == kHome) return "Home";
+  if (key == kEnd) return "End";
+  if (key == kUp) return "Up";
+  if (key == kF1) return "F1";
+  if (key == kWordLeft) return "Ctrl+Left";
+  if (key == kWordRight) return "Ctrl+Right";
+  if (key == kBack) return "Backspace";
+  if (key == kEsc) return "Esc";
+  if (key == "\t") return "Tab";
+  if (platform::isExtended(key))
+    return "scan " + std::to_string(static_cast<unsigned char>(key[1]));
+  const auto byte = static_cast<unsigned char>(key[0]);
+  if (key.size() == 1 && byte >= 1 && byte <= 26)
+    return "Ctrl+" + std::string(1, static_cast<char>('A' + byte - 1));
+  if (key.size() == 1 && byte >= 32 && byte < 127) return key;
+  return "byte " + std::to_string(byte);
+}
+
+std::string keyNames(const std::vector<std::string>& keys) {
+  std::string names;
+  for (const auto& key : keys) names += (names.empty() ? "" : " ") + keyName(key);
+  return names;
+}
+
+// Letters typed one key each.
+std::vector<std::string> typed(const std::string& characters) {
+  std::vector<std::string> keys;
+  for (char c : characters) keys.emplace_back(1, c);
+  return keys;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct Outcome {
+  std::string text;
+  int p = 0;  // the cursor's place in the field, from 1
+  size_t sounds = 0;
+};
+
+// Runs the editor on text with the keys followed by Enter.
+Outcome run(const std::string& text, const std::vector<std::string>& keys,
+            const std::string& last = "\r") {
+  platform::ScriptedHost host;
+  for (const auto& key : keys) host.key(key);
+  host.key(last);
+  host.setIdleAllowance(0);
+  std::string edited = text;
+  editField(host, edited, kColumn, kRow, 0, 7);
+  return {edited, host.console().cursor().column - kColumn + 1, host.sounds.size()};
+}
+
+struct Case {
+  std::string what;
+  std::string text;
+  std::vector<std::string> keys;
+  std::string expected;
+  int expectedP;
+};
+
+void check(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    const Outcome out = run(c.text, c.keys);
+    SCOPED_TRACE(c.what + ": \"" + c.text + "\" with " + keyNames(c.keys));
+    EXPECT_EQ(out.text, c.expected);
+    EXPECT_EQ(out.p, c.expectedP);
+    EXPECT_EQ(out.sounds, 0u) << "no key here should sound";
+  }
+}
+
+const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+TEST(FieldEditor, OneCharacterFields) {
+  check({
+      {"a letter goes in, p past the end", " ", typed("b"), "b", 2},
+      {"a second letter does nothing", " ", typed("bc"), "b", 2},
+      {"Backspace then blanks the field", " ", typed("b") + std::vector{kBack}, " ", 1},
+      {"Right never moves", "X", {kRight, kRight}, "X", 1},
+      {"End after a non-blank character", "X", {kEnd}, "X", 2},
+      {"End on a blank", " ", {kEnd}, " ", 1},
+      {"Delete past the end blanks it", "X", {kEnd, kDel}, " ", 2},
+  });
+}
+
+TEST(FieldEditor, TypingOverwritesAndInserts) {
+  const std::string title = blanks(26);
+  check({
+      {"26 letters fill the title", title, typed(kAlphabet), kAlphabet, 27},
+      {"a 27th letter is ignored", title, typed(kAlphabet + "!"), kAlphabet, 27},
+      {"overwrite in the middle", padded("ABC", 26), {kRight, "x"}, padded("AxC", 26), 3},
+      {"insert at 1 pushes right", padded("ABC", 26), {kIns, "X"}, padded("XABC", 26), 2},
+      {"insert drops the last character", kAlphabet, {kIns, "1"}, "1" + kAlphabet.substr(0, 25),
+       2},
+      {"insert toggled off again", padded("ABC", 26), {kIns, kIns, "X"}, padded("XBC", 26), 2},
+      {"byte 127 is printable", blanks(3), {"\x7f"}, "\x7f  ", 2},
+      {"a typed e-acute is byte 130", blanks(3), {"\x82"}, "\x82  ", 2},
+  });
+}
+
+TEST(FieldEditor, DeleteAndBackspace) {
+  check({
+      {"Delete at 3", "ABCDE", {kRight, kRight, kDel}, "ABDE ", 3},
+      {"Delete past a full field", "ABCDE", {kEnd, kDel}, "ABCD ", 6},
+      {"Delete at the last character", "ABCDE", {kEnd, kLeft, kDel}, "ABCD ", 5},
+      {"Backspace at 3", "ABCDE", {kRight, kRight, kBack}, "ACDE ", 2},
+      {"Backspace at 1 does nothing", "ABCDE", {kBack}, "ABCDE", 1},
+      {"Backspace past a full field", "ABCDE", {kEnd, kBack}, "ABCD ", 5},
+  });
+}
+
+TEST(FieldEditor, CursorKeysAndEnd) {
+  check({
+      {"End after AB", padded("AB", 26), {kEnd}, padded("AB", 26), 3},
+      {"End after a single A", padded("A", 26), {kEnd}, padded("A", 26), 2},
+      {"End on all blanks", blanks(26), {kEnd}, blanks(26), 1},
+      {"End on a full field", kAlphabet, {kEnd}, kAlphabet, 27},
+      {"End past an inner blank", padded("A B", 10), {kEnd}, padded("A B", 10), 4},
+      {"Home after End", "ABCDE", {kEnd, kHome}, "ABCDE", 1},
+      {"Left at 1 stays", "ABCDE", {kLeft}, "ABCDE", 1},
+      {"Right stops at the last character", "ABC", {kRight, kRight, kRight, kRight}, "ABC", 3},
+      {"Left from past the end", "ABC", {kEnd, kLeft}, "ABC", 3},
+  });
+}
+
+TEST(FieldEditor, WordKeysLandOnWordStarts) {
+  //                                1234567890123456789012345
+  const std::string text = padded("HELLO WORLD  FOO", 26);
+  const auto right = [](int n) { return std::vector<std::string>(static_cast<size_t>(n), kRight); };
+  check({
+      {"word right from 1", text, {kWordRight}, text, 7},
+      {"word right from inside a word", text, right(2) + std::vector{kWordRight}, text, 7},
+      {"word right over two blanks", text, {kWordRight, kWordRight}, text, 14},
+      {"word right after the last word", text, {kWordRight, kWordRight, kWordRight}, text, 27},
+      {"word right at L + 1 stays", text, {kEnd, kRight, kWordRight, kWordRight, kWordRight,
+                                             kWordRight}, text, 27},
+      {"word left from inside WORLD", text, right(8) + std::vector{kWordLeft}, text, 7},
+      {"word left from W goes to HELLO", text, right(6) + std::vector{kWordLeft}, text, 1},
+      {"word left from FOO", text, right(13) + std::vector{kWordLeft}, text, 7},
+      {"word left from past the end", text, {kEnd, kWordLeft}, text, 14},
+      {"word left from 1 on a letter", text, {kWordLeft}, text, 1},
+      {"word left from 1 on a blank steps right", blanks(5), {kWordLeft}, blanks(5), 2},
+      {"word left past a full field", "AB CD", {kEnd, kWordLeft}, "AB CD", 4},
+  });
+}
+
+TEST(FieldEditor, ControlTDeletesTheWordAndItsBlanks) {
+  const std::string text = padded("HELLO WORLD", 26);
+  const std::string late = padded(std::string(19, '-') + "WORLD", 26);
+  const std::vector<std::string> to20(19, kRight);
+  check({
+      {"at the first word", text, {kCtrlT}, padded("WORLD", 26), 1},
+      {"at the last word", text, std::vector<std::string>(6, kRight) + std::vector{kCtrlT},
+       padded("HELLO ", 26), 7},
+      {"at a word starting at 20", late, to20 + std::vector{kCtrlT}, padded(late.substr(0, 19), 26),
+       20},
+      {"at the last character: limit 0", "ABCDE", {kEnd, kLeft, kCtrlT}, "ABCDE", 5},
+      {"past the end does nothing", "ABCDE", {kEnd, kCtrlT}, "ABCDE", 6},
+      {"on all blanks ends", blanks(8), {kCtrlT}, blanks(8), 1},
+  });
+}
+
+TEST(FieldEditor, ControlYBlanksAndEscGivesTheEntryTextBack) {
+  check({{"Ctrl+Y then Enter", "ABCDE", {kEnd, kCtrlY}, blanks(5), 1}});
+  const std::vector<std::vector<std::string>> scripts = {
+      {kCtrlY}, {kEnd, kCtrlY, "Q"}, typed("XYZ") + std::vector<std::string>{kIns, "1", kDel}};
+  for (const auto& keys : scripts) {
+    const Outcome out = run("ABCDE", keys, kEsc);
+    EXPECT_EQ(out.text, "ABCDE") << keyNames(keys) << " Esc";
+  }
+}
+
+TEST(FieldEditor, UnknownKeysPlayTheFieldBeepAndChangeNothing) {
+  platform::MusicPlayer player;
+  const std::vector<platform::Tone> beep = player.parse("L60 N1 N0 N1");
+  ASSERT_FALSE(beep.empty());
+  const std::vector<std::string> unknown = {kUp,  kF1,         "\t", "\xff", "\x01",
+                                            "\n", ext(80),     ext(73), ext(94)};
+  for (const auto& key : unknown) {
+    platform::ScriptedHost host;
+    host.extended(platform::kRight);
+    host.key(key);
+    host.key("\r");
+    std::string text = "ABC";
+    editField(host, text, kColumn, kRow, 0, 7);
+    SCOPED_TRACE(keyName(key));
+    EXPECT_EQ(text, "ABC");
+    EXPECT_EQ(host.console().cursor().column, kColumn + 1);
+    ASSERT_EQ(host.sounds.size(), 1u);
+    EXPECT_EQ(host.sounds[0], beep);
+  }
+}
+
+TEST(FieldEditor, FieldBeepGoesThroughTheStatefulPlayer) {
+  platform::ScriptedHost host;
+  host.playMusic("T255 L2");  // a tempo left behind by an earlier tune
+  fieldBeep(host);
+  platform::MusicPlayer player;
+  player.parse("T255 L2");
+  ASSERT_EQ(host.sounds.size(), 2u);
+  EXPECT_EQ(host.sounds[1], player.parse("L60 N1 N0 N1"));
+}
+
+struct CursorSeen {
+  int column, start, stop;
+  bool visible;
+};
+
+// The cursor at each pause of the script (an idle step before each key).
+std::vector<CursorSeen> cursorsWhileEditing(bool monochrome, const std::vector<std::string>& keys) {
+  screen_test::WatchedHost host;
+  if (monochrome) {
+    host.video().bios.crtPort = 0x3B4;
+    host.video().bios.equipmentWord = 0x0030;
+  }
+  std::vector<CursorSeen> seen;
+  host.onWait = [&] {
+    const auto& c = host.console().cursor();
+    seen.push_back({c.column, c.shapeStart, c.shapeStop, c.visible});
+  };
+  for (const auto& key : keys) {
+    host.idle(1);
+    host.key(key);
+  }
+  host.idle(1);
+  host.key("\r");
+  std::string text = "ABCD";
+  editField(host, text, kColumn, kRow, 0, 7);
+  return seen;
+}
+
+TEST(FieldEditor, CursorShapesFollowModeAndDisplay) {
+  struct ShapeCase {
+    bool monochrome;
+    int block, underline;  // first scan line of each shape
+    int last;
+  } cases[] = {{false, 1, 6, 7}, {true, 1, 11, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.monochrome ? "monochrome" : "colour");
+    const auto seen = cursorsWhileEditing(c.monochrome, {kIns, kRight, kIns});
+    ASSERT_EQ(seen.size(), 4u);
+    const int starts[] = {c.block, c.underline, c.underline, c.block};
+    const int columns[] = {kColumn, kColumn, kColumn + 1, kColumn + 1};
+    for (size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].start, starts[i]) << "pause " << i;
+      EXPECT_EQ(seen[i].stop, c.last) << "pause " << i;
+      EXPECT_EQ(seen[i].column, columns[i]) << "pause " << i;
+      EXPECT_TRUE(seen[i].visible) << "pause " << i;
+    }
+  }
+}
+
+TEST(FieldEditor, FieldIsDrawnInItsColoursAtItsPlace) {
+  platform::ScriptedHost host;
+  host.keys("xy\r");
+  std::string text = "ABCDE";
+  editField(host, text, 20, 9, 0, 7);
+  EXPECT_EQ(host.rowText(9, 19, 25), " xyCDE ");
+  for (int column = 20; column <= 24; ++column)
+    EXPECT_EQ(host.video().attrAt(9, column), screen::textAttribute(0, 7)) << column;
+  EXPECT_EQ(host.video().attrAt(9, 25), 0x07);
+  EXPECT_EQ(host.console().cursor().row, 9);
+}
+
+TEST(FieldEditor, MaskedFieldShowsStarsUpToTheLastNonBlank) {
+  struct MaskCase {
+    std::string text;
+    std::vector<std::string> keys;
+    std::string shown;
+    int p;
+  } cases[] = {
+      {padded("ab", 8), {}, "**      ", 1},
+      {padded("a b", 8), {kEnd}, "***     ", 4},
+      {blanks(8), {}, blanks(8), 1},
+      {blanks(8), typed("pw"), "**      ", 3},
+      {padded("secret", 8), {kEnd, kBack, kBack}, "****    ", 5},
+      {"12345678", {kRight, kRight}, "********", 3},
+  };
+  for (const auto& c : cases) {
+    platform::ScriptedHost host;
+    for (const auto& key : c.keys) host.key(key);
+    host.key("\r");
+    std::string text = c.text;
+    editField(host, text, kColumn, kRow, 0, 7, FieldKind::Masked);
+    SCOPED_TRACE("\"" + c.text + "\" with " + keyNames(c.keys));
+    EXPECT_EQ(host.rowText(kRow, kColumn, kColumn + 7), c.shown);
+    EXPECT_EQ(host.console().cursor().column, kColumn + c.p - 1);
+  }
+}
+
+}  // namespace
+}  // namespace editor

@@ -53,13 +53,14 @@ class MenuInTerminal : public ::testing::Test {
     session_.reset();
     if (!drive_.empty()) fs::remove_all(drive_);
   }
-  void start(const fs::path& workDir) {
+  void start(const fs::path& workDir, int columns = 80, int rows = 25,
+             const std::string& expect = "Quit Menu") {
     const std::string socket = "quill-e2e-" + std::to_string(getpid()) + "-" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     session_ = std::make_unique<TmuxSession>(
         socket, workDir.string(), "QUILL_DRIVE_C=" + quote(drive_.string()),
-        quote(std::string(QUILL_BUILD_DIR) + "/quill"));
-    ASSERT_TRUE(session_->waitFor("Quit Menu")) << session_->capture();
+        quote(std::string(QUILL_BUILD_DIR) + "/quill"), columns, rows);
+    ASSERT_TRUE(session_->waitFor(expect)) << session_->capture();
   }
   std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -140,6 +141,24 @@ TEST_F(MenuInTerminal, SigtermEndsTheMenuAndRestoresTheTerminal) {
   const std::string shellPid = session_->panePid();
   runCommand("pkill -TERM -P " + shellPid.substr(0, shellPid.find('\n')));
   EXPECT_EQ(session_->waitForExit(), 128 + 15);
+  expectTerminalRestored();
+}
+
+TEST_F(MenuInTerminal, ASmallWindowAsksToBeEnlargedThenTheMenuGoesOn) {
+  start(drive_ / "QUILL", 70, 20, "at least 80 x 25");
+  EXPECT_EQ(session_->capture().find("Quit Menu"), std::string::npos);
+  session_->resize(80, 25);
+  EXPECT_TRUE(session_->waitFor("Quit Menu")) << session_->capture();
+  EXPECT_TRUE(session_->waitFor("] ORB ["));
+  session_->send("q");
+  EXPECT_EQ(session_->waitForExit(), 0);
+}
+
+TEST_F(MenuInTerminal, ACrashSignalStillGivesTheTerminalBack) {
+  start(drive_ / "QUILL");
+  const std::string shellPid = session_->panePid();
+  runCommand("pkill -SEGV -P " + shellPid.substr(0, shellPid.find('\n')));
+  EXPECT_EQ(session_->waitForExit(), 128 + 11);
   expectTerminalRestored();
 }
 

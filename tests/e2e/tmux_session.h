@@ -43,18 +43,24 @@ class TmuxSession {
   // Starts program in a fresh 80 x 25 window; the shell around it writes
   // the program's exit status to statusFile when it ends, then waits.
   TmuxSession(const std::string& socketName, const std::string& workDir,
-              const std::string& env, const std::string& program)
+              const std::string& env, const std::string& program, int columns = 80,
+              int rows = 25)
       : socket_(socketName), statusFile_(workDir + "/.status") {
     std::filesystem::remove(statusFile_);
     const std::string inner = "cd " + quote(workDir) + " && env " + env + " " + program +
                               "; echo $? > " + quote(statusFile_) + "; stty -a > " +
                               quote(workDir + "/.stty") + "; sleep 600";
-    runCommand(tmux() + " -f /dev/null new-session -d -x 80 -y 25 " +
+    runCommand(tmux() + " -f /dev/null new-session -d -x " + std::to_string(columns) +
+               " -y " + std::to_string(rows) + " " +
                quote("TERM=xterm-256color sh -c " + quote(inner)));
   }
   ~TmuxSession() { runCommand(tmux() + " kill-server"); }
 
   std::string tmux() const { return "tmux -L " + socket_; }
+  void resize(int columns, int rows) {
+    runCommand(tmux() + " resize-window -t 0 -x " + std::to_string(columns) + " -y " +
+               std::to_string(rows));
+  }
   void send(const std::string& keys) { runCommand(tmux() + " send-keys -t 0 " + keys); }
   std::string capture(bool colours = false) {
     return runCommand(tmux() + " capture-pane -p -t 0" + (colours ? " -e" : ""));

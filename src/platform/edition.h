@@ -3,6 +3,7 @@
 // src/edition/secured.cpp); nothing else asks which edition it is.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct Edition {
   int creditsHeadingColumn = 41;
   int creditsShadowRight = 69;
   std::string_view programsItem;  // main menu item 1; no hot key when secured
+  // Secured edition: the 14-byte constant of the executable, the 4-byte tag
+  // followed by the password area as built; volatile, so that the compiler
+  // keeps it as the one copy in the program. None in the basic edition.
+  const volatile char* passwordAreaConstant = nullptr;
+  size_t passwordAreaConstantSize = 0;
 };
 
 const Edition& edition();

@@ -2,6 +2,7 @@
 // through the drive table, handles are small numbers over host descriptors,
 // and every refused operation ends the program with the DOS name of the
 // failure. A whole-file replacement is a temporary file renamed over the old.
+// "QUILLPW.EXE" names the running program's own executable.
 #include "platform/host_files.h"
 
 #include <fcntl.h>
@@ -160,6 +161,28 @@ bool dosNameMatches(std::string_view pattern, std::string_view name) {
          globMatch(pattern.substr(0, pattern.size() - 1), name);
 }
 
+// The secured edition opens its own executable as "QUILLPW.EXE" in the
+// current directory; on the host that name, in any case, is the running
+// program's own file, wherever it was started from.
+bool namesOwnExecutable(std::string_view dosPath) {
+  constexpr std::string_view kOwnName = "QUILLPW.EXE";
+  if (dosPath.size() != kOwnName.size()) return false;
+  for (size_t i = 0; i < dosPath.size(); ++i) {
+    const char c = dosPath[i];
+    if (((c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c) != kOwnName[i]) return false;
+  }
+  return true;
+}
+
+// The host path of the running program; empty when the kernel does not say.
+std::string ownExecutable() {
+  std::string path(4096, '\0');
+  const ssize_t got = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (got <= 0 || static_cast<size_t>(got) >= path.size()) return {};
+  path.resize(static_cast<size_t>(got));
+  return path;
+}
+
 }  // namespace
 
 std::string failureName(int error) {
@@ -198,6 +221,10 @@ bool HostFiles::driveExists(char letter) { return drives_.root(letter).has_value
 // Relative paths start from the working directory on its own drive and
 // from the root on any other drive.
 ResolvedPath HostFiles::resolve(std::string_view dosPath) {
+  if (namesOwnExecutable(dosPath)) {
+    std::string own = ownExecutable();
+    if (!own.empty()) return ResolvedPath{std::move(own), true};
+  }
   const bool onWorkingDrive = dosPathDrive(dosPath, currentDrive_) == workingDrive_;
   return resolveDosPath(drives_, currentDrive_, onWorkingDrive ? workingDirectory_ : std::string(),
                         dosPath);
@@ -332,6 +359,10 @@ void HostFiles::makeDirectory(std::string_view dosPath) {
 void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
   const ResolvedPath target = resolveOnDrive(dosPath);
   if (!target.parentExists) failWith("Path not found");
+  // A file its user may not write is refused, as DOS refuses a read-only
+  // file, although the directory would let the rename replace it.
+  if (::faccessat(AT_FDCWD, target.hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    failOn(errno, target);
   const std::string dir = parentOf(target.hostPath);
   TempFile temp(dir, baseName(target.hostPath), target);
   writeAll(temp.fd(), bytes);

@@ -1,0 +1,75 @@
+// The password prompt and the access rules of the secured edition. The
+// prompt does not echo; it shows a star per character. Backspace does not
+// erase here: like Enter and Esc it ends the input, and what was typed
+// before it is what gets compared. That is meant.
+#include "shell/password_prompt.h"
+
+#include "platform/keys.h"
+#include "screen/text_output.h"
+#include "store/option_record.h"
+#include "store/scramble.h"
+
+namespace shell {
+namespace {
+
+constexpr int kPromptRow = 23;
+constexpr int kPromptColumn = 23;
+constexpr int kFirstStarColumn = 47;  // the column after the "["
+constexpr size_t kMaxCharacters = 8;
+constexpr int kForeground = 0;
+constexpr int kBackground = 7;
+
+bool endsInput(char c) {
+  return c == platform::kEnterKey || c == platform::kEscKey || c == platform::kBackspaceKey;
+}
+
+}  // namespace
+
+std::string readOneKey(platform::Host& host) {
+  for (std::string key = host.readKey();; key = host.readKey()) {
+    if (!key.empty()) return key;
+    host.waitForKey(60000);
+  }
+}
+
+void askPassword(platform::Host& host, std::string& enteredPassword) {
+  platform::Console& console = host.console();
+  enteredPassword.clear();
+  screen::printAt(console, kPromptRow, kPromptColumn, kForeground, kBackground,
+                  " Enter Password Please [        ] ");
+  // An extended key is two characters, NUL and its scan code, as the
+  // keyboard hands them over one at a time.
+  std::string pending;
+  while (enteredPassword.size() < kMaxCharacters) {
+    if (pending.empty()) pending = readOneKey(host);
+    const char c = pending.front();
+    pending.erase(0, 1);
+    if (endsInput(c)) break;
+    const int column = kFirstStarColumn + static_cast<int>(enteredPassword.size());
+    screen::printAt(console, kPromptRow, column, kForeground, kBackground, "*");
+    enteredPassword += c;
+  }
+}
+
+bool ownerPasswordAccepted(platform::Host& host, MenuState& state) {
+  askPassword(host, state.enteredPassword);
+  return !state.ownerPassword.empty() &&
+         store::trimRight(state.enteredPassword) == state.ownerPassword;
+}
+
+bool entryHasPassword(std::string_view unscrambledPassword) {
+  if (unscrambledPassword.empty()) return false;
+  const char c = unscrambledPassword.front();
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool entryPasswordAccepted(platform::Host& host, MenuState& state) {
+  std::string& password = state.page.working.password;
+  password = store::unscrambleText(password);
+  state.entryPasswordWanted = entryHasPassword(password);
+  if (!state.entryPasswordWanted) return true;
+  askPassword(host, state.enteredPassword);
+  return store::trimRight(state.enteredPassword) == store::trimRight(password);
+}
+
+}  // namespace shell

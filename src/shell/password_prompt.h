@@ -1,0 +1,38 @@
+// The secured edition's password prompt on row 23 and the two access rules
+// built on it: the owner check before the commands that change or leave the
+// menu, and the entry check before an entry with its own password is
+// launched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "shell/menu_state.h"
+
+namespace shell {
+
+// Waits (sleeping, not spinning) for the next key text and returns it.
+std::string readOneKey(platform::Host& host);
+
+// Shows " Enter Password Please [        ] " on row 23 and reads up to eight
+// characters into enteredPassword, a star for each. Enter, Esc and
+// Backspace end the input; the eighth character ends it at once. The
+// prompt stays on the screen for the caller to draw over.
+void askPassword(platform::Host& host, std::string& enteredPassword);
+
+// askPassword, then true when the answer without its trailing blanks is
+// exactly the owner password (case counts). Never true without an owner
+// password.
+bool ownerPasswordAccepted(platform::Host& host, MenuState& state);
+
+// True when the unscrambled password field begins with a digit or a letter
+// (of either case): the entry carries a password.
+bool entryHasPassword(std::string_view unscrambledPassword);
+
+// The check before a launch: unscrambles the working password field in
+// place, sets entryPasswordWanted and, when it is set, asks for the
+// password; true when the entry may be launched.
+bool entryPasswordAccepted(platform::Host& host, MenuState& state);
+
+}  // namespace shell

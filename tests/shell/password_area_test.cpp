@@ -1,0 +1,355 @@
+// The password area in a stand-in executable on a temporary drive: the
+// check value, the area as built, the round trip of the first run's write,
+// altered bytes, the chunked search, the marker refusal, the first-run
+// dialogue, the copy that replaces the file, and the name QUILLPW.EXE.
+#include "shell/password_area.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
+#include "store/scramble.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kConstant = passwordAreaConstant();
+constexpr const char* kFake = "FAKE.EXE";  // the stand-in executable, in the working directory
+
+std::string hex(uint16_t value) {
+  std::ostringstream text;
+  text << std::hex << value;
+  return text.str();
+}
+
+TEST(AreaCheckValue, XorOfWordsWithAnOddLastBytePairedWithItself) {
+  const struct Case {
+    std::string text;
+    uint16_t expected;
+  } cases[] = {
+      {"", 0},
+      {std::string("abc\0", 4), 0x6202},      // 6261h XOR 0063h
+      {std::string("a\0", 2), 0x0061},        // odd password: an even count
+      {std::string("ab\0", 3), 0x6261},       // even password: the NUL pairs with itself
+      {"x", 0x7878},
+      {std::string("abcdefg\0", 8), 0x6261 ^ 0x6463 ^ 0x6665 ^ 0x0067},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hex(areaCheckValue(c.text)), hex(c.expected)) << "text of " << c.text.size() << " bytes";
+  }
+}
+
+TEST(PasswordAreaConstant, TagAndFillerAsBuilt) {
+  ASSERT_EQ(kConstant.size(), 14u);
+  EXPECT_EQ(passwordAreaTag(), kConstant.substr(0, 4));
+  EXPECT_EQ(passwordAreaLength(), 10u);
+  const std::string filler = kConstant.substr(4);
+  EXPECT_EQ(filler.find('\0'), std::string::npos);
+  EXPECT_EQ(store::unscrambleText(filler).find('\0'), std::string::npos);
+}
+
+// Drive C on a temporary directory; the stand-in executable lies in its
+// \QUILL, the working directory.
+class PasswordAreaTest : public ::testing::Test {
+ protected:
+  ~PasswordAreaTest() override { fs::remove_all(base_); }
+
+  static std::string makeDrive() {
+    std::string pattern = "/tmp/quill-area-XXXXXX";
+    const std::string base = fs::canonical(::mkdtemp(pattern.data())).string();
+    fs::create_directories(base + "/QUILL");
+    return base;
+  }
+
+  std::string path() const { return base_ + "/QUILL/" + kFake; }
+  void put(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
+  std::string contents() const {
+    std::ifstream in(path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::set<std::string> names() const {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(base_ + "/QUILL"))
+      found.insert(entry.path().filename().string());
+    return found;
+  }
+  // A stand-in executable: some bytes, the constant as built, some more.
+  void putExecutable(size_t before, size_t after = 100) const {
+    put(std::string(before, 'x') + kConstant + std::string(after, 'y'));
+  }
+  // The area bytes of the file, unscrambled.
+  std::string plainArea(uint64_t position) const {
+    return store::unscrambleText(contents().substr(position - 1, 10));
+  }
+  void setPlainAreaByte(uint64_t position, size_t index, char plain) const {
+    std::string bytes = contents();
+    bytes[position - 1 + index] = store::scrambleText(std::string(1, plain))[0];
+    put(bytes);
+  }
+
+  // Runs f and returns how the program ended; fails when it did not end.
+  template <typename F>
+  platform::ProgramEnd endOf(F f) {
+    try {
+      f();
+    } catch (const platform::ProgramEnd& end) {
+      return end;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return {};
+  }
+
+  const std::string base_ = makeDrive();
+  platform::HostFiles files_{platform::DriveTable({{'C', base_}}), base_ + "/QUILL"};
+  platform::ScriptedHost host_{&files_};
+};
+
+TEST_F(PasswordAreaTest, AsBuiltIsNotInitialised) {
+  putExecutable(1000);
+  const PasswordAreaReading reading = readPasswordArea(host_, kFake);
+  EXPECT_EQ(reading.ownerPassword, "");
+  EXPECT_FALSE(reading.areaAltered);
+  EXPECT_EQ(reading.areaPosition, 1005u);  // the byte just after the tag
+}
+
+TEST_F(PasswordAreaTest, WrittenAreaReadsBackAndNothingElseChanges) {
+  const std::vector<std::string> passwords = {"a", "ab", "abc", "Secret7", "a,\"b\" c"};
+  for (const std::string& password : passwords) {
+    putExecutable(3000);
+    const std::string before = contents();
+    const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+    writePasswordArea(files_, password + '\0', kFake, position);
+
+    const std::string after = contents();
+    ASSERT_EQ(after.size(), before.size()) << password;
+    EXPECT_EQ(after.substr(0, position - 1), before.substr(0, position - 1)) << password;
+    EXPECT_EQ(after.substr(position + 9), before.substr(position + 9)) << password;
+    const uint16_t check = areaCheckValue(password + '\0');
+    std::string expected = password;
+    expected.resize(8, '\0');
+    expected += static_cast<char>(check & 0xFF);
+    expected += static_cast<char>(check >> 8);
+    EXPECT_EQ(plainArea(position), expected) << password;
+
+    const PasswordAreaReading reading = readPasswordArea(host_, kFake);
+    EXPECT_EQ(reading.ownerPassword, password);
+    EXPECT_FALSE(reading.areaAltered) << password;
+  }
+}
+
+TEST_F(PasswordAreaTest, CheckValueStoredLowByteFirst) {
+  putExecutable(10);
+  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  writePasswordArea(files_, std::string("abc\0", 4), kFake, position);
+  const std::string area = plainArea(position);
+  EXPECT_EQ(static_cast<unsigned char>(area[8]), 0x02);
+  EXPECT_EQ(static_cast<unsigned char>(area[9]), 0x62);
+}
+
+TEST_F(PasswordAreaTest, ChangedBytesOfPasswordOrCheckValueAlterTheArea) {
+  const struct Case {
+    std::string name;
+    size_t index;  // 0-based within the area
+    char plain;
+    bool altered;
+  } cases[] = {
+      {"password byte", 1, 'X', true},
+      {"first password byte", 0, 'b', true},
+      {"check value low byte", 8, 0x03, true},
+      {"check value high byte", 9, 0x63, true},
+      {"NUL padding after the password's NUL", 5, 'Z', false},
+      {"last padding byte", 7, '!', false},
+      {"password's NUL moved one on", 3, 'd', true},
+  };
+  for (const Case& c : cases) {
+    putExecutable(500);
+    const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+    writePasswordArea(files_, std::string("abc\0", 4), kFake, position);
+    setPlainAreaByte(position, c.index, c.plain);
+    const PasswordAreaReading reading = readPasswordArea(host_, kFake);
+    EXPECT_EQ(reading.areaAltered, c.altered) << c.name;
+    EXPECT_EQ(reading.ownerPassword, c.altered ? "" : "abc") << c.name;
+  }
+}
+
+TEST_F(PasswordAreaTest, TagFoundWhereverItLies) {
+  // Tag starting at these positions (from 1): across the boundary of the
+  // first two chunks (which overlap by four bytes), and further on.
+  const std::vector<size_t> starts = {1, 15996, 15997, 15998, 15999, 16000, 16001, 31993, 31995, 50000};
+  for (size_t start : starts) {
+    putExecutable(start - 1);
+    uint64_t position = 0;
+    const std::string stored = findPasswordArea(host_, kFake, passwordAreaTag(), position);
+    EXPECT_EQ(position, start + 4) << "tag at " << start;
+    EXPECT_EQ(stored, kConstant.substr(4)) << "tag at " << start;
+  }
+}
+
+TEST_F(PasswordAreaTest, FirstTagWins) {
+  put("ab" + kConstant.substr(0, 4) + "0123456789" + kConstant);
+  uint64_t position = 0;
+  EXPECT_EQ(findPasswordArea(host_, kFake, passwordAreaTag(), position), "0123456789");
+  EXPECT_EQ(position, 7u);
+}
+
+TEST_F(PasswordAreaTest, NoMarkerEndsTheProgramAndTouchesNothing) {
+  const struct Case {
+    std::string name;
+    bool exists;
+    std::string bytes;
+  } cases[] = {
+      {"missing file", false, ""},
+      {"empty file", true, ""},
+      {"no tag", true, std::string(40000, 'x')},
+      {"tag cut short", true, std::string(20000, 'x') + kConstant.substr(0, 3)},
+      {"tag at the end without a whole area", true, "xx" + kConstant.substr(0, 9)},
+  };
+  for (const Case& c : cases) {
+    fs::remove(path());
+    if (c.exists) put(c.bytes);
+    const auto namesBefore = names();
+    platform::ScriptedHost host(&files_);
+    const platform::ProgramEnd end = endOf([&] { readPasswordArea(host, kFake); });
+    EXPECT_EQ(end.status, 1) << c.name;
+    EXPECT_EQ(end.message, kMarkerMissingMessage) << c.name;
+    EXPECT_EQ(host.rowText(1, 1, static_cast<int>(kMarkerMissingMessage.size())),
+              kMarkerMissingMessage) << c.name;
+    EXPECT_EQ(names(), namesBefore) << c.name;
+    EXPECT_EQ(fs::exists(path()), c.exists) << c.name;
+    if (c.exists) {
+      EXPECT_EQ(contents(), c.bytes) << c.name;
+    }
+  }
+}
+
+TEST_F(PasswordAreaTest, FirstRunKeepsSevenCharactersAndShowsItsTexts) {
+  putExecutable(2000);
+  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  host_.keys("abcdefghij\r");
+  host_.keys("q");
+  const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kFake, position); });
+  EXPECT_EQ(end.status, 2);
+  EXPECT_TRUE(host_.scriptDone());
+  const std::vector<std::string> rows = {
+      "This Menu Must Be Initialized With a Password.",
+      "",
+      "Please enter your password: abcdefghij",
+      "",
+      "You Now Have Access Privilages.",
+      "",
+      "At the DOS Prompt type QLR in upper or lower case!",
+      "",
+      "Initialization will terminate at next key press!",
+      "",
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string text = host_.rowText(static_cast<int>(i) + 1);
+    EXPECT_EQ(text.substr(0, text.find_last_not_of(' ') + 1), rows[i]) << "row " << i + 1;
+  }
+  EXPECT_EQ(readPasswordArea(host_, kFake).ownerPassword, "abcdefg");
+}
+
+TEST_F(PasswordAreaTest, FirstRunWaitsForAKeyAfterWriting) {
+  putExecutable(20);
+  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  host_.keys("owner\r");
+  host_.setIdleAllowance(0);
+  EXPECT_THROW(initialisePassword(host_, kFake, position), platform::ScriptExhausted);
+  EXPECT_EQ(readPasswordArea(host_, kFake).ownerPassword, "owner");
+}
+
+TEST_F(PasswordAreaTest, FirstRunAnswers) {
+  const struct Case {
+    std::string name;
+    std::string keys;
+    std::string password;
+    int promptRows;  // how often the prompt was shown
+  } cases[] = {
+      {"blanks only, asked again", "   \r  pw  \r", "pw", 2},
+      {"empty, asked again twice", "\r\rx\r", "x", 3},
+      {"blanks inside are kept", " ab cd \r", "ab cd", 1},
+      {"trailing blanks of the first seven removed", "abc    defg\r", "abc", 1},
+      {"backspace takes back a character", "abd\bc\r", "abc", 1},
+      {"commas and quotation marks are characters", "a,\"b\"\r", "a,\"b\"", 1},
+      {"codes of 128 and up are refused", "a\x82\xE1z\r", "az", 1},
+      {"Esc is refused", "\x1b" "ok\r", "ok", 1},
+  };
+  for (const Case& c : cases) {
+    putExecutable(64);
+    platform::ScriptedHost host(&files_);
+    const uint64_t position = readPasswordArea(host, kFake).areaPosition;
+    host.keys(c.keys);
+    host.keys(" ");
+    const platform::ProgramEnd end = endOf([&] { initialisePassword(host, kFake, position); });
+    EXPECT_EQ(end.status, 2) << c.name;
+    EXPECT_EQ(readPasswordArea(host, kFake).ownerPassword, c.password) << c.name;
+    for (int row = 3; row < 3 + c.promptRows; ++row) {
+      EXPECT_EQ(host.rowText(row, 1, 28), "Please enter your password: ") << c.name << " row " << row;
+    }
+    EXPECT_EQ(host.rowText(3 + c.promptRows, 1, 10), std::string(10, ' ')) << c.name;
+  }
+}
+
+TEST_F(PasswordAreaTest, RefusedKeysSoundTheErrorTones) {
+  putExecutable(64);
+  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  host_.keys("a\x82\r ");
+  endOf([&] { initialisePassword(host_, kFake, position); });
+  EXPECT_EQ(host_.sounds.size(), 1u);
+  EXPECT_EQ(host_.rowText(3, 29, 31), "a  ");
+}
+
+TEST_F(PasswordAreaTest, ReplacedFileKeepsItsPermissionsAndLeavesNoTemporaryFile) {
+  putExecutable(100);
+  fs::permissions(path(), fs::perms(0755));
+  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  writePasswordArea(files_, std::string("pw\0", 3), kFake, position);
+  EXPECT_EQ(fs::status(path()).permissions(), fs::perms(0755));
+  EXPECT_EQ(names(), std::set<std::string>{kFake});
+  EXPECT_EQ(readPasswordArea(host_, kFake).ownerPassword, "pw");
+}
+
+TEST_F(PasswordAreaTest, FileItsUserMayNotWriteIsRefusedAndUnchanged) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  putExecutable(100);
+  fs::permissions(path(), fs::perms(0555));
+  const std::string before = contents();
+  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  host_.keys("owner\r ");
+  const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kFake, position); });
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.message, "Permission denied");
+  EXPECT_EQ(contents(), before);
+  EXPECT_EQ(names(), std::set<std::string>{kFake});
+}
+
+TEST_F(PasswordAreaTest, OwnExecutableNameIsTheRunningProgram) {
+  const std::string own = fs::read_symlink("/proc/self/exe").string();
+  for (const char* name : {"QUILLPW.EXE", "quillpw.exe", "QuillPW.Exe"}) {
+    EXPECT_EQ(files_.hostPath(name), own) << name;
+  }
+  EXPECT_EQ(files_.hostPath("QUILLPW.EX"), base_ + "/QUILL/QUILLPW.EX");
+  // This test program is built as the secured edition: its own file holds
+  // the area as built.
+  const PasswordAreaReading reading = readPasswordArea(host_, kOwnExecutable);
+  EXPECT_EQ(reading.ownerPassword, "");
+  EXPECT_FALSE(reading.areaAltered);
+  EXPECT_GT(reading.areaPosition, 4u);
+}
+
+}  // namespace
+}  // namespace shell

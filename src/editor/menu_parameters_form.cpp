@@ -11,6 +11,7 @@
 #include "platform/edition.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
+#include "store/scramble.h"
 #include "store/sub_page_file.h"
 
 namespace editor {
@@ -171,6 +172,8 @@ DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed) 
 void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed) {
   const FormGeometry g = formGeometry();
   store::OptionRecord& record = page.working;
+  // The password is shown and edited in the clear, scrambled again after.
+  if (g.passwordLine) record.password = store::unscrambleText(record.password);
   drawForm(host, record, g);
   editOne(host, record, kTitle);
   bool cleared = false;
@@ -185,9 +188,11 @@ void editMenuParameters(platform::Host& host, store::PageState& page, bool pageL
       for (const Field* field : {&kPath, &kRunName}) editOne(host, record, *field);
       for (const Field* field : {&kOption, &kPause}) editFlag(host, record, *field);
     }
-    // The secured edition keeps the password as typed here; its scrambling
-    // belongs with the secured edition's password code.
-    if (g.passwordLine) editOne(host, record, kPassword);
+    if (g.passwordLine) {
+      editOne(host, record, kPassword);
+      // All eight characters, the blank padding too.
+      record.password = store::scrambleText(store::fitToWidth(record.password, store::kPasswordWidth));
+    }
   }
   drawClosingLines(host.console(), g);
 }

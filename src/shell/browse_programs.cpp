@@ -7,6 +7,7 @@
 
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
+#include "shell/access_rules.h"
 #include "shell/launch_entry.h"
 #include "store/page_store.h"
 
@@ -50,6 +51,10 @@ void browseSubPage(platform::Host& host, MenuState& state) {
     return;
   }
   if (!chooseEntry(host, state, count, 37, 5, kSubPageColours)) return;
+  if (!entryAllows(host, state)) {
+    store::closePage(host.files(), page);
+    return;
+  }
   launchEntry(host, page);
   // Only a cleared entry comes back from the launch.
   store::closePage(host.files(), page);
@@ -67,7 +72,9 @@ void browsePrograms(platform::Host& host, MenuState& state) {
   if (!chooseEntry(host, state, count, 20, 4, kMainPageColours)) return;
   const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(
       page.working.driveSpec.empty() ? '\0' : page.working.driveSpec[0])));
-  if (kind == '*') {
+  // The entry's own password comes before the page-link test, so a page
+  // link's password guards its sub-page.
+  if (kind == '*' || !entryAllows(host, state)) {
     store::closePage(host.files(), page);
     return;
   }

@@ -8,6 +8,7 @@
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
+#include "shell/access_rules.h"
 #include "shell/browse_programs.h"
 #include "shell/quit_menu.h"
 #include "store/credits.h"
@@ -63,7 +64,12 @@ void runMaintenance(platform::Host& host, MenuState& state, int item) {
   store::editMainPage(context);
 }
 
+// Items 2 to 5 and 7 change or leave the menu: the owner may be asked first.
+bool needsOwner(int item) { return item != kPrograms && item != kHelp; }
+
 void dispatch(platform::Host& host, MenuState& state, int item) {
+  // A refused owner password starts the next pass and nothing else.
+  if (needsOwner(item) && !ownerAllows(host, state)) return;
   switch (item) {
     case kEdit:
     case kAdd:
@@ -89,6 +95,7 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
 void runMenu(platform::Host& host, MenuState& state) {
   host.console().setColours(7, 0);
   host.console().clearScreen();
+  checkAtStartUp(host, state);
   for (;;) {
     startPass(host, state);
     dispatch(host, state, chooseMainItem(host, state));

@@ -52,9 +52,9 @@ void eraseLastCharacter(platform::Console& console, std::string& line) {
   console.moveCursor(row, column);
 }
 
-// One line typed at the cursor and echoed; Enter ends it, Backspace takes
-// back the last character, any other key that is not taken sounds the
-// error tones.
+// One line typed at the cursor, echoed as stars so the new password is
+// never shown in the clear; Enter ends it, Backspace takes back the last
+// character, any other key that is not taken sounds the error tones.
 std::string readAnswerLine(platform::Host& host) {
   platform::Console& console = host.console();
   std::string line;
@@ -64,7 +64,7 @@ std::string readAnswerLine(platform::Host& host) {
     if (key.size() == 1 && key[0] == platform::kBackspaceKey && !line.empty()) {
       eraseLastCharacter(console, line);
     } else if (takenIntoAnswer(key) && line.size() < kLongestAnswer) {
-      console.print(key);
+      console.print("*");
       line += key;
     } else {
       screen::errorTones(host);

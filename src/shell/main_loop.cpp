@@ -96,6 +96,10 @@ void runMenu(platform::Host& host, MenuState& state) {
   host.console().setColours(7, 0);
   host.console().clearScreen();
   checkAtStartUp(host, state);
+  runMainLoop(host, state);
+}
+
+void runMainLoop(platform::Host& host, MenuState& state) {
   for (;;) {
     startPass(host, state);
     dispatch(host, state, chooseMainItem(host, state));

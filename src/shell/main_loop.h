@@ -10,7 +10,12 @@ namespace shell {
 // The main menu's item numbers.
 enum MainMenuItem { kPrograms = 1, kEdit, kAdd, kDelete, kMove, kHelp, kQuit };
 
-// Runs the menu until a command ends the program (it throws ProgramEnd).
+// Runs the menu until a command ends the program (it throws ProgramEnd):
+// the start-up steps, then the main loop.
 void runMenu(platform::Host& host, MenuState& state);
+// The main loop alone, for a state whose start-up is done (tests of the
+// secured edition give the owner password here instead of reading it from
+// the executable).
+void runMainLoop(platform::Host& host, MenuState& state);
 
 }  // namespace shell

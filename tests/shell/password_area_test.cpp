@@ -247,7 +247,7 @@ TEST_F(PasswordAreaTest, FirstRunKeepsSevenCharactersAndShowsItsTexts) {
   const std::vector<std::string> rows = {
       "This Menu Must Be Initialized With a Password.",
       "",
-      "Please enter your password: abcdefghij",
+      "Please enter your password: **********",  // never shown in the clear
       "",
       "You Now Have Access Privilages.",
       "",
@@ -310,7 +310,7 @@ TEST_F(PasswordAreaTest, RefusedKeysSoundTheErrorTones) {
   host_.keys("a\x82\r ");
   endOf([&] { initialisePassword(host_, kFake, position); });
   EXPECT_EQ(host_.sounds.size(), 1u);
-  EXPECT_EQ(host_.rowText(3, 29, 31), "a  ");
+  EXPECT_EQ(host_.rowText(3, 29, 31), "*  ");
 }
 
 TEST_F(PasswordAreaTest, ReplacedFileKeepsItsPermissionsAndLeavesNoTemporaryFile) {

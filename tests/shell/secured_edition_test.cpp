@@ -1,0 +1,399 @@
+// The secured edition's main loop on the scripted console, with the owner
+// password given as start-up would have read it: item 1 without a hot key,
+// the owner check before the commands that change or leave the menu, the
+// entry passwords (page links and sub-page entries too), the credits box
+// and the error sound of this edition.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "platform/keys.h"
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
+#include "screen/screen_planes.h"
+#include "screen/text_output.h"
+#include "shell/main_loop.h"
+#include "store/credits.h"
+#include "store/option_record.h"
+#include "store/scramble.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::VideoMemory;
+
+const std::string kOwner = "owner";
+const std::string kPrompt = " Enter Password Please [        ] ";
+const std::string kEarlierBatch = "C:\r\nCD\\GAMES\r\nPLAY\r\nCD\\QUILL\r\nQLR\r\n";
+
+// A program entry on drive C: with its password stored as the form stores
+// it (all eight characters scrambled).
+store::OptionRecord entry(const std::string& title, const std::string& runName,
+                          const std::string& password, const std::string& drive = "C") {
+  store::OptionRecord r;
+  r.programTitle = store::fitToWidth(title, store::kTitleWidth);
+  r.driveSpec = drive;
+  r.pathSpec = store::fitToWidth("APPS", store::kPathWidth);
+  r.runName = store::fitToWidth(runName, store::kRunNameWidth);
+  r.optionFlag = " ";
+  r.pauseFlag = " ";
+  r.password = store::scrambleText(store::fitToWidth(password, store::kPasswordWidth));
+  return r;
+}
+
+std::string pageOf(const std::vector<store::OptionRecord>& records) {
+  std::string bytes;
+  for (const auto& r : records) bytes += r.toBytes();
+  return bytes;
+}
+
+// Main page: hot keys a, b, d, l (a page link to QUILL.004), u, o.
+const std::string kMain = pageOf({
+    entry("^Alpha", "ALPHA.EXE", "pass"),   // lower-case start: asked
+    entry("^Blank", "BLANK.EXE", " pass"),  // blank start: not asked
+    entry("^Dot", "DOT.EXE", ".pass"),      // punctuation start: not asked
+    entry("^Link", "", "Sub", "P"),         // guards its sub-page
+    entry("^Upper", "UPPER.EXE", "Pass"),
+    entry("^Open", "OPEN.EXE", ""),
+});
+const std::string kSub = pageOf({entry("^Inner", "INNER.EXE", "in"),
+                                 entry("^Free", "FREE.EXE", "")});
+
+bool sameScreen(const VideoMemory& a, const VideoMemory& b) {
+  return std::equal(a.cells(), a.cells() + 4000, b.cells());
+}
+
+std::string textAt(const VideoMemory& video, int row, int from, int to) {
+  std::string text;
+  for (int column = from; column <= to; ++column)
+    text += static_cast<char>(video.charAt(row, column));
+  return text;
+}
+
+bool shows(const VideoMemory& video, const std::string& text) {
+  for (int row = 1; row <= 25; ++row)
+    if (textAt(video, row, 1, 80).find(text) != std::string::npos) return true;
+  return false;
+}
+
+class SecuredEdition : public ::testing::Test {
+ protected:
+  SecuredEdition() {
+    std::string pattern = "/tmp/quill-secured-XXXXXX";
+    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
+    fs::create_directory(quill());
+    files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}), quill());
+    fresh();
+  }
+  ~SecuredEdition() override {
+    host_.reset();
+    files_.reset();
+    fs::remove_all(base_);
+  }
+
+  // Files as at the start of every case, a new console and a new run.
+  void fresh() {
+    put("QUILL.DAT", kMain);
+    put("QUILL.004", kSub);
+    fs::remove(quill() + "/QUILL.BAT");
+    host_ = std::make_unique<platform::ScriptedHost>(files_.get());
+    host_->setIdleAllowance(0);
+    host_->setTime(platform::LocalTime{2026, 12, 20, 10, 0, 0, 0});
+    state_ = MenuState{};
+    state_.ownerPassword = kOwner;
+  }
+  // Keys for the next list: each pass (and each page list) flushes the
+  // keyboard first, so the keys come after a moment of idleness.
+  void typeLater(const std::string& keys) {
+    host_->idle(1);
+    host_->keys(keys);
+  }
+  // Runs the main loop; true when the program ended (a launch or Quit),
+  // false when it waited for keys after the script.
+  bool run() {
+    try {
+      runMainLoop(*host_, state_);
+    } catch (const platform::ScriptExhausted&) {
+      return false;
+    } catch (const platform::ProgramEnd& end) {
+      end_ = end;
+      return true;
+    }
+    return false;
+  }
+  // The screen of a fresh main-loop pass after the first: the backdrop and
+  // the main menu, without the credits box.
+  VideoMemory freshPass() {
+    platform::ScriptedHost reference(files_.get());
+    reference.setIdleAllowance(0);
+    reference.setTime(platform::LocalTime{2026, 12, 20, 10, 0, 0, 0});
+    MenuState state;
+    state.ownerPassword = kOwner;
+    state.splashShown = true;
+    try {
+      runMainLoop(reference, state);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    return reference.video();
+  }
+
+  std::string quill() const { return base_ + "/QUILL"; }
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string contents(const std::string& name) const {
+    std::ifstream in(quill() + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  bool exists(const std::string& name) const { return fs::exists(quill() + "/" + name); }
+  platform::ScriptedHost& host() { return *host_; }
+
+  std::string base_;
+  std::unique_ptr<platform::HostFiles> files_;
+  std::unique_ptr<platform::ScriptedHost> host_;
+  MenuState state_;
+  platform::ProgramEnd end_;
+};
+
+TEST_F(SecuredEdition, PInTheMainMenuOnlySoundsTheListBeep) {
+  // A letter that no item carries gives the list beep; P must do no more.
+  typeLater("x");
+  ASSERT_FALSE(run());
+  const auto beepSounds = host().sounds;
+  const VideoMemory afterX = host().video();
+  ASSERT_EQ(beepSounds.size(), 1u);
+  for (const std::string key : {"p", "P"}) {
+    fresh();
+    typeLater(key);
+    EXPECT_FALSE(run()) << key;
+    EXPECT_EQ(host().sounds, beepSounds) << key;
+    EXPECT_TRUE(sameScreen(host().video(), afterX)) << key << ": the main menu stays as it was";
+    EXPECT_FALSE(shows(host().video(), "Alpha")) << key << ": no programs list";
+  }
+}
+
+TEST_F(SecuredEdition, ItemOneIsReachedWithTheCursorKeysAndEnter) {
+  host().idle(1);
+  host().extended(platform::kDown);
+  host().extended(platform::kUp);
+  host().key("\r");
+  ASSERT_FALSE(run());
+  EXPECT_TRUE(host().sounds.empty());
+  EXPECT_TRUE(shows(host().video(), "Alpha")) << "the programs list";
+  EXPECT_TRUE(shows(host().video(), "Upper"));
+}
+
+TEST_F(SecuredEdition, ItemOneHasNoHotLetter) {
+  host().idle(1);
+  host().extended(platform::kDown);
+  ASSERT_FALSE(run());
+  EXPECT_EQ(host().rowText(6, 11, 23), "Programs Menu");
+  for (int column = 11; column <= 23; ++column)
+    EXPECT_EQ(host().video().attrAt(6, column), 0x17) << "column " << column;
+  EXPECT_EQ(host().video().attrAt(8, 11), 0x1E) << "Add to Menu keeps its hot A";
+}
+
+// Help and the programs list are never guarded by the owner password: the
+// keys after them reach the help window and the list, and no prompt shows.
+TEST_F(SecuredEdition, HelpAndProgramsMenuNeverAskForTheOwnerPassword) {
+  const struct Case {
+    std::string name;
+    std::vector<std::string> groups;  // each group typed after a pause
+    std::string shownOnTheWay;
+  } cases[] = {
+      {"help, then Esc", {"h", "\x1b"}, "QUILL.HLP is not available"},
+      {"programs, then Esc", {"\r", "\x1b"}, "Alpha"},
+      {"programs, then an entry without a password", {"\r", "o"}, "Open"},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    // First without the last group, to see the command's own screen.
+    for (size_t i = 0; i + 1 < c.groups.size(); ++i) typeLater(c.groups[i]);
+    const bool endedEarly = run();
+    EXPECT_FALSE(endedEarly) << c.name;
+    EXPECT_TRUE(shows(host().video(), c.shownOnTheWay)) << c.name;
+    EXPECT_NE(host().rowText(23, 23, 56), kPrompt) << c.name;
+
+    fresh();
+    for (const std::string& group : c.groups) typeLater(group);
+    const bool ended = run();
+    EXPECT_TRUE(host().scriptDone()) << c.name;
+    EXPECT_NE(host().rowText(23, 23, 56), kPrompt) << c.name;
+    EXPECT_EQ(state_.enteredPassword, "") << c.name << ": no prompt was answered";
+    if (c.groups.back() == "o") {
+      EXPECT_TRUE(ended) << c.name;
+      EXPECT_NE(contents("QUILL.BAT").find("OPEN.EXE"), std::string::npos) << c.name;
+    } else {
+      EXPECT_FALSE(ended) << c.name;
+      EXPECT_TRUE(sameScreen(host().video(), freshPass())) << c.name;
+    }
+  }
+}
+
+// Each guarded command behind each kind of answer. A refused answer gives
+// a freshly drawn backdrop and main menu and nothing else; the right one
+// starts the command.
+TEST_F(SecuredEdition, OwnerPasswordGuardsEditAddDeleteMoveAndQuit) {
+  const struct Answer {
+    std::string name;
+    std::string keys;
+    bool accepted;
+  } answers[] = {
+      {"wrong", "wrong\r", false},
+      {"in capitals", "OWNER\r", false},
+      {"Esc first: empty", "\x1b", false},
+      {"Enter first: empty", "\r", false},
+      {"a blank before it", " owner\r", false},
+      {"eight characters", "ownerxyz", false},
+      {"right", "owner\r", true},
+      {"right with trailing blanks", "owner  \r", true},
+      {"right, ended by Backspace", "owner\b", true},
+  };
+  const std::vector<std::string> items = {"e", "a", "d", "m", "q", "E", "Q"};
+  for (const std::string& item : items) {
+    for (const Answer& a : answers) {
+      SCOPED_TRACE("item " + item + ", answer " + a.name);
+      fresh();
+      put("QUILL.BAT", kEarlierBatch);
+      typeLater(item + a.keys);
+      const bool ended = run();
+      EXPECT_TRUE(host().scriptDone());
+      EXPECT_EQ(contents("QUILL.DAT"), kMain);
+      EXPECT_EQ(contents("QUILL.004"), kSub);
+      const bool quits = item == "q" || item == "Q";
+      if (!a.accepted) {
+        EXPECT_FALSE(ended);
+        EXPECT_TRUE(sameScreen(host().video(), freshPass()))
+            << "not the backdrop and main menu of a fresh pass:\n"
+            << screen_test::charPlane(host().video(), 1, 1, 25, 80);
+        EXPECT_EQ(contents("QUILL.BAT"), kEarlierBatch);
+      } else if (quits) {
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(end_.status, 0);
+        EXPECT_EQ(contents("QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
+      } else {
+        EXPECT_FALSE(ended);
+        EXPECT_TRUE(shows(host().video(), "Alpha")) << "the command's list of the main page";
+        EXPECT_FALSE(sameScreen(host().video(), freshPass()));
+        EXPECT_EQ(contents("QUILL.BAT"), kEarlierBatch);
+      }
+    }
+  }
+}
+
+// Entry passwords, through the programs list: which are asked, how they
+// are compared, and a page link's password before its sub-page.
+TEST_F(SecuredEdition, EntryPasswordsBeforeALaunch) {
+  const struct Case {
+    std::string name;
+    std::vector<std::string> groups;  // after Enter on item 1, each after a pause
+    std::string launched;             // run name in the batch file; empty: none
+  } cases[] = {
+      {"lower-case start asked, right", {"apass\r"}, "ALPHA.EXE"},
+      {"trailing blanks ignored", {"apass   \r"}, "ALPHA.EXE"},
+      {"case counts", {"aPASS\r"}, ""},
+      {"wrong", {"apas\r"}, ""},
+      {"Esc first never matches", {"a\x1b"}, ""},
+      {"upper-case start", {"uPass\r"}, "UPPER.EXE"},
+      {"upper-case start, typed in lower case", {"upass\r"}, ""},
+      {"blank start not asked", {"b"}, "BLANK.EXE"},
+      {"punctuation start not asked", {"d"}, "DOT.EXE"},
+      {"no password not asked", {"o"}, "OPEN.EXE"},
+      {"page link, wrong", {"lsub\r"}, ""},
+      {"page link, right; inner right", {"lSub\r", "iin\r"}, "INNER.EXE"},
+      {"page link, right; inner wrong", {"lSub\r", "iIN\r"}, ""},
+      {"page link, right; inner without a password", {"lSub\r", "f"}, "FREE.EXE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    typeLater("\r");
+    for (const std::string& group : c.groups) typeLater(group);
+    const bool ended = run();
+    EXPECT_TRUE(host().scriptDone()) << "a prompt too many or too few";
+    EXPECT_EQ(contents("QUILL.DAT"), kMain);
+    EXPECT_EQ(contents("QUILL.004"), kSub);
+    if (c.launched.empty()) {
+      EXPECT_FALSE(ended);
+      EXPECT_FALSE(exists("QUILL.BAT")) << "nothing is written";
+      EXPECT_TRUE(sameScreen(host().video(), freshPass())) << "back to the main menu";
+    } else {
+      ASSERT_TRUE(ended);
+      EXPECT_EQ(end_.status, 0);
+      EXPECT_NE(contents("QUILL.BAT").find(c.launched), std::string::npos)
+          << contents("QUILL.BAT");
+    }
+  }
+}
+
+TEST_F(SecuredEdition, PageLinkPasswordIsAskedBeforeItsSubPageOpens) {
+  typeLater("\r");
+  typeLater("l");
+  ASSERT_FALSE(run());  // waiting at the prompt
+  EXPECT_EQ(host().rowText(23, 23, 56), kPrompt);
+  EXPECT_TRUE(shows(host().video(), "Link")) << "the main page's list is still up";
+  EXPECT_FALSE(shows(host().video(), "Inner")) << "the sub-page is not open yet";
+}
+
+TEST_F(SecuredEdition, SubPageEntryPasswordIsAskedInsideTheSubPage) {
+  typeLater("\r");
+  typeLater("lSub\r");
+  typeLater("i");
+  ASSERT_FALSE(run());  // waiting at the second prompt
+  EXPECT_EQ(host().rowText(23, 23, 56), kPrompt);
+  EXPECT_EQ(host().rowText(23, 47, 54), std::string(8, ' ')) << "a new prompt, no stars yet";
+  EXPECT_TRUE(shows(host().video(), "Inner"));
+}
+
+// The credits box of this edition: the heading one column further right
+// and a shadow one column shorter than the basic edition's.
+TEST(SecuredCredits, HeadingAtColumn42AndTheShorterShadow) {
+  platform::Console console;
+  store::showCredits(console);
+  const std::string side = " ║";
+  EXPECT_EQ(screen_test::charPlane(console.video, 4, 31, 6, 72),
+            screen_test::lines({
+                " ╔" + screen_test::rep("═", 39) + "╗",
+                side + screen_test::rep(" ", 9) + "Menu system courtesy of" +
+                    screen_test::rep(" ", 7) + "║",
+                " ╟" + screen_test::rep("─", 39) + "╢",
+            }));
+  const screen_test::Legend legend{{0x07, '.'}, {0x30, 'C'}, {0xBB, 'B'}, {0x08, 'S'}};
+  const std::string plain = "S" + screen_test::rep("C", 41);
+  EXPECT_EQ(screen_test::attrPlane(console.video, 3, 31, 20, 72, legend),
+            screen_test::lines({screen_test::rep(".", 42), "." + screen_test::rep("C", 41),
+                                plain, plain, plain, plain, plain, plain,
+                                "S" + screen_test::rep("C", 17) + "BBBBBB" +
+                                    screen_test::rep("C", 18),
+                                plain, plain, plain, plain, plain, plain, plain,
+                                screen_test::rep("S", 40) + "..", screen_test::rep(".", 42)}));
+}
+
+TEST_F(SecuredEdition, FirstPassShowsTheSecuredCreditsHeading) {
+  ASSERT_FALSE(run());
+  EXPECT_EQ(host().rowText(5, 41, 65), " Menu system courtesy of ");
+  EXPECT_EQ(host().video().attrAt(19, 70), 0x08);
+  EXPECT_EQ(host().video().attrAt(19, 71), 0x07) << "the backdrop's fill, unshaded";
+}
+
+TEST(SecuredErrorTones, ThreeTonesOfOneTickEach) {
+  platform::ScriptedHost host;
+  screen::errorTones(host);
+  ASSERT_EQ(host.sounds.size(), 1u);
+  EXPECT_EQ(host.sounds[0],
+            (std::vector<platform::Tone>{{1000, 55}, {1500, 55}, {600, 55}}));
+}
+
+}  // namespace
+}  // namespace shell

@@ -106,9 +106,30 @@ void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
   move.picked = true;
 }
 
+// Record number (from 1) put into the bytes of a page; bytes it reaches
+// past the end are zeros, as when the record is written into the file.
+void putRecord(std::string& bytes, int number, const OptionRecord& record) {
+  const size_t position = static_cast<size_t>(number - 1) * kRecordLength;
+  if (bytes.size() < position + kRecordLength) bytes.resize(position + kRecordLength, '\0');
+  bytes.replace(position, kRecordLength, record.toBytes());
+}
+
+// The exchange's two records written as one replacement of the whole page
+// file named by extension (the open page, closed here), so that a refused
+// write leaves the page as it was, never half exchanged.
+void writeExchange(platform::Files& files, PageState& page, const std::string& extension,
+                   int first, const OptionRecord& atFirst, int second,
+                   const OptionRecord& atSecond) {
+  std::string bytes = files.read(page.openPage, 0, files.length(page.openPage));
+  putRecord(bytes, first, atFirst);
+  putRecord(bytes, second, atSecond);
+  closePage(files, page);
+  files.replaceWhole(pageFileName(extension), bytes);
+}
+
 // Second pick at position: the second entry's file takes the first entry's
 // number, then the parked file takes the second's; then the records are
-// written, the second entry's first. The order is fixed.
+// written, the second entry's first, both in one replacement of the page.
 void exchangeWithPicked(MaintenanceContext& context, MoveState& move, int position) {
   platform::Files& files = context.host.files();
   PageState& page = context.page;
@@ -119,11 +140,10 @@ void exchangeWithPicked(MaintenanceContext& context, MoveState& move, int positi
   renameIfPresent(files, secondName, pageFileName(move.parkedExtension));
   if (move.parked) renameIfPresent(files, kParkingName, secondName);
   move.parked = false;
-  page.currentRecordNumber = move.pickedPosition;
-  writeRecord(files, page);
+  writeExchange(files, page, "DAT", move.pickedPosition, page.working, position,
+                move.pickedRecord);
   page.working = move.pickedRecord;
   page.currentRecordNumber = position;
-  writeRecord(files, page);
 }
 
 void endCommand(MaintenanceContext& context) {
@@ -192,11 +212,10 @@ void swapInSubPage(MaintenanceContext& context, MoveState& move, int position) {
       move.picked = true;
       continue;
     }
-    page.currentRecordNumber = move.pickedPosition;
-    writeRecord(files, page);
+    writeExchange(files, page, page.pageExtension, move.pickedPosition, page.working, entry,
+                  move.pickedRecord);
     page.working = move.pickedRecord;
     page.currentRecordNumber = entry;
-    writeRecord(files, page);
     break;
   }
   endCommand(context);

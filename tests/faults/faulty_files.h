@@ -1,0 +1,75 @@
+// A decorator of the file services for fault injection: every operation is
+// forwarded to a real Files, counted and logged; one chosen operation (the
+// Nth of its kind) is refused instead, as the host refuses it: it throws
+// ProgramEnd{1, "<failure name>"} before anything reaches the disk.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace faults {
+
+// The operations that can be made to fail. openRead counts as an open.
+enum class FileOperation { Open, Read, Write, Rename, Delete, Flush, Create, ReplaceWhole };
+inline constexpr int kOperationKinds = 8;
+
+std::string_view operationName(FileOperation kind);
+
+// One refusal: the ordinal-th operation (from 1) of that kind fails.
+struct Fault {
+  FileOperation kind = FileOperation::Open;
+  int ordinal = 0;  // 0: nothing fails
+  std::string failure;
+};
+
+// One operation as it was asked for.
+struct LoggedOperation {
+  FileOperation kind;
+  int ordinal;       // its number among the operations of its kind, from 1
+  std::string what;  // the operation and its paths, for failure output
+};
+
+class FaultyFiles : public platform::Files {
+ public:
+  // Without a fault (ordinal 0) it only counts: the clean run.
+  FaultyFiles(platform::Files& real, Fault fault = {});
+
+  bool fired() const { return fired_; }
+  const std::vector<LoggedOperation>& log() const { return log_; }
+
+  char currentDrive() override { return real_.currentDrive(); }
+  void setCurrentDrive(char letter) override { real_.setCurrentDrive(letter); }
+  bool driveExists(char letter) override { return real_.driveExists(letter); }
+
+  platform::FileHandle create(std::string_view dosPath) override;
+  platform::FileHandle open(std::string_view dosPath) override;
+  platform::FileHandle openRead(std::string_view dosPath) override;
+  std::string read(platform::FileHandle h, uint64_t position, size_t count) override;
+  void write(platform::FileHandle h, uint64_t position, std::string_view bytes) override;
+  uint64_t length(platform::FileHandle h) override { return real_.length(h); }
+  void flush(platform::FileHandle h) override;
+  void close(platform::FileHandle h) override { real_.close(h); }
+
+  void rename(std::string_view fromDos, std::string_view toDos) override;
+  void remove(std::string_view dosPath) override;
+  bool findFirst(std::string_view dosPattern) override { return real_.findFirst(dosPattern); }
+  void makeDirectory(std::string_view dosPath) override { real_.makeDirectory(dosPath); }
+  void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
+  std::string hostPath(std::string_view dosPath) override { return real_.hostPath(dosPath); }
+
+ private:
+  // Counts and logs the operation; throws when it is the one to fail.
+  void step(FileOperation kind, std::string what);
+
+  platform::Files& real_;
+  Fault fault_;
+  bool fired_ = false;
+  std::array<int, kOperationKinds> counts_{};
+  std::vector<LoggedOperation> log_;
+};
+
+}  // namespace faults

@@ -141,7 +141,12 @@ std::string dosTextToUtf8(std::string_view bytes) {
   text.reserve(bytes.size());
   for (const char c : bytes) {
     const auto code = static_cast<uint8_t>(c);
-    if (code < 128)
+    // NUL, a blank on the DOS screen, becomes a blank: the host cannot pass
+    // it in a program's name, arguments or directory, where it would cut
+    // the text short unseen.
+    if (code == 0)
+      text += ' ';
+    else if (code < 128)
       text += c;
     else
       platform::appendCp437AsUtf8(text, code);

@@ -46,7 +46,7 @@ std::vector<std::string> splitWords(std::string_view text);
 std::vector<std::string> splitBatchLines(std::string_view bytes);
 
 // The menu writes its batch file in code page 437; bytes from 128 up become
-// the UTF-8 of their glyphs, everything below stays as it is.
+// the UTF-8 of their glyphs, NUL a blank, everything else stays as it is.
 std::string dosTextToUtf8(std::string_view bytes);
 
 }  // namespace qlr

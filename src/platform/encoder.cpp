@@ -35,7 +35,7 @@ constexpr size_t kHideCursorAbove = 256;
 enum Channel { kFgOrBold, kBgOrUnderline, kBlink, kReverse, kConceal, kChannels };
 using Look = std::array<int, kChannels>;
 
-Rgb xtermColour(int index) {
+constexpr Rgb xtermColour(int index) {
   constexpr std::array<uint8_t, 6> levels = {0, 95, 135, 175, 215, 255};
   if (index >= 232) {
     const auto gray = static_cast<uint8_t>(8 + 10 * (index - 232));
@@ -46,7 +46,7 @@ Rgb xtermColour(int index) {
           levels[static_cast<size_t>(i % 6)]};
 }
 
-int distance(Rgb a, Rgb b) {
+constexpr int distance(Rgb a, Rgb b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
   return dr * dr + dg * dg + db * db;
 }
@@ -118,6 +118,21 @@ Look resetLook(ColourMode mode) {
   return {-1, -1, 0, 0, 0};
 }
 
+constexpr int nearestEntry(int colour) {
+  const Rgb target = kPalette[static_cast<size_t>(colour & 15)];
+  int best = 16;
+  for (int index = 17; index < 256; ++index)
+    if (distance(xtermColour(index), target) < distance(xtermColour(best), target)) best = index;
+  return best;
+}
+
+// Worked out by the compiler: the search costs some 28,000 instructions a call.
+constexpr std::array<int, 16> kNearest256 = [] {
+  std::array<int, 16> table{};
+  for (int c = 0; c < 16; ++c) table[static_cast<size_t>(c)] = nearestEntry(c);
+  return table;
+}();
+
 void appendColour(std::string& out, ColourMode mode, int colour, bool background) {
   switch (mode) {
     case ColourMode::Direct: {
@@ -138,7 +153,7 @@ void appendColour(std::string& out, ColourMode mode, int colour, bool background
         break;
       }
       out += background ? "48;5;" : "38;5;";
-      appendNumber(out, nearest256(colour));
+      appendNumber(out, kNearest256[static_cast<size_t>(colour & 15)]);
       break;
     default: {
       const int base = background ? 40 : colour >= 8 ? 90 : 30;
@@ -174,13 +189,7 @@ int cursorShape(const CursorState& cursor, int cellHeight) {
 
 Rgb pcColour(int colour) { return kPalette[static_cast<size_t>(colour & 15)]; }
 
-int nearest256(int colour) {
-  const Rgb target = pcColour(colour);
-  int best = 16;
-  for (int index = 17; index < 256; ++index)
-    if (distance(xtermColour(index), target) < distance(xtermColour(best), target)) best = index;
-  return best;
-}
+int nearest256(int colour) { return kNearest256[static_cast<size_t>(colour & 15)]; }
 
 std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& cursor) {
   std::string cells;
@@ -208,12 +217,31 @@ void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
     for (int column = 1; column <= kColumns; ++column) {
       const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
       if (valid_ && cells[at] == shown_[at] && cells[at + 1] == shown_[at + 1]) continue;
+      // Ten blanks or more cost more than one erase of that many cells.
+      if (const int run = blankRun(cells, row, column); run >= 10) {
+        if (row != termRow_ || column != termColumn_)
+          out += cursorPosition(row, column, termRow_, termColumn_);
+        appendAttribute(out, shownAttribute(cells[at], cells[at + 1], -1));
+        out += kCsi;
+        appendNumber(out, run);
+        out += 'X';
+        termRow_ = row;
+        termColumn_ = column;
+        for (int c = column; c < column + run; ++c) {
+          const auto k = static_cast<size_t>(VideoMemory::cellOffset(row, c));
+          shown_[k] = cells[k];
+          shown_[k + 1] = cells[k + 1];
+        }
+        column += run - 1;
+        continue;
+      }
       if (cheaperToRewrite(cells, row, column))
         for (int gap = termColumn_; gap < column; ++gap) {
           const auto g = static_cast<size_t>(VideoMemory::cellOffset(row, gap));
-          appendCell(out, row, gap, cells[g], cells[g + 1]);
+          appendCell(out, row, gap, cells[g], cells[g + 1], cells[g + 3]);
         }
-      appendCell(out, row, column, cells[at], cells[at + 1]);
+      appendCell(out, row, column, cells[at], cells[at + 1],
+                 column < kColumns ? cells[at + 3] : -1);
       shown_[at] = cells[at];
       shown_[at + 1] = cells[at + 1];
     }
@@ -233,13 +261,36 @@ bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) 
 }
 
 void ScreenEncoder::appendCell(std::string& out, int row, int column, uint8_t ch,
-                               uint8_t attr) {
+                               uint8_t attr, int nextAttr) {
   if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column, termRow_, termColumn_);
-  appendAttribute(out, attr);
+  appendAttribute(out, shownAttribute(ch, attr, nextAttr));
   appendCp437AsUtf8(out, ch);
   termRow_ = row;
   // After the last column the terminal waits to wrap: its place is unknown.
   termColumn_ = column < kColumns ? column + 1 : 0;
+}
+
+// A blank shows only its background: it keeps the terminal's foreground
+// when the background already matches, else it takes the foreground of the
+// cell after it, so that one SGR serves both.
+uint8_t ScreenEncoder::shownAttribute(uint8_t ch, uint8_t attr, int nextAttr) const {
+  if (mode_ == ColourMode::Monochrome || termAttr_ < 0 || cp437ToUnicode(ch) != U' ') return attr;
+  if ((termAttr_ & 0x70) == (attr & 0x70)) return static_cast<uint8_t>(termAttr_);
+  if (nextAttr >= 0 && (nextAttr & 0x70) == (attr & 0x70)) return static_cast<uint8_t>(nextAttr);
+  return attr;
+}
+
+// Blanks of one background from (row, column) on; 0 where the terminal
+// cannot erase them in one go.
+int ScreenEncoder::blankRun(const uint8_t* cells, int row, int column) const {
+  if (mode_ == ColourMode::Monochrome || !eraseCharacters_) return 0;
+  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+  int run = 0;
+  for (int c = column; c <= kColumns; ++c, ++run) {
+    const auto k = static_cast<size_t>(VideoMemory::cellOffset(row, c));
+    if (cp437ToUnicode(cells[k]) != U' ' || (cells[k + 1] & 0x70) != (cells[at + 1] & 0x70)) break;
+  }
+  return run;
 }
 
 void ScreenEncoder::appendAttribute(std::string& out, uint8_t attr) {

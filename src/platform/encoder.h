@@ -24,7 +24,10 @@ int nearest256(int colour);
 
 class ScreenEncoder {
  public:
-  explicit ScreenEncoder(ColourMode mode) : mode_(mode) {}
+  // eraseCharacters: the terminal erases a run of cells in the current
+  // background with one sequence (its description has ech and bce).
+  explicit ScreenEncoder(ColourMode mode, bool eraseCharacters = false)
+      : mode_(mode), eraseCharacters_(eraseCharacters) {}
 
   // Bytes that bring the terminal from the last encoded frame to this
   // screen and cursor. The first frame (and the first after invalidate())
@@ -38,11 +41,14 @@ class ScreenEncoder {
   // Whether rewriting the unchanged cells between the terminal's cursor and
   // this cell costs fewer bytes than a cursor move.
   bool cheaperToRewrite(const uint8_t* cells, int row, int column) const;
-  void appendCell(std::string& out, int row, int column, uint8_t ch, uint8_t attr);
+  void appendCell(std::string& out, int row, int column, uint8_t ch, uint8_t attr, int nextAttr);
   void appendAttribute(std::string& out, uint8_t attr);
+  uint8_t shownAttribute(uint8_t ch, uint8_t attr, int nextAttr) const;
+  int blankRun(const uint8_t* cells, int row, int column) const;
   void appendCursor(std::string& out, const CursorState& cursor);
 
   ColourMode mode_;
+  bool eraseCharacters_;
   bool valid_ = false;
   std::array<uint8_t, kRows * kColumns * 2> shown_{};
   // What the terminal is known to hold right now.

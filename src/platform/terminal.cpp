@@ -86,6 +86,7 @@ void Terminal::readDescription() {
     colours = tigetnum(const_cast<char*>("colors"));
     keypadOn_ = capability("smkx");
     keypadOff_ = capability("rmkx");
+    erasesCharacters_ = !capability("ech").empty() && tigetflag(const_cast<char*>("bce")) > 0;
     del_curterm(cur_term);
   }
   if (direct) colourMode_ = ColourMode::Direct;

@@ -42,6 +42,8 @@ class Terminal {
   TerminalSize size() const;
 
   ColourMode colourMode() const { return colourMode_; }
+  // The terminal erases cells in the current background (ech and bce).
+  bool erasesCharacters() const { return erasesCharacters_; }
   const std::string& termName() const { return termName_; }
   const KeyTable& keyTable() const { return keys_; }
   // The Linux console sends plain arrows for Ctrl+arrows; its shift state
@@ -56,6 +58,7 @@ class Terminal {
   int fd_ = -1;
   bool active_ = false;
   ColourMode colourMode_ = ColourMode::Ansi16;
+  bool erasesCharacters_ = false;
   std::string termName_;
   std::string keypadOn_, keypadOff_;
   KeyTable keys_;

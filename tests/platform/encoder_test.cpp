@@ -226,7 +226,7 @@ void paintItem(VideoMemory& video, int row, const std::string& text, uint8_t att
 TEST(ScreenEncoder, MenuScreenFramesStaySmall) {
   for (ColourMode mode : {ColourMode::Palette256, ColourMode::Direct}) {
     SCOPED_TRACE(modeName(mode));
-    ScreenEncoder encoder(mode);
+    ScreenEncoder encoder(mode, true);
     VideoMemory video = menuScreen();
     paintItem(video, 6, "Word processor", 0x70);
     paintItem(video, 7, "Spreadsheet", 0x17);
@@ -269,9 +269,17 @@ class ModelTerminal {
     if (final == 'H') cursorTo(params);
     if (final == 'C') column_ = std::min(kColumns, std::min(column_, kColumns) + (params.empty() ? 1 : std::stoi(params)));
     if (final == 'J') glyphs_.assign(glyphs_.size(), U' ');
+    if (final == 'X') erase(params.empty() ? 1 : std::stoi(params));
     if (final == 'm') sgr(params);
     if (params == "?25") visible_ = final == 'h';
     return end + 1;
+  }
+  // Erase characters: blanks in the current colours from the cursor on.
+  void erase(int count) {
+    for (int c = column_; c < column_ + count && c <= kColumns; ++c) {
+      glyphs_[index(row_, c)] = U' ';
+      attrs_[index(row_, c)] = current_;
+    }
   }
   void cursorTo(const std::string& params) {
     const size_t semi = params.find(';');
@@ -315,7 +323,7 @@ class ModelTerminal {
 
 TEST(ScreenEncoder, ModelTerminalAlwaysShowsTheScreenAfterRandomFrames) {
   std::mt19937 random(437);
-  ScreenEncoder encoder(ColourMode::Ansi16);
+  ScreenEncoder encoder(ColourMode::Ansi16, true);
   ModelTerminal terminal;
   VideoMemory video = menuScreen();
   CursorState cursor;
@@ -325,8 +333,11 @@ TEST(ScreenEncoder, ModelTerminalAlwaysShowsTheScreenAfterRandomFrames) {
       const int row = 1 + static_cast<int>(random() % kRows);
       int column = 1 + static_cast<int>(random() % kColumns);
       const auto attr = static_cast<uint8_t>(random() % 4 == 0 ? random() : 0x17);
-      for (int length = static_cast<int>(random() % 12); length > 0 && column <= kColumns; --length)
-        video.setCell(row, column++, static_cast<uint8_t>(random()), attr);
+      // Some changes are runs of blanks, long enough to be erased in one go.
+      const bool blanks = random() % 3 == 0;
+      for (int length = static_cast<int>(random() % (blanks ? 30 : 12));
+           length > 0 && column <= kColumns; --length)
+        video.setCell(row, column++, blanks ? ' ' : static_cast<uint8_t>(random()), attr);
     }
     cursor = {1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
               random() % 3 != 0, 6, 7};
@@ -336,7 +347,9 @@ TEST(ScreenEncoder, ModelTerminalAlwaysShowsTheScreenAfterRandomFrames) {
       for (int column = 1; column <= kColumns; ++column) {
         ASSERT_EQ(terminal.glyph(row, column), cp437ToUnicode(video.charAt(row, column)))
             << "frame " << frame << " row " << row << " column " << column;
-        ASSERT_EQ(terminal.attr(row, column), video.attrAt(row, column))
+        // A blank shows only its background, whatever its foreground.
+        const int mask = video.charAt(row, column) == ' ' ? 0x70 : 0xFF;
+        ASSERT_EQ(terminal.attr(row, column) & mask, video.attrAt(row, column) & mask)
             << "frame " << frame << " row " << row << " column " << column;
       }
     ASSERT_EQ(terminal.visible_, cursor.visible) << "frame " << frame;

@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Measures the menu in an 80 x 25 pseudo-terminal: time to the first full
-frame and its bytes, the bytes and time of the answer to one Down key, and
-processor time and bytes written over idle seconds. Prints a table; no
-figure here is a test, so nothing asserts on time.
+"""Side-by-side benchmark of the menu against `dialog --menu` and
+`whiptail --menu`, each in an 80 x 25 pseudo-terminal with
+TERM=xterm-256color, the programs alternating run after run. Prints a table
+of medians, the ratios and the targets met or missed; nothing here asserts.
 
-usage: bench/menu_bench.py [--build build] [--runs 10] [--idle 10]
+usage: bench/menu_bench.py [--build build] [--runs 10] [--idle 10] [--no-install]
 """
 import argparse
 import fcntl
+import math
 import os
 import pty
 import select
 import shutil
+import signal
 import statistics
 import struct
 import subprocess
@@ -20,70 +22,174 @@ import tempfile
 import termios
 import time
 
-QUIET_S = 0.050
+QUIET_S = 0.050          # the output counts as quiet after this long
+IDLE_BURST_GAP_S = 0.100  # chunks closer than this are one write burst
+MENU_ITEMS = [f"Item {i}" for i in range(1, 8)]
 
 
-def spawn(argv, cwd, env):
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(cwd)
-        os.execvpe(argv[0], argv, env)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    return pid, fd
+# ---------------------------------------------------------------- children
 
+class Child:
+    """One program on its own pseudo-terminal; `stop` ends its whole session."""
 
-def read_until_quiet(fd, quiet=QUIET_S, limit=5.0):
-    """Bytes until the output has been quiet for `quiet` seconds; returns
-    (bytes, time of the last byte)."""
-    data = b""
-    last = time.perf_counter()
-    deadline = last + limit
-    while time.perf_counter() < deadline:
-        ready, _, _ = select.select([fd], [], [], quiet)
-        if not ready:
-            if data:
+    def __init__(self, argv, cwd, env):
+        self.start = time.perf_counter()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                os.chdir(cwd)
+                os.execvpe(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.seen = b""
+
+    def read_until_quiet(self, quiet=QUIET_S, limit=5.0, until=None):
+        """Bytes until the output has been quiet for `quiet` seconds (and,
+        with `until`, that text has been seen); returns (bytes, time of the
+        last byte). Gives up after `limit` seconds."""
+        data, last = b"", time.perf_counter()
+        deadline = last + limit
+        while time.perf_counter() < deadline:
+            ready, _, _ = select.select([self.fd], [], [], quiet)
+            if not ready:
+                if data and (until is None or until in data):
+                    break
+                continue
+            chunk = self._read()
+            if not chunk:
                 break
-            continue
+            data += chunk
+            last = time.perf_counter()
+        self.seen += data
+        return data, last
+
+    def wait_for_tick(self, limit=1.2):
+        """Returns just after the next burst of output (the clock's tick),
+        so that a key sent now gets an answer without the clock in it."""
+        self.read_until_quiet(quiet=0.002, limit=limit)
+
+    def send_down(self):
+        """The Down key as the terminal sends it in the mode the program set."""
+        app_cursor = self.seen.rfind(b"\x1b[?1h") > self.seen.rfind(b"\x1b[?1l")
+        os.write(self.fd, b"\x1bOB" if app_cursor else b"\x1b[B")
+
+    def idle(self, seconds):
+        """Processor time (% of a core), bytes and write bursts over `seconds`."""
+        cpu0, bursts, last = cpu_seconds(self.pid), [], 0.0
+        end = time.perf_counter() + seconds
+        while (left := end - time.perf_counter()) > 0:
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if ready:
+                chunk = self._read()
+                if not chunk:
+                    break
+                now = time.perf_counter()
+                if now - last > IDLE_BURST_GAP_S:
+                    bursts.append(0)
+                bursts[-1] += len(chunk)
+                last = now
+        cpu = cpu_seconds(self.pid) - cpu0
+        return {"idle cpu %": cpu / seconds * 100, "idle bytes/s": sum(bursts) / seconds,
+                "idle writes/s": len(bursts) / seconds, "idle largest write": max(bursts, default=0)}
+
+    def peak_rss_kib(self):
         try:
-            chunk = os.read(fd, 65536)
+            with open(f"/proc/{self.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        return int(line.split()[1])
         except OSError:
-            break
-        if not chunk:
-            break
-        data += chunk
-        last = time.perf_counter()
-    return data, last
+            pass
+        return float("nan")
+
+    def stop(self):
+        """SIGTERM, a bounded grace, then SIGKILL to every process of the session."""
+        if self.pid is None:
+            return
+        signal_quietly(self.pid, signal.SIGTERM)
+        if not reap(self.pid, 1.0):
+            for member in session_members(self.pid):
+                signal_quietly(member, signal.SIGKILL)
+            signal_quietly(self.pid, signal.SIGKILL)
+            reap(self.pid, 2.0)
+        for member in session_members(self.pid):
+            signal_quietly(member, signal.SIGKILL)
+        os.close(self.fd)
+        self.pid = None
+
+    def _read(self):
+        try:
+            return os.read(self.fd, 65536)
+        except OSError:
+            return b""
+
+
+def signal_quietly(pid, sig):
+    try:
+        os.kill(pid, sig)
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
+def reap(pid, limit):
+    deadline = time.perf_counter() + limit
+    while time.perf_counter() < deadline:
+        try:
+            done, _ = os.waitpid(pid, os.WNOHANG)
+        except ChildProcessError:
+            return True
+        if done:
+            return True
+        time.sleep(0.005)
+    return False
+
+
+def session_members(sid):
+    members = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[3]) == sid:
+                        members.append(int(entry))
+            except (OSError, IndexError, ValueError):
+                pass
+    return members
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / ticks
-
-
-def peak_rss_kb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
-
-
-def stop(pid, fd):
+    """On-processor time in seconds: nanoseconds from schedstat where the
+    kernel keeps it, else the 10 ms ticks of stat."""
     try:
-        os.kill(pid, 15)
-        os.waitpid(pid, 0)
-    except (ProcessLookupError, ChildProcessError):
+        with open(f"/proc/{pid}/schedstat") as f:
+            return int(f.read().split()[0]) / 1e9
+    except (OSError, ValueError, IndexError):
         pass
-    os.close(fd)
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, ValueError, IndexError):
+        return float("nan")
 
 
-def menu_env(drive):
-    env = dict(os.environ, TERM="xterm-256color", QUILL_DRIVE_C=drive)
-    env.pop("COLORTERM", None)
-    return env
+class Running:
+    """`with Running(...) as child`: the child is stopped on every path."""
 
+    def __init__(self, argv, cwd, env):
+        self.args = (argv, cwd, env)
+
+    def __enter__(self):
+        self.child = Child(*self.args)
+        return self.child
+
+    def __exit__(self, *exc):
+        self.child.stop()
+        return False
+
+
+# ------------------------------------------------------------------ setup
 
 def record(title, drive="C", path="", run="", option=" ", pause=" "):
     """One 101-byte page record, fields blank-filled."""
@@ -103,42 +209,11 @@ def fifteen_entries():
     return [record(f"Program {chr(65 + i)}^{chr(65 + i)}", run="true") for i in range(15)]
 
 
-def measure_menu(quill, idle_s):
-    drive = make_drive(fifteen_entries())
-    try:
-        start = time.perf_counter()
-        pid, fd = spawn([quill], os.path.join(drive, "QUILL"), menu_env(drive))
-        frame, last = read_until_quiet(fd)
-        result = {"first frame ms": (last - start) * 1000, "first frame bytes": len(frame)}
-        # Send Down just after a clock tick so the answer holds the bar only.
-        read_until_quiet(fd, quiet=0.002, limit=1.2)
-        sent = time.perf_counter()
-        os.write(fd, b"\x1b[B")
-        answer, last = read_until_quiet(fd)
-        result["Down ms"] = (last - sent) * 1000
-        result["Down bytes"] = len(answer)
-        # The programs list of a full 15-entry page, by its hot key.
-        read_until_quiet(fd, quiet=0.002, limit=1.2)
-        sent = time.perf_counter()
-        os.write(fd, b"p")
-        answer, last = read_until_quiet(fd)
-        result["15-entry list ms"] = (last - sent) * 1000
-        result["15-entry list bytes"] = len(answer)
-        if idle_s > 0:
-            cpu0 = cpu_seconds(pid)
-            written = 0
-            end = time.perf_counter() + idle_s
-            while time.perf_counter() < end:
-                ready, _, _ = select.select([fd], [], [], max(0.0, end - time.perf_counter()))
-                if ready:
-                    written += len(os.read(fd, 65536))
-            result["idle cpu %"] = (cpu_seconds(pid) - cpu0) / idle_s * 100
-            result["idle bytes/s"] = written / idle_s
-        result["peak RSS KiB"] = peak_rss_kb(pid)
-        stop(pid, fd)
-        return result
-    finally:
-        shutil.rmtree(drive, ignore_errors=True)
+def plain_env(**extra):
+    env = dict(os.environ, TERM="xterm-256color", **extra)
+    env.pop("COLORTERM", None)
+    env.setdefault("LANG", "C.UTF-8")
+    return env
 
 
 FLOOR_SOURCE = r"""
@@ -158,50 +233,239 @@ int main() {
 
 
 def build_floor(workdir):
-    src = os.path.join(workdir, "floor.cpp")
-    exe = os.path.join(workdir, "floor")
+    src, exe = os.path.join(workdir, "floor.cpp"), os.path.join(workdir, "floor")
     with open(src, "w") as f:
         f.write(FLOOR_SOURCE)
-    subprocess.run(["g++", "-O2", "-o", exe, src], check=True)
+    subprocess.run(["g++", "-O2", "-o", exe, src], check=True, timeout=120)
     return exe
 
 
-def measure_first_frame(argv, cwd, env):
-    start = time.perf_counter()
-    pid, fd = spawn(argv, cwd, env)
-    frame, last = read_until_quiet(fd)
-    stop(pid, fd)
-    return {"first frame ms": (last - start) * 1000, "first frame bytes": len(frame)}
+def ensure_peers(install):
+    """dialog and whiptail from Debian's packages when missing, as root or
+    through sudo; the names of those still missing."""
+    missing = [p for p in ("dialog", "whiptail") if shutil.which(p) is None]
+    if not missing or not install:
+        return missing
+    prefix = [] if os.geteuid() == 0 else ["sudo", "-n"]
+    if prefix and (shutil.which("sudo") is None or subprocess.run(
+            ["sudo", "-n", "true"], capture_output=True, timeout=20).returncode != 0):
+        print(f"cannot install {' '.join(missing)}: not root and no sudo", file=sys.stderr)
+        return missing
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    for cmd in (["apt-get", "update"], ["apt-get", "install", "-y", *missing]):
+        try:
+            subprocess.run(prefix + cmd, env=env, capture_output=True, timeout=600, check=True)
+        except (subprocess.SubprocessError, OSError) as err:
+            print(f"{' '.join(cmd)} failed: {err}", file=sys.stderr)
+            break
+    return [p for p in ("dialog", "whiptail") if shutil.which(p) is None]
 
 
-def measure_cycle(qlr):
+def peer_argv(program):
+    return [program, "--menu", "Main", "15", "40", "7"] + [
+        x for i, text in enumerate(MENU_ITEMS, 1) for x in (str(i), text)]
+
+
+# ----------------------------------------------------------- measurements
+
+def measure_keys(child, idle_s, tick):
+    """One Down key and the idle seconds after it, then the peak memory."""
+    if tick:
+        child.wait_for_tick()
+    sent = time.perf_counter()
+    child.send_down()
+    answer, last = child.read_until_quiet()
+    result = {"Down ms": (last - sent) * 1000, "Down bytes": len(answer)}
+    result.update(child.idle(idle_s))
+    result["peak RSS KiB"] = child.peak_rss_kib()
+    return result
+
+
+def measure_quill_menu(quill, drive, idle_s):
+    with Running([quill], os.path.join(drive, "QUILL"), plain_env(QUILL_DRIVE_C=drive)) as child:
+        frame, last = child.read_until_quiet()
+        result = {"frame ms": (last - child.start) * 1000, "frame bytes": len(frame)}
+        result.update(measure_keys(child, idle_s, tick=True))
+        return result
+
+
+def measure_quill_list(quill, drive, idle_s):
+    """The list of a full 15-entry page: from its hot key to its last byte."""
+    with Running([quill], os.path.join(drive, "QUILL"), plain_env(QUILL_DRIVE_C=drive)) as child:
+        child.read_until_quiet()
+        child.wait_for_tick()
+        sent = time.perf_counter()
+        os.write(child.fd, b"p")
+        frame, last = child.read_until_quiet()
+        result = {"frame ms": (last - sent) * 1000, "frame bytes": len(frame)}
+        result.update(measure_keys(child, idle_s, tick=True))
+        return result
+
+
+def measure_peer(program, cwd, idle_s):
+    with Running(peer_argv(program), cwd, plain_env()) as child:
+        frame, last = child.read_until_quiet()
+        result = {"frame ms": (last - child.start) * 1000, "frame bytes": len(frame)}
+        result.update(measure_keys(child, idle_s, tick=False))
+        return result
+
+
+def measure_floor(floor, cwd):
+    with Running([floor], cwd, plain_env()) as child:
+        frame, last = child.read_until_quiet()
+        return {"frame ms": (last - child.start) * 1000, "frame bytes": len(frame),
+                "peak RSS KiB": child.peak_rss_kib()}
+
+
+def measure_cycle(qlr, drive):
     """From a launched program's end (its last output) to the main menu
-    drawn again by the start cycle."""
-    drive = make_drive([record("^Echo", run="echo launched-and-done")])
+    drawn again by the start cycle (its last item and 50 ms of quiet)."""
+    with Running([qlr], drive, plain_env(QUILL_DRIVE_C=drive)) as child:
+        child.read_until_quiet()
+        os.write(child.fd, b"p")
+        child.read_until_quiet()
+        os.write(child.fd, b"e")
+        marker, menu_end = wait_for_text(child, b"launched-and-done", 0.001)
+        if marker is None:
+            return {"cycle ms": float("nan")}
+        last, _ = wait_for_text(child, b"uit Menu", QUIET_S, menu_end)
+        return {"cycle ms": (last - marker) * 1000 if last else float("nan")}
+
+
+def wait_for_text(child, text, quiet, data=b"", limit=5.0):
+    """Reads until `text` has come and then `quiet` seconds passed; returns
+    (time of the last byte, bytes after the text) or (None, b"")."""
+    deadline = time.perf_counter() + limit
+    last = time.perf_counter() if data else None
+    while time.perf_counter() < deadline:
+        ready, _, _ = select.select([child.fd], [], [], quiet)
+        if not ready:
+            if text in data:
+                return last, data[data.index(text) + len(text):]
+            continue
+        chunk = child._read()
+        if not chunk:
+            break
+        data, last = data + chunk, time.perf_counter()
+    return None, b""
+
+
+# ------------------------------------------------------------------ report
+
+COLUMNS = [("menu", "quill, main menu (7)"), ("list", "quill, programs list (15)"),
+           ("dialog", "dialog --menu (7)"), ("whiptail", "whiptail --menu (7)"),
+           ("floor", "floor")]
+ROWS = [("frame ms", "first full frame, ms", 1), ("frame bytes", "first full frame, bytes", 0),
+        ("Down ms", "one Down key: to the last byte, ms", 2), ("Down bytes", "one Down key: bytes", 0),
+        ("idle cpu %", "idle: processor, % of a core", 3),
+        ("idle bytes/s", "idle: bytes per second", 1),
+        ("idle writes/s", "idle: writes per second", 1),
+        ("idle largest write", "idle: largest write, bytes", 0),
+        ("peak RSS KiB", "peak resident memory, KiB", 0), ("cycle ms", "qlr cycle back to the menu, ms", 1)]
+
+
+def medians(runs):
+    """Medians per figure over the runs that produced it (a run that timed
+    out gives NaN and is left out, and counted)."""
+    keys = {k for r in runs for k in r}
+    med = {}
+    for k in keys:
+        values = [r[k] for r in runs if k in r and not math.isnan(r[k])]
+        med[k] = statistics.median(values) if values else float("nan")
+        if len(values) < len(runs):
+            print(f"note: {k}: {len(runs) - len(values)} of {len(runs)} runs gave no figure",
+                  file=sys.stderr)
+    return med
+
+
+def cell(value, digits):
+    return "-" if value is None else f"{value:.{digits}f}"
+
+
+def table(med):
+    head = "| what | " + " | ".join(title for key, title in COLUMNS if key in med) + " |"
+    lines = [head, "|---" * (head.count("|") - 1) + "|"]
+    for key, title, digits in ROWS:
+        values = [cell(med[c].get(key), digits) for c, _ in COLUMNS if c in med]
+        if any(v != "-" for v in values):
+            lines.append(f"| {title} | " + " | ".join(values) + " |")
+    return "\n".join(lines)
+
+
+def ratio(a, b):
+    return a / b if b else float("inf")
+
+
+def targets(med):
+    """(target, measured, PASS/MISS) from the medians of this run."""
+    menu, out = med["menu"], []
+
+    def add(name, text, ok):
+        out.append((name, text, "PASS" if ok else "MISS"))
+    if "dialog" in med:
+        r = ratio(menu["frame ms"], med["dialog"]["frame ms"])
+        add("first full frame no slower than dialog", f"quill / dialog = {r:.2f}", r <= 1.0)
+    else:
+        out.append(("first full frame no slower than dialog", "dialog not installed", "SKIPPED"))
+    r = ratio(menu["frame ms"], med["floor"]["frame ms"])
+    add("first full frame within 1.5x the floor", f"quill / floor = {r:.2f}", r <= 1.5)
+    for column, what in (("menu", "main menu"), ("list", "15-entry list")):
+        down = med[column]["Down bytes"]
+        add(f"one Down key at most 100 bytes ({what})", f"{down:.0f} bytes", down <= 100)
+    cpu = max(med[c]["idle cpu %"] for c in ("menu", "list"))
+    add("idle processor at most 0.3% of a core", f"{cpu:.3f} % (worse of menu and list)", cpu <= 0.3)
+    writes = max(med[c]["idle writes/s"] for c in ("menu", "list"))
+    largest = max(med[c]["idle largest write"] for c in ("menu", "list"))
+    add("idle: only the clock's cells, about one short write a second",
+        f"{writes:.1f} writes/s, largest {largest:.0f} bytes", 0.5 <= writes <= 1.5 and largest <= 64)
+    if "dialog" in med:
+        r = ratio(menu["peak RSS KiB"], med["dialog"]["peak RSS KiB"])
+        add("peak memory at most dialog's", f"quill / dialog = {r:.2f}", r <= 1.0)
+    else:
+        out.append(("peak memory at most dialog's", "dialog not installed", "SKIPPED"))
+    r = ratio(menu["cycle ms"], menu["frame ms"])
+    add("qlr cycle within 3x the menu's start-up", f"cycle / start-up = {r:.2f}", r <= 3.0)
+    return out
+
+
+def ratios(med):
+    menu, lines = med["menu"], []
+    for peer in ("dialog", "whiptail", "floor"):
+        if peer in med:
+            parts = [f"first frame {ratio(menu['frame ms'], med[peer]['frame ms']):.2f}",
+                     f"frame bytes {ratio(menu['frame bytes'], med[peer]['frame bytes']):.2f}",
+                     f"peak memory {ratio(menu['peak RSS KiB'], med[peer]['peak RSS KiB']):.2f}"]
+            if peer != "floor":
+                parts.append(f"Down bytes {ratio(menu['Down bytes'], med[peer]['Down bytes']):.2f}")
+            lines.append(f"quill / {peer}: " + ", ".join(parts))
+    return lines
+
+
+# -------------------------------------------------------------------- run
+
+def run_all(args, quill, qlr, peers, work):
+    """All programs in turn, round after round; the medians per program."""
+    floor = build_floor(work)
+    runs = {key: [] for key in ("menu", "list", "floor", "cycle", *peers)}
+    list_drive = make_drive(fifteen_entries())
+    cycle_drive = make_drive([record("^Echo", run="echo launched-and-done")])
     try:
-        pid, fd = spawn([qlr], drive, menu_env(drive))
-        read_until_quiet(fd)
-        os.write(fd, b"p")
-        read_until_quiet(fd)
-        os.write(fd, b"e")
-        data, marker = b"", None
-        deadline = time.perf_counter() + 5
-        while marker is None and time.perf_counter() < deadline:
-            ready, _, _ = select.select([fd], [], [], 0.5)
-            if ready:
-                data += os.read(fd, 65536)
-                if b"launched-and-done" in data:
-                    marker = time.perf_counter()
-        _, last = read_until_quiet(fd)
-        stop(pid, fd)
-        return {"cycle back to menu ms": (last - marker) * 1000 if marker else float("nan")}
+        for i in range(args.runs):
+            print(f"round {i + 1} of {args.runs}", file=sys.stderr, flush=True)
+            runs["menu"].append(measure_quill_menu(quill, list_drive, args.idle))
+            if "dialog" in peers:
+                runs["dialog"].append(measure_peer("dialog", work, args.idle))
+            runs["list"].append(measure_quill_list(quill, list_drive, args.idle))
+            if "whiptail" in peers:
+                runs["whiptail"].append(measure_peer("whiptail", work, args.idle))
+            runs["floor"].append(measure_floor(floor, work))
+            runs["cycle"].append(measure_cycle(qlr, cycle_drive))
     finally:
-        shutil.rmtree(drive, ignore_errors=True)
-
-
-def median_table(name, runs):
-    keys = runs[0].keys()
-    return name, {k: statistics.median(r[k] for r in runs) for k in keys}
+        shutil.rmtree(list_drive, ignore_errors=True)
+        shutil.rmtree(cycle_drive, ignore_errors=True)
+    med = {k: medians(v) for k, v in runs.items()}
+    med["menu"].update(med.pop("cycle"))
+    return med
 
 
 def main():
@@ -209,44 +473,36 @@ def main():
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--idle", type=float, default=10.0)
+    parser.add_argument("--no-install", action="store_true")
     args = parser.parse_args()
     quill = os.path.abspath(os.path.join(args.build, "quill"))
-    if not os.access(quill, os.X_OK):
-        sys.exit(f"no menu program at {quill}: build it first (make build)")
+    qlr = os.path.abspath(os.path.join(args.build, "qlr"))
+    for exe in (quill, qlr):
+        if not os.access(exe, os.X_OK):
+            sys.exit(f"no program at {exe}: build it first (make build)")
+    missing = ensure_peers(not args.no_install)
+    for name in missing:
+        print(f"SKIPPED: {name} is not installed; its column is left out", file=sys.stderr)
+    peers = [p for p in ("dialog", "whiptail") if p not in missing]
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    signal.signal(signal.SIGHUP, lambda *_: sys.exit(1))
 
-    rows = []
-    work = tempfile.mkdtemp(prefix="quill-bench-floor-")
+    work = tempfile.mkdtemp(prefix="quill-bench-work-")
     try:
-        floor = build_floor(work)
-        env = dict(os.environ, TERM="xterm-256color")
-        menu_runs, floor_runs, dialog_runs, cycle_runs = [], [], [], []
-        qlr = os.path.abspath(os.path.join(args.build, "qlr"))
-        have_dialog = shutil.which("dialog") is not None
-        dialog = ["dialog", "--menu", "Main", "15", "40", "7"] + [
-            x for i in range(1, 8) for x in (str(i), f"Item {i}")]
-        # Alternate the programs so drift hits them alike; idle only once.
-        for i in range(args.runs):
-            menu_runs.append(measure_menu(quill, args.idle if i == 0 else 0))
-            cycle_runs.append(measure_cycle(qlr))
-            floor_runs.append(measure_first_frame([floor], work, env))
-            if have_dialog:
-                dialog_runs.append(measure_first_frame(dialog, work, env))
-        idle = {k: menu_runs[0][k] for k in ("idle cpu %", "idle bytes/s") if k in menu_runs[0]}
-        for r in menu_runs[1:]:
-            r.update(idle)
-        rows.append(median_table("quill", menu_runs))
-        rows.append(median_table("qlr cycle", cycle_runs))
-        rows.append(median_table("floor (one screen of box characters)", floor_runs))
-        if have_dialog:
-            rows.append(median_table("dialog --menu", dialog_runs))
+        med = run_all(args, quill, qlr, peers, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    print(f"{args.runs} runs each, medians; {os.cpu_count()} cores; {time.strftime('%Y-%m-%d')}")
-    for name, values in rows:
-        print(f"\n{name}")
-        for key, value in values.items():
-            print(f"  {key:20} {value:10.2f}")
+    print(f"{args.runs} runs each, alternating, medians; idle over {args.idle:g} s; "
+          f"{os.cpu_count()} cores; {time.strftime('%Y-%m-%d')}\n")
+    print(table(med))
+    print("\nThe list's frame is timed from its hot key p in the main menu; the floor is a")
+    print("bare program writing one 80 x 25 screen of box characters in colour.\n")
+    for line in ratios(med):
+        print(line)
+    print("\n| target | measured | |\n|---|---|---|")
+    for name, text, verdict in targets(med):
+        print(f"| {name} | {text} | {verdict} |")
 
 
 if __name__ == "__main__":

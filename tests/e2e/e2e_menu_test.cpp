@@ -5,14 +5,16 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 #include "e2e/tmux_session.h"
+#include "support/temp_dir.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::readFile;
 
 // The screen column (from 1) where text starts in a captured UTF-8 row, 0
 // when it is not there.
@@ -43,40 +45,28 @@ class MenuInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: no terminal to test in";
-    drive_ = fs::temp_directory_path() /
-             ("quill-e2e-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(drive_);
     fs::create_directories(drive_ / "QUILL");
   }
-  void TearDown() override {
-    session_.reset();
-    if (!drive_.empty()) fs::remove_all(drive_);
-  }
+  void TearDown() override { session_.reset(); }
   void start(const fs::path& workDir, int columns = 80, int rows = 25,
              const std::string& expect = "Quit Menu") {
-    const std::string socket = "quill-e2e-" + std::to_string(getpid()) + "-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
     session_ = std::make_unique<TmuxSession>(
-        socket, workDir.string(), "QUILL_DRIVE_C=" + quote(drive_.string()),
+        serverName("quill-e2e"), workDir.string(), "QUILL_DRIVE_C=" + quote(drive_.string()),
         quote(std::string(QUILL_BUILD_DIR) + "/quill"), columns, rows);
     ASSERT_TRUE(session_->waitFor(expect)) << session_->capture();
   }
-  std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   // After the program ended: ordinary modes, main screen, visible cursor.
   void expectTerminalRestored() {
-    const std::string stty = slurp(drive_ / "QUILL" / ".stty");
-    const std::string stty2 = stty.empty() ? slurp(drive_ / ".stty") : stty;
+    const std::string stty = readFile(drive_ / "QUILL" / ".stty");
+    const std::string stty2 = stty.empty() ? readFile(drive_ / ".stty") : stty;
     EXPECT_NE(stty2.find(" icanon"), std::string::npos) << stty2;
     EXPECT_NE(stty2.find(" echo "), std::string::npos) << stty2;
     EXPECT_EQ(runCommand(session_->tmux() + " display -p -t 0 '#{alternate_on}'"), "0\n");
     EXPECT_EQ(runCommand(session_->tmux() + " display -p -t 0 '#{cursor_flag}'"), "1\n");
   }
 
-  fs::path drive_;
+  test_support::TempDir dir_{"e2e"};
+  const fs::path drive_ = dir_.base();
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -123,7 +113,7 @@ TEST_F(MenuInTerminal, QuitWritesTheExitBatchAndGivesTheTerminalBack) {
   start(drive_ / "QUILL");
   session_->send("q");
   EXPECT_EQ(session_->waitForExit(), 0) << session_->capture();
-  EXPECT_EQ(slurp(drive_ / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
+  EXPECT_EQ(readFile(drive_ / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
   expectTerminalRestored();
 }
 

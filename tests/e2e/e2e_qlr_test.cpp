@@ -10,16 +10,14 @@
 
 #include "e2e/tmux_session.h"
 #include "store/option_record.h"
+#include "support/records.h"
+#include "support/temp_dir.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::readFile;
 
 std::vector<std::string> linesOf(const fs::path& p) {
   std::vector<std::string> lines;
@@ -32,10 +30,6 @@ class StartCycle : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: no terminal to test in";
-    name_ = "quill-qlr-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    drive_ = fs::temp_directory_path() / name_;
-    fs::remove_all(drive_);
     fs::create_directories(drive_ / "TOOLS");
     // A program that records where it ran and what it was given.
     const fs::path recorder = drive_ / "TOOLS" / "record.sh";
@@ -44,25 +38,20 @@ class StartCycle : public ::testing::Test {
     fs::permissions(recorder, fs::perms::owner_all);
     fs::create_directories(drive_ / "OUT");
   }
-  void TearDown() override {
-    session_.reset();
-    if (!drive_.empty()) fs::remove_all(drive_);
-  }
+  void TearDown() override { session_.reset(); }
   void writeMainPage(const std::vector<store::OptionRecord>& records) {
-    fs::create_directories(drive_ / "QUILL");
-    std::ofstream out(drive_ / "QUILL" / "QUILL.DAT", std::ios::binary);
-    for (const auto& r : records) out << r.toBytes();
+    dir_.file("QUILL/QUILL.DAT", test_support::pageOf(records));
   }
   void start() {
     session_ = std::make_unique<TmuxSession>(
-        name_, drive_.string(),
+        serverName("quill-qlr"), drive_.string(),
         "QUILL_DRIVE_C=" + quote(drive_.string()) + " OUT=" + quote((drive_ / "OUT").string()),
         quote(std::string(QUILL_BUILD_DIR) + "/qlr"));
     ASSERT_TRUE(session_->waitFor("Quit Menu")) << session_->capture();
   }
 
-  std::string name_;
-  fs::path drive_;
+  test_support::TempDir dir_{"qlr"};
+  const fs::path drive_ = dir_.base();
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -73,11 +62,11 @@ store::OptionRecord entry(const std::string& title, const std::string& path,
 
 TEST_F(StartCycle, FirstUseCreatesTheMenuDirectoryWithTheHelpDocument) {
   start();
-  EXPECT_EQ(slurp(drive_ / "QUILL" / "QUILL.HLP"),
-            slurp(fs::path(QUILL_SOURCE_DIR) / "docs" / "QUILL.HLP"));
+  EXPECT_EQ(readFile(drive_ / "QUILL" / "QUILL.HLP"),
+            readFile(fs::path(QUILL_SOURCE_DIR) / "docs" / "QUILL.HLP"));
   session_->send("q");
   EXPECT_EQ(session_->waitForExit(), 0) << session_->capture();
-  EXPECT_EQ(slurp(drive_ / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
+  EXPECT_EQ(readFile(drive_ / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
 }
 
 TEST_F(StartCycle, LaunchRunsTheProgramInItsDirectoryWithPlainArgumentsAndComesBack) {

@@ -10,6 +10,7 @@
 #include "e2e/tmux_session.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
+#include "support/temp_dir.h"
 
 namespace e2e {
 namespace {
@@ -20,24 +21,18 @@ class SecuredEdition : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: no terminal to test in";
-    name_ = "quill-sec-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = fs::temp_directory_path() / name_;
-    fs::remove_all(root_);
     fs::create_directories(root_ / "bin");
     fs::create_directories(root_ / "drive" / "QUILL");
     for (const char* program : {"quillpw", "qlr"})
       fs::copy_file(fs::path(QUILL_BUILD_DIR) / program, root_ / "bin" / program);
   }
-  void TearDown() override {
-    session_.reset();
-    if (!root_.empty()) fs::remove_all(root_);
-  }
+  void TearDown() override { session_.reset(); }
   void start(const std::string& program, const std::string& expect,
              const std::string& arguments = "") {
     // A fresh server for each start: the last one may still be going away.
     session_ = std::make_unique<TmuxSession>(
-        name_ + "-" + std::to_string(++starts_), (root_ / "drive").string(), "QUILL_DRIVE_C=" + quote((root_ / "drive").string()),
+        serverName("quill-sec") + "-" + std::to_string(++starts_), (root_ / "drive").string(),
+        "QUILL_DRIVE_C=" + quote((root_ / "drive").string()),
         quote((root_ / "bin" / program).string()) + arguments);
     ASSERT_TRUE(session_->waitFor(expect)) << session_->capture();
   }
@@ -55,9 +50,9 @@ class SecuredEdition : public ::testing::Test {
     session_.reset();
   }
 
-  std::string name_;
   int starts_ = 0;
-  fs::path root_;
+  test_support::TempDir dir_{"sec"};
+  const fs::path root_ = dir_.base();
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -101,8 +96,7 @@ TEST_F(SecuredEdition, AnEntryWithItsOwnPasswordIsAskedForBeforeTheLaunch) {
   // Launched: the batch ran "true" and the cycle brought the menu back.
   for (int i = 0; i < 200 && !fs::exists(root_ / "drive" / "QUILL" / "QUILL.BAT"); ++i)
     usleep(20000);
-  std::ifstream batch(root_ / "drive" / "QUILL" / "QUILL.BAT", std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(batch), {}};
+  const std::string text = test_support::readFile(root_ / "drive" / "QUILL" / "QUILL.BAT");
   EXPECT_NE(text.find("\r\ntrue \r\n"), std::string::npos) << text;
   EXPECT_TRUE(session_->waitFor("Quit Menu")) << session_->capture();
 }

@@ -3,6 +3,7 @@
 // expected text instead of sleeping.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,13 @@ inline std::string quote(const std::string& s) {
 }
 
 inline bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// A name for the running test's tmux server, unique among test programs
+// that run at the same time.
+inline std::string serverName(const std::string& prefix) {
+  return prefix + "-" + std::to_string(getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 class TmuxSession {
  public:

@@ -11,8 +11,8 @@
 
 #include "platform/keys.h"
 #include "platform/scripted_host.h"
-#include "screen/screen_planes.h"
 #include "screen/text_output.h"
+#include "support/screen_watch.h"
 
 namespace editor {
 namespace {
@@ -250,7 +250,7 @@ struct CursorSeen {
 
 // The cursor at each pause of the script (an idle step before each key).
 std::vector<CursorSeen> cursorsWhileEditing(bool monochrome, const std::vector<std::string>& keys) {
-  screen_test::WatchedHost host;
+  test_support::WatchedHost host;
   if (monochrome) {
     host.video().bios.crtPort = 0x3B4;
     host.video().bios.equipmentWord = 0x0030;

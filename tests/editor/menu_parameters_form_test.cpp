@@ -5,94 +5,51 @@
 #include "editor/menu_parameters_form.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/host_files.h"
+#include "editor/form_fixture.h"
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/page_store.h"
 #include "store/sub_page_file.h"
+#include "support/records.h"
+#include "support/screen_watch.h"
+#include "support/shown_bytes.h"
+#include "support/temp_drive.h"
 
 namespace editor {
 namespace {
 
 namespace fs = std::filesystem;
+using editor_test::framedRow;
+using editor_test::keep;
+using editor_test::replaceWith;
+using editor_test::windowAttrRow;
 using screen_test::attrPlane;
 using screen_test::lines;
-
-std::string blanks(size_t n) { return std::string(n, ' '); }
-std::string padded(const std::string& text, size_t width) {
-  return text + blanks(width - text.size());
-}
-// A visible form of bytes for failure messages.
-std::string shown(const std::string& bytes) {
-  std::string text = "\"";
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    text += b >= 32 && b < 127 ? std::string(1, c) : "\\" + std::to_string(b);
-  }
-  return text + "\"";
-}
+using test_support::blanks;
+using test_support::padded;
+using test_support::shown;
 
 store::OptionRecord programEntry() {
   return {padded("^Editor", 26), "C", padded("TOOLS", 32), padded("ED.EXE", 32), "Y", "y",
           padded("pw", 8)};
 }
 
-// Script pieces: a field replaced by the text, or kept with Enter.
-void replaceWith(platform::ScriptedHost& host, const std::string& text) {
-  host.key("\x19");  // Ctrl+Y blanks the field first
-  host.keys(text);
-  host.key("\r");
-}
-void keep(platform::ScriptedHost& host, int fields = 1) {
-  for (int i = 0; i < fields; ++i) host.key("\r");
-}
-
 class FormTest : public ::testing::Test {
  protected:
-  FormTest() {
-    std::string pattern = "/tmp/quill-form-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-    fs::create_directory(quill());
-    files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}), quill());
-    freshHost();
-  }
-  ~FormTest() override {
-    host_.reset();
-    files_.reset();
-    fs::remove_all(base_);
-  }
+  FormTest() { freshHost(); }
 
-  std::string quill() const { return base_ + "/QUILL"; }
   platform::ScriptedHost& host() { return *host_; }
   // A new console and script; the program may not wait past the script.
   platform::ScriptedHost& freshHost() {
-    host_ = std::make_unique<platform::ScriptedHost>(files_.get());
+    host_ = std::make_unique<platform::ScriptedHost>(&drive_.files());
     host_->setIdleAllowance(0);
     return *host_;
-  }
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string contents(const std::string& name) const {
-    std::ifstream in(quill() + "/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  std::vector<std::string> quillFiles() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(quill()))
-      names.push_back(entry.path().filename().string());
-    return names;
   }
   // Runs the form on the working copy; the whole script must be used.
   void runForm(bool pageLinksAllowed = true) {
@@ -100,8 +57,7 @@ class FormTest : public ::testing::Test {
     EXPECT_TRUE(host().scriptDone()) << "the form ended before the script did";
   }
 
-  std::string base_;
-  std::unique_ptr<platform::HostFiles> files_;
+  test_support::TempDrive drive_{"form"};
   std::unique_ptr<platform::ScriptedHost> host_;
   store::PageState page_;
 };
@@ -258,8 +214,8 @@ TEST_F(FormTest, PageLinkCreatesItsSubPageOnceAndThenFindsIt) {
     replaceWith(host(), "^Games");
     replaceWith(host(), pass.drive);
     runForm();
-    ASSERT_TRUE(fs::exists(quill() + "/QUILL.007"));
-    EXPECT_EQ(fs::file_size(quill() + "/QUILL.007"), 0u);
+    ASSERT_TRUE(fs::exists(drive_.path("QUILL.007")));
+    EXPECT_EQ(fs::file_size(drive_.path("QUILL.007")), 0u);
     EXPECT_EQ(host().rowText(8, 42, 59), pass.message);
     const store::OptionRecord& r = page_.working;
     EXPECT_EQ(r.programTitle, padded("^Games", 26));
@@ -275,7 +231,7 @@ TEST_F(FormTest, PageLinkCreatesItsSubPageOnceAndThenFindsIt) {
 
 TEST_F(FormTest, PageLinkLeavesAnExistingSubPageAndTheExtensionAlone) {
   const std::string subPage = programEntry().toBytes() + programEntry().toBytes();
-  put("QUILL.012", subPage);
+  drive_.put("QUILL.012", subPage);
   page_.working = programEntry();
   page_.linkPosition = 12;
   page_.pageExtension = "XYZ";
@@ -283,9 +239,9 @@ TEST_F(FormTest, PageLinkLeavesAnExistingSubPageAndTheExtensionAlone) {
   replaceWith(host(), "P");
   runForm();
   EXPECT_EQ(host().rowText(8, 42, 59), "PAGE 012  EXISTS! ");
-  EXPECT_EQ(contents("QUILL.012"), subPage);
+  EXPECT_EQ(drive_.contents("QUILL.012"), subPage);
   EXPECT_EQ(page_.pageExtension, "XYZ");
-  EXPECT_FALSE(fs::exists(quill() + "/QUILL.XYZ"));
+  EXPECT_FALSE(fs::exists(drive_.path("QUILL.XYZ")));
 }
 
 TEST_F(FormTest, PageLinkIsRefusedInsideASubPageAgainAndAgain) {
@@ -303,7 +259,7 @@ TEST_F(FormTest, PageLinkIsRefusedInsideASubPageAgainAndAgain) {
   EXPECT_EQ(page_.working.driveSpec, "d");
   EXPECT_EQ(page_.working.pathSpec, padded("TOOLS", 32)) << "a program entry keeps its path";
   EXPECT_EQ(page_.pageExtension, "004");
-  EXPECT_TRUE(quillFiles().empty()) << "no sub-page file is made from a sub-page";
+  EXPECT_TRUE(drive_.snapshot().empty()) << "no sub-page file is made from a sub-page";
   EXPECT_TRUE(host().sounds.empty()) << "a refused drive makes no sound";
 }
 
@@ -323,35 +279,29 @@ TEST_F(FormTest, LettersOutsideTheListAndPunctuationAreRefused) {
     EXPECT_EQ(page_.working.driveSpec, "A");
     EXPECT_EQ(page_.working.pathSpec, padded("TOOLS", 32));
   }
-  EXPECT_TRUE(quillFiles().empty());
+  EXPECT_TRUE(drive_.snapshot().empty());
 }
 
 TEST_F(FormTest, BasicGeometryOfTheForm) {
   page_.working = programEntry();
   keep(host(), 6);
   runForm();
-  const auto framed = [](std::vector<std::pair<int, std::string>> texts) {
-    std::string row = "\xba" + blanks(59) + "\xba";
-    for (const auto& [column, text] : texts)
-      row.replace(static_cast<size_t>(column - 10), text.size(), text);
-    return row;
-  };
   const std::string line(59, '\xcd');
   const std::string title = "] Menu Parameters [";
   const std::vector<std::string> expected = {
       "\xc9\xcd\xcd" + title + std::string(38, '\xcd') + "\xbb",
-      framed({}),
-      framed({{12, "Program Title    : "}, {32, padded("^Editor", 26)}}),
-      framed({{12, "Drive Spec       : "}, {32, "C"}}),
-      framed({{12, "Path Spec        : "}, {32, padded("TOOLS", 32)}}),
-      framed({{12, "Program Run Name : "}, {32, padded("ED.EXE", 32)}}),
-      framed({{12, "Program Option   : "}, {32, "Y"}}),
-      framed({{12, "Pause Option     : "}, {32, "y"}}),
-      framed({}),
+      framedRow({}),
+      framedRow({{12, "Program Title    : "}, {32, padded("^Editor", 26)}}),
+      framedRow({{12, "Drive Spec       : "}, {32, "C"}}),
+      framedRow({{12, "Path Spec        : "}, {32, padded("TOOLS", 32)}}),
+      framedRow({{12, "Program Run Name : "}, {32, padded("ED.EXE", 32)}}),
+      framedRow({{12, "Program Option   : "}, {32, "Y"}}),
+      framedRow({{12, "Pause Option     : "}, {32, "y"}}),
+      framedRow({}),
       "\xcc" + line + "\xb9",
-      framed({{14, "Press Q or q to EXIT without saving options."}}),
-      framed({{14, "Press Y or y to continue EDITING options."}}),
-      framed({{14, "Press S or s key to SAVE options."}}),
+      framedRow({{14, "Press Q or q to EXIT without saving options."}}),
+      framedRow({{14, "Press Y or y to continue EDITING options."}}),
+      framedRow({{14, "Press S or s key to SAVE options."}}),
       "\xc8" + line + "\xbc",
   };
   for (int row = 3; row <= 16; ++row)
@@ -361,16 +311,11 @@ TEST_F(FormTest, BasicGeometryOfTheForm) {
   // W window 0 on 2, V an edited value 1 on 2, S shadow, . the screen behind.
   const screen_test::Legend legend{{0x20, 'W'}, {0x21, 'V'}, {0x08, 'S'}, {0x07, '.'}};
   std::vector<std::string> attrs;
-  const auto windowRow = [](int valueWidth, char shadow) {
-    std::string row = std::string(1, shadow) + std::string(61, 'W') + ".";
-    row.replace(23, static_cast<size_t>(valueWidth), static_cast<size_t>(valueWidth), 'V');
-    return row;
-  };
   attrs.push_back(std::string(63, '.'));                          // row 2
   attrs.push_back("." + std::string(61, 'W') + ".");              // row 3: no shade at column 9
-  attrs.push_back(windowRow(0, 'S'));                             // row 4
-  for (int width : {26, 1, 32, 32, 1, 1}) attrs.push_back(windowRow(width, 'S'));
-  for (int row = 11; row <= 16; ++row) attrs.push_back(windowRow(0, 'S'));
+  attrs.push_back(windowAttrRow(0, 'S'));                         // row 4
+  for (int width : {26, 1, 32, 32, 1, 1}) attrs.push_back(windowAttrRow(width, 'S'));
+  for (int row = 11; row <= 16; ++row) attrs.push_back(windowAttrRow(0, 'S'));
   attrs.push_back("S" + std::string(60, 'S') + "..");              // row 17
   attrs.push_back(std::string(63, '.'));                          // row 18
   std::string plane;
@@ -387,7 +332,7 @@ TEST_F(FormTest, BasicGeometryOfTheForm) {
 
 TEST_F(FormTest, FieldsAreEditedInBlackOnWhite) {
   // The title field while it is being edited, seen at the first pause.
-  auto host = std::make_unique<screen_test::WatchedHost>();
+  auto host = std::make_unique<test_support::WatchedHost>();
   std::string seen;
   host->onWait = [&] {
     if (seen.empty())
@@ -403,17 +348,17 @@ TEST_F(FormTest, FieldsAreEditedInBlackOnWhite) {
 }
 
 TEST_F(FormTest, OpenSubPageFileMakesAnEmptyPageAndReports) {
-  put("QUILL.DAT", programEntry().toBytes());
+  drive_.put("QUILL.DAT", programEntry().toBytes());
   page_.pageExtension = "DAT";
-  store::openPage(*files_, page_);
+  store::openPage(drive_.files(), page_);
   const platform::FileHandle mainPage = page_.openPage;
   page_.working = programEntry();
   page_.currentRecordNumber = 1;
 
   page_.pageExtension = "003";
   store::openSubPageFile(host(), page_, "DAT");
-  ASSERT_TRUE(fs::exists(quill() + "/QUILL.003"));
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.003"), 0u);
+  ASSERT_TRUE(fs::exists(drive_.path("QUILL.003")));
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.003")), 0u);
   EXPECT_EQ(host().rowText(8, 42, 59), "PAGE 003 now open!");
   EXPECT_EQ(host().rowText(7, 40, 61), "\xc9" + std::string(20, '\xcd') + "\xbb");
   EXPECT_EQ(host().rowText(9, 40, 61), "\xc8" + std::string(20, '\xcd') + "\xbc");
@@ -423,19 +368,19 @@ TEST_F(FormTest, OpenSubPageFileMakesAnEmptyPageAndReports) {
   EXPECT_EQ(host().video().attrAt(10, 60), 0x08) << "shadow row";
   EXPECT_EQ(page_.pageExtension, "DAT");
   EXPECT_EQ(page_.openPage, mainPage) << "the open page stays open";
-  EXPECT_EQ(files_->length(page_.openPage), 101u);
+  EXPECT_EQ(drive_.files().length(page_.openPage), 101u);
   EXPECT_EQ(page_.working, programEntry());
   EXPECT_EQ(page_.currentRecordNumber, 1);
 
   // A second time the file is found and left as it is.
-  put("QUILL.003", "kept");
+  drive_.put("QUILL.003", "kept");
   freshHost();
   page_.pageExtension = "003";
   store::openSubPageFile(host(), page_, "DAT");
   EXPECT_EQ(host().rowText(8, 42, 59), "PAGE 003  EXISTS! ");
-  EXPECT_EQ(contents("QUILL.003"), "kept");
+  EXPECT_EQ(drive_.contents("QUILL.003"), "kept");
   EXPECT_EQ(page_.pageExtension, "DAT");
-  store::closePage(*files_, page_);
+  store::closePage(drive_.files(), page_);
 }
 
 }  // namespace

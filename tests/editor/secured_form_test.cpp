@@ -3,42 +3,40 @@
 // and shown masked, a cleared entry's plain blanks, and the Edit command's
 // question inside the taller form.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "editor/form_fixture.h"
 #include "editor/menu_parameters_form.h"
-#include "platform/host_files.h"
 #include "platform/keys.h"
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/maintenance.h"
 #include "store/page_store.h"
 #include "store/scramble.h"
+#include "support/records.h"
+#include "support/screen_watch.h"
+#include "support/shown_bytes.h"
+#include "support/temp_drive.h"
 
 namespace editor {
 namespace {
 
 namespace fs = std::filesystem;
+using editor_test::framedRow;
+using editor_test::keep;
+using editor_test::replaceWith;
+using editor_test::windowAttrRow;
+using test_support::blanks;
+using test_support::padded;
+using test_support::pageOf;
+using test_support::shown;
+using test_support::textAt;
+using test_support::WatchingHost;
 
-std::string blanks(size_t n) { return std::string(n, ' '); }
-std::string padded(const std::string& text, size_t width) {
-  return text + blanks(width - text.size());
-}
-// A visible form of bytes for failure messages.
-std::string shown(const std::string& bytes) {
-  std::string text = "\"";
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    text += b >= 32 && b < 127 ? std::string(1, c) : "\\" + std::to_string(b);
-  }
-  return text + "\"";
-}
 // The eight stored bytes of a password typed as plain, each code shifted
 // by the scramble constant, the blank padding too.
 std::string storedPassword(const std::string& plain) {
@@ -54,70 +52,15 @@ store::OptionRecord programEntry(const std::string& title = "^Editor",
           storedPassword(password)};
 }
 
-std::string pageOf(const std::vector<store::OptionRecord>& records) {
-  std::string bytes;
-  for (const auto& r : records) bytes += r.toBytes();
-  return bytes;
-}
-
-// A scripted host that keeps a copy of the screen each time the program
-// waits for a key; a test puts idle(1) into the script where it looks.
-class WatchingHost : public platform::ScriptedHost {
- public:
-  explicit WatchingHost(platform::Files* files) : ScriptedHost(files) { setIdleAllowance(0); }
-  void waitForKey(int maxMs) override {
-    waits.push_back(video());
-    ScriptedHost::waitForKey(maxMs);
-  }
-  std::vector<platform::VideoMemory> waits;
-};
-
-std::string textAt(const platform::VideoMemory& video, int row, int from, int to) {
-  std::string text;
-  for (int column = from; column <= to; ++column)
-    text += static_cast<char>(video.charAt(row, column));
-  return text;
-}
-
-// Script pieces: a field replaced by the text, or kept with Enter.
-void replaceWith(platform::ScriptedHost& host, const std::string& text) {
-  host.key("\x19");  // Ctrl+Y blanks the field first
-  host.keys(text);
-  host.key("\r");
-}
-void keep(platform::ScriptedHost& host, int fields = 1) {
-  for (int i = 0; i < fields; ++i) host.key("\r");
-}
-
 class SecuredFormTest : public ::testing::Test {
  protected:
-  SecuredFormTest() {
-    std::string pattern = "/tmp/quill-secform-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-    fs::create_directory(quill());
-    files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}), quill());
-    freshHost();
-  }
-  ~SecuredFormTest() override {
-    host_.reset();
-    files_.reset();
-    fs::remove_all(base_);
-  }
+  SecuredFormTest() { freshHost(); }
 
-  std::string quill() const { return base_ + "/QUILL"; }
   WatchingHost& host() { return *host_; }
+  // A new console and script; the program may not wait past the script.
   WatchingHost& freshHost() {
-    host_ = std::make_unique<WatchingHost>(files_.get());
+    host_ = std::make_unique<WatchingHost>(&drive_.files(), 0);
     return *host_;
-  }
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string contents(const std::string& name) const {
-    std::ifstream in(quill() + "/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
   }
   // Runs the form on the working copy; the whole script must be used.
   void runForm(bool pageLinksAllowed = true) {
@@ -138,8 +81,7 @@ class SecuredFormTest : public ::testing::Test {
     return host().video();
   }
 
-  std::string base_;
-  std::unique_ptr<platform::HostFiles> files_;
+  test_support::TempDrive drive_{"secform"};
   std::unique_ptr<WatchingHost> host_;
   store::PageState page_;
 };
@@ -149,30 +91,24 @@ TEST_F(SecuredFormTest, SecuredGeometryOfTheForm) {
   keep(host(), 7);
   runForm();
   EXPECT_EQ(page_.working.password, storedPassword("abc")) << "kept as it was";
-  const auto framed = [](std::vector<std::pair<int, std::string>> texts) {
-    std::string row = "\xba" + blanks(59) + "\xba";
-    for (const auto& [column, text] : texts)
-      row.replace(static_cast<size_t>(column - 10), text.size(), text);
-    return row;
-  };
   const std::string line(59, '\xcd');
   const std::string title = "] Menu Parameters [";
   const std::vector<std::string> expected = {
       "\xc9\xcd\xcd" + title + std::string(38, '\xcd') + "\xbb",
-      framed({}),
-      framed({{12, "Program Title    : "}, {32, padded("^Editor", 26)}}),
-      framed({{12, "Drive Spec       : "}, {32, "C"}}),
-      framed({{12, "Path Spec        : "}, {32, padded("TOOLS", 32)}}),
-      framed({{12, "Program Run Name : "}, {32, padded("ED.EXE", 32)}}),
-      framed({{12, "Program Option   : "}, {32, "Y"}}),
-      framed({{12, "Pause Option     : "}, {32, "y"}}),
-      framed({{12, "PassWord         : "}, {32, "***     "}}),
-      framed({}),
-      framed({}),
+      framedRow({}),
+      framedRow({{12, "Program Title    : "}, {32, padded("^Editor", 26)}}),
+      framedRow({{12, "Drive Spec       : "}, {32, "C"}}),
+      framedRow({{12, "Path Spec        : "}, {32, padded("TOOLS", 32)}}),
+      framedRow({{12, "Program Run Name : "}, {32, padded("ED.EXE", 32)}}),
+      framedRow({{12, "Program Option   : "}, {32, "Y"}}),
+      framedRow({{12, "Pause Option     : "}, {32, "y"}}),
+      framedRow({{12, "PassWord         : "}, {32, "***     "}}),
+      framedRow({}),
+      framedRow({}),
       "\xcc" + line + "\xb9",
-      framed({{14, "Press Q or q to EXIT without saving options."}}),
-      framed({{14, "Press Y or y to continue EDITING options."}}),
-      framed({{14, "Press S or s key to SAVE options."}}),
+      framedRow({{14, "Press Q or q to EXIT without saving options."}}),
+      framedRow({{14, "Press Y or y to continue EDITING options."}}),
+      framedRow({{14, "Press S or s key to SAVE options."}}),
       "\xc8" + line + "\xbc",
   };
   for (int row = 3; row <= 18; ++row)
@@ -181,17 +117,12 @@ TEST_F(SecuredFormTest, SecuredGeometryOfTheForm) {
 
   // W window 0 on 2, V an edited value 1 on 2, S shadow, . the screen behind.
   const screen_test::Legend legend{{0x20, 'W'}, {0x21, 'V'}, {0x08, 'S'}, {0x07, '.'}};
-  const auto windowRow = [](int valueWidth, char shadow) {
-    std::string row = std::string(1, shadow) + std::string(61, 'W') + ".";
-    row.replace(23, static_cast<size_t>(valueWidth), static_cast<size_t>(valueWidth), 'V');
-    return row;
-  };
   std::vector<std::string> attrs;
   attrs.push_back(std::string(63, '.'));              // row 2
   attrs.push_back("." + std::string(61, 'W') + ".");  // row 3
-  attrs.push_back(windowRow(0, 'S'));                 // row 4
-  for (int width : {26, 1, 32, 32, 1, 1, 8}) attrs.push_back(windowRow(width, 'S'));
-  for (int row = 12; row <= 18; ++row) attrs.push_back(windowRow(0, 'S'));
+  attrs.push_back(windowAttrRow(0, 'S'));             // row 4
+  for (int width : {26, 1, 32, 32, 1, 1, 8}) attrs.push_back(windowAttrRow(width, 'S'));
+  for (int row = 12; row <= 18; ++row) attrs.push_back(windowAttrRow(0, 'S'));
   attrs.push_back(std::string(61, 'S') + "..");       // row 19
   attrs.push_back(std::string(63, '.'));              // row 20
   std::string plane;
@@ -275,7 +206,7 @@ TEST_F(SecuredFormTest, PageLinkStillTakesAPassword) {
   runForm();
   EXPECT_EQ(page_.working.driveSpec, "P");
   EXPECT_EQ(page_.working.password, storedPassword("lnk"));
-  EXPECT_TRUE(fs::exists(quill() + "/QUILL.007"));
+  EXPECT_TRUE(fs::exists(drive_.path("QUILL.007")));
 }
 
 TEST_F(SecuredFormTest, StarStoresEightPlainBlanksAndAsksNoPassword) {
@@ -320,8 +251,8 @@ TEST_F(SecuredFormTest, EditCommandAsksOnRowThirteenAndWritesTheScrambledPasswor
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    put("QUILL.DAT", main);
-    put("QUILL.002", sub);
+    drive_.put("QUILL.DAT", main);
+    drive_.put("QUILL.002", sub);
     freshHost();
     for (const std::string& k : c.pick) {
       host().idle(1);
@@ -352,7 +283,7 @@ TEST_F(SecuredFormTest, EditCommandAsksOnRowThirteenAndWritesTheScrambledPasswor
     EXPECT_EQ(question.attrAt(13, 24), 0x20);
     EXPECT_EQ(textAt(question, 11, 12, 30), "PassWord         : ");
     EXPECT_EQ(textAt(question, 11, 32, 39), "***     ") << "the PassWord line is not covered";
-    EXPECT_EQ(contents(c.file), c.written) << shown(contents(c.file));
+    EXPECT_EQ(drive_.contents(c.file), c.written) << shown(drive_.contents(c.file));
   }
 }
 

@@ -3,47 +3,21 @@
 // viewer waits for a key, and generated help documents.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/host_files.h"
 #include "platform/scripted_host.h"
+#include "support/temp_drive.h"
 
 namespace help_test {
 
-namespace fs = std::filesystem;
-
-// A drive C: under /tmp with an empty \QUILL, removed again at the end.
-class TempDrive {
+// Drive C: under /tmp with an empty \QUILL, removed again at the end.
+class TempDrive : public test_support::TempDrive {
  public:
-  TempDrive() {
-    std::string pattern = "/tmp/quill-help-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-    fs::create_directory(base_ + "/QUILL");
-    files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}),
-                                                   base_ + "/QUILL");
-  }
-  ~TempDrive() {
-    files_.reset();
-    fs::remove_all(base_);
-  }
-  TempDrive(const TempDrive&) = delete;
-  TempDrive& operator=(const TempDrive&) = delete;
-
-  platform::Files& files() { return *files_; }
-  void putHelp(const std::string& bytes) const {
-    std::ofstream(base_ + "/QUILL/QUILL.HLP", std::ios::binary) << bytes;
-  }
-
- private:
-  std::string base_;
-  std::unique_ptr<platform::HostFiles> files_;
+  TempDrive() : test_support::TempDrive("help") {}
+  void putHelp(const std::string& bytes) const { put("QUILL.HLP", bytes); }
 };
 
 // Lines "Line 001" to "Line <n>", each ended by CR LF.

@@ -5,38 +5,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/drives.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A directory tree under /tmp, removed at the end of the test.
-class TempTree {
- public:
-  TempTree() {
-    std::string pattern = "/tmp/quill-drives-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-  }
-  ~TempTree() { fs::remove_all(base_); }
-  const std::string& base() const { return base_; }
-  std::string at(const std::string& relative) const { return base_ + "/" + relative; }
-  void file(const std::string& relative) const {
-    fs::create_directories(fs::path(at(relative)).parent_path());
-    std::ofstream(at(relative)) << "x";
-  }
-  void dir(const std::string& relative) const { fs::create_directories(at(relative)); }
-
- private:
-  std::string base_;
-};
 
 // Sets environment variables for one test and puts them back afterwards.
 class EnvGuard {
@@ -79,7 +56,7 @@ struct PathCase {
 };
 
 TEST(ResolveDosPath, MapsDosPathsOntoTheTree) {
-  TempTree tree;
+  test_support::TempDir tree{"drives"};
   tree.file("c/quill/quill.dat");
   tree.file("c/mix/Menu.dat");
   tree.file("c/mix/MENU.DAT");
@@ -129,7 +106,7 @@ TEST(ResolveDosPath, ARootOfSlashWorks) {
 }
 
 TEST(DriveTable, NormalisesRootsAndLetters) {
-  TempTree tree;
+  test_support::TempDir tree{"drives"};
   tree.dir("data/inner");
   const DriveTable drives({{'d', tree.at("data/")}, {'E', tree.at("data/inner/../inner//")},
                            {'F', tree.at("missing/x/")}});
@@ -141,7 +118,7 @@ TEST(DriveTable, NormalisesRootsAndLetters) {
 }
 
 TEST(DriveTable, LongestRootWins) {
-  TempTree tree;
+  test_support::TempDir tree{"drives"};
   tree.dir("home");
   tree.dir("data/inner/deep");
   tree.dir("datax");
@@ -160,7 +137,7 @@ TEST(DriveTable, LongestRootWins) {
 }
 
 TEST(DriveTable, FromEnvironmentDefaultsDriveCToHome) {
-  TempTree tree;
+  test_support::TempDir tree{"drives"};
   tree.file("home/quill/quill.dat");
   tree.dir("data");
   EnvGuard env(allDriveVariables());
@@ -179,7 +156,7 @@ TEST(DriveTable, FromEnvironmentDefaultsDriveCToHome) {
 }
 
 TEST(DriveTable, QuillDriveCOverridesHome) {
-  TempTree tree;
+  test_support::TempDir tree{"drives"};
   tree.dir("home");
   tree.dir("cdrive");
   EnvGuard env(allDriveVariables());

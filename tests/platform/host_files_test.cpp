@@ -3,21 +3,19 @@
 // the program with, renames that never replace, the wildcard search, the
 // whole-file replacement and the current drive.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "platform/host_files.h"
 #include "platform/program_end.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -26,29 +24,15 @@ namespace fs = std::filesystem;
 
 class HostFilesTest : public ::testing::Test {
  protected:
-  HostFilesTest() {
-    std::string pattern = "/tmp/quill-files-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-  }
+  // A test may take the rights to the tree away; they come back for the removal.
   ~HostFilesTest() override {
-    fs::permissions(base_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(base_);
+    fs::permissions(tree_.base(), fs::perms::owner_all, fs::perm_options::add);
   }
 
-  std::string at(const std::string& relative) const { return base_ + "/" + relative; }
-  void put(const std::string& relative, const std::string& text) const {
-    fs::create_directories(fs::path(at(relative)).parent_path());
-    std::ofstream(at(relative), std::ios::binary) << text;
-  }
-  std::string contents(const std::string& relative) const {
-    std::ifstream in(at(relative), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   std::set<std::string> names(const std::string& relative) const {
     std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(at(relative))) found.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(tree_.at(relative)))
+      found.insert(entry.path().filename());
     return found;
   }
   static unsigned modeOf(const std::string& path) {
@@ -57,7 +41,7 @@ class HostFilesTest : public ::testing::Test {
     return info.st_mode & 07777;
   }
 
-  std::string base_;
+  test_support::TempDir tree_{"files"};
 };
 
 // The ProgramEnd an action throws; status -1 when it throws none.
@@ -71,7 +55,7 @@ ProgramEnd endOf(const std::function<void()>& action) {
 }
 
 TEST_F(HostFilesTest, WritesAndReadsByPosition) {
-  HostFiles files(DriveTable({{'C', base_}}), base_);
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   const FileHandle h = files.create("\\QUILL.DAT");
   EXPECT_EQ(h, 1) << "handles are small numbers from 1, not descriptors";
   files.write(h, 0, "hello world");
@@ -85,7 +69,7 @@ TEST_F(HostFilesTest, WritesAndReadsByPosition) {
   files.close(h);
   files.close(h);   // closing twice is harmless
   files.close(77);  // so is an unknown handle
-  EXPECT_EQ(contents("QUILL.DAT"), std::string("hello THERE\0!", 13));
+  EXPECT_EQ(tree_.read("QUILL.DAT"), std::string("hello THERE\0!", 13));
 
   const FileHandle reader = files.openRead("quill.dat");
   const FileHandle writer = files.open("\\Quill.Dat");
@@ -97,21 +81,21 @@ TEST_F(HostFilesTest, WritesAndReadsByPosition) {
 }
 
 TEST_F(HostFilesTest, CreateUsesAnExistingCaseVariantAndEmptiesIt) {
-  put("quill/quill.bat", "old contents");
-  HostFiles files(DriveTable({{'C', base_}}), base_);
+  tree_.file("quill/quill.bat", "old contents");
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   const FileHandle h = files.create("\\QUILL\\QUILL.BAT");
   files.write(h, 0, "new");
   files.close(h);
   EXPECT_EQ(names("quill"), std::set<std::string>{"quill.bat"});
-  EXPECT_EQ(contents("quill/quill.bat"), "new");
+  EXPECT_EQ(tree_.read("quill/quill.bat"), "new");
 
   files.close(files.create("\\QUILL\\NEW.TXT"));
   EXPECT_EQ(names("quill"), (std::set<std::string>{"NEW.TXT", "quill.bat"}));
 }
 
 TEST_F(HostFilesTest, RefusedOperationsEndTheProgramWithTheirNames) {
-  put("QUILL/EXISTS.TXT", "x");
-  HostFiles files(DriveTable({{'C', base_}}), base_);
+  tree_.file("QUILL/EXISTS.TXT", "x");
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   struct Case {
     const char* what;
     std::function<void()> action;
@@ -146,15 +130,15 @@ TEST_F(HostFilesTest, RefusedOperationsEndTheProgramWithTheirNames) {
 
 TEST_F(HostFilesTest, ReadOnlyDirectoryRefusesWithPermissionDenied) {
   if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
-  fs::create_directories(at("locked"));
-  fs::permissions(at("locked"), fs::perms(0555));
-  HostFiles files(DriveTable({{'C', base_}}), base_);
+  fs::create_directories(tree_.at("locked"));
+  fs::permissions(tree_.at("locked"), fs::perms(0555));
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   EXPECT_EQ(endOf([&] { files.create("\\LOCKED\\X.DAT"); }).message, "Permission denied");
   EXPECT_EQ(endOf([&] { files.replaceWhole("\\LOCKED\\X.BAT", "x"); }).message,
             "Permission denied");
   EXPECT_EQ(endOf([&] { files.makeDirectory("\\LOCKED\\SUB"); }).message, "Permission denied");
-  fs::permissions(at("locked"), fs::perms(0755));
-  EXPECT_TRUE(fs::is_empty(at("locked")));
+  fs::permissions(tree_.at("locked"), fs::perms(0755));
+  EXPECT_TRUE(fs::is_empty(tree_.at("locked")));
 }
 
 // sysfs refuses new files even to root, so this runs under any user.
@@ -166,40 +150,40 @@ TEST_F(HostFilesTest, FileSystemThatRefusesNewFilesGivesPermissionDenied) {
 }
 
 TEST_F(HostFilesTest, RenameNeverReplaces) {
-  put("A.TXT", "first");
-  put("b.txt", "second");
-  HostFiles files(DriveTable({{'C', base_}}), base_);
+  tree_.file("A.TXT", "first");
+  tree_.file("b.txt", "second");
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   const ProgramEnd end = endOf([&] { files.rename("\\A.TXT", "\\B.TXT"); });
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.message, "File already exists");
-  EXPECT_EQ(contents("A.TXT"), "first");
-  EXPECT_EQ(contents("b.txt"), "second");
+  EXPECT_EQ(tree_.read("A.TXT"), "first");
+  EXPECT_EQ(tree_.read("b.txt"), "second");
 
   files.rename("a.txt", "\\C.TXT");
   EXPECT_EQ(names(""), (std::set<std::string>{"C.TXT", "b.txt"}));
-  EXPECT_EQ(contents("C.TXT"), "first");
+  EXPECT_EQ(tree_.read("C.TXT"), "first");
 
   files.makeDirectory("\\SUB");
   files.rename("\\C.TXT", "\\sub\\Moved.txt");
-  EXPECT_EQ(contents("SUB/Moved.txt"), "first");
+  EXPECT_EQ(tree_.read("SUB/Moved.txt"), "first");
 }
 
 TEST_F(HostFilesTest, RemoveDeletesTheFile) {
-  put("QUILL/old.dat", "x");
-  HostFiles files(DriveTable({{'C', base_}}), base_);
+  tree_.file("QUILL/old.dat", "x");
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   files.remove("\\QUILL\\OLD.DAT");
   EXPECT_TRUE(names("QUILL").empty());
   EXPECT_FALSE(files.findFirst("\\QUILL\\OLD.DAT"));
 }
 
 TEST_F(HostFilesTest, FindFirstMatchesWildcardsWithoutRegardToCase) {
-  put("QUILL/QUILL.001", "x");
-  put("QUILL/quill.002", "x");
-  put("QUILL/README", "x");
-  put("NODOT/README", "x");
-  fs::create_directories(at("QUILL/Sub"));
-  fs::create_directories(at("EMPTY"));
-  HostFiles files(DriveTable({{'C', base_}}), at("QUILL"));
+  tree_.file("QUILL/QUILL.001", "x");
+  tree_.file("QUILL/quill.002", "x");
+  tree_.file("QUILL/README", "x");
+  tree_.file("NODOT/README", "x");
+  fs::create_directories(tree_.at("QUILL/Sub"));
+  fs::create_directories(tree_.at("EMPTY"));
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.at("QUILL"));
   const std::pair<const char*, bool> cases[] = {
       {"\\QUILL\\QUILL.0*", true},   {"QUILL.00?", true},        {"quill.002", true},
       {"\\QUILL\\QUILL.1*", false},  {"\\QUILL\\QUILL.00", false}, {"\\NODOT\\*.*", true},
@@ -217,23 +201,23 @@ TEST_F(HostFilesTest, FindFirstMatchesWildcardsWithoutRegardToCase) {
 }
 
 TEST_F(HostFilesTest, ReplaceWholeKeepsPermissionsAndLeavesNoTemporaryFile) {
-  put("QUILL/quill.bat", "old batch");
-  fs::permissions(at("QUILL/quill.bat"), fs::perms(0600));
-  HostFiles files(DriveTable({{'C', base_}}), base_);
+  tree_.file("QUILL/quill.bat", "old batch");
+  fs::permissions(tree_.at("QUILL/quill.bat"), fs::perms(0600));
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   files.replaceWhole("\\QUILL\\QUILL.BAT", "ECHO OFF\r\nQLR\r\n");
-  EXPECT_EQ(contents("QUILL/quill.bat"), "ECHO OFF\r\nQLR\r\n");
-  EXPECT_EQ(modeOf(at("QUILL/quill.bat")), 0600u);
+  EXPECT_EQ(tree_.read("QUILL/quill.bat"), "ECHO OFF\r\nQLR\r\n");
+  EXPECT_EQ(modeOf(tree_.at("QUILL/quill.bat")), 0600u);
   EXPECT_EQ(names("QUILL"), std::set<std::string>{"quill.bat"});
 
-  fs::permissions(at("QUILL/quill.bat"), fs::perms(0751));
+  fs::permissions(tree_.at("QUILL/quill.bat"), fs::perms(0751));
   files.replaceWhole("\\QUILL\\QUILL.BAT", "");
-  EXPECT_EQ(contents("QUILL/quill.bat"), "");
-  EXPECT_EQ(modeOf(at("QUILL/quill.bat")), 0751u);
+  EXPECT_EQ(tree_.read("QUILL/quill.bat"), "");
+  EXPECT_EQ(modeOf(tree_.at("QUILL/quill.bat")), 0751u);
 }
 
 TEST_F(HostFilesTest, FailedReplaceWholeLeavesNoTemporaryFile) {
-  fs::create_directories(at("QUILL/QUILL.BAT"));  // a directory cannot be replaced by a file
-  HostFiles files(DriveTable({{'C', base_}}), base_);
+  fs::create_directories(tree_.at("QUILL/QUILL.BAT"));  // a directory cannot be replaced by a file
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   const ProgramEnd end = endOf([&] { files.replaceWhole("\\QUILL\\QUILL.BAT", "CLS\r\n"); });
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.message, std::strerror(EISDIR));
@@ -241,46 +225,46 @@ TEST_F(HostFilesTest, FailedReplaceWholeLeavesNoTemporaryFile) {
 }
 
 TEST_F(HostFilesTest, ReplaceWholeMakesANewFileUnderTheUmask) {
-  fs::create_directories(at("QUILL"));
-  HostFiles files(DriveTable({{'C', base_}}), base_);
+  fs::create_directories(tree_.at("QUILL"));
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   const mode_t saved = ::umask(027);
   files.replaceWhole("\\QUILL\\QUILL.BAT", "CLS\r\n");
   ::umask(saved);
-  EXPECT_EQ(contents("QUILL/QUILL.BAT"), "CLS\r\n");
-  EXPECT_EQ(modeOf(at("QUILL/QUILL.BAT")), 0640u);
+  EXPECT_EQ(tree_.read("QUILL/QUILL.BAT"), "CLS\r\n");
+  EXPECT_EQ(modeOf(tree_.at("QUILL/QUILL.BAT")), 0640u);
   EXPECT_EQ(names("QUILL"), std::set<std::string>{"QUILL.BAT"});
 }
 
 TEST_F(HostFilesTest, CurrentDriveChoosesWhereRelativePathsStart) {
-  fs::create_directories(at("c/work"));
-  fs::create_directories(at("d"));
-  HostFiles files(DriveTable({{'C', at("c")}, {'D', at("d")}}), at("c/work"));
+  fs::create_directories(tree_.at("c/work"));
+  fs::create_directories(tree_.at("d"));
+  HostFiles files(DriveTable({{'C', tree_.at("c")}, {'D', tree_.at("d")}}), tree_.at("c/work"));
   EXPECT_EQ(files.currentDrive(), 'C');
   EXPECT_TRUE(files.driveExists('d'));
   EXPECT_FALSE(files.driveExists('Q'));
-  EXPECT_EQ(files.hostPath("X.DAT"), at("c/work/X.DAT"));
-  EXPECT_EQ(files.hostPath("D:X.DAT"), at("d/X.DAT")) << "another drive starts at its root";
+  EXPECT_EQ(files.hostPath("X.DAT"), tree_.at("c/work/X.DAT"));
+  EXPECT_EQ(files.hostPath("D:X.DAT"), tree_.at("d/X.DAT")) << "another drive starts at its root";
 
   files.setCurrentDrive('d');
   EXPECT_EQ(files.currentDrive(), 'D');
   files.close(files.create("Y.DAT"));
-  EXPECT_TRUE(fs::exists(at("d/Y.DAT")));
-  EXPECT_EQ(files.hostPath("\\Y.DAT"), at("d/Y.DAT"));
+  EXPECT_TRUE(fs::exists(tree_.at("d/Y.DAT")));
+  EXPECT_EQ(files.hostPath("\\Y.DAT"), tree_.at("d/Y.DAT"));
 
   files.setCurrentDrive('Q');
   EXPECT_EQ(files.currentDrive(), 'D') << "a drive without a root is not taken";
   files.setCurrentDrive('C');
-  EXPECT_EQ(files.hostPath("X.DAT"), at("c/work/X.DAT"));
+  EXPECT_EQ(files.hostPath("X.DAT"), tree_.at("c/work/X.DAT"));
   EXPECT_EQ(files.hostPath("Q:\\X.DAT"), "");
 }
 
 TEST_F(HostFilesTest, RelativePathsOnAnOuterDriveStartAtItsRoot) {
-  fs::create_directories(at("d/work"));
-  HostFiles files(DriveTable({{'C', base_}, {'D', at("d")}}), at("d/work"));
+  fs::create_directories(tree_.at("d/work"));
+  HostFiles files(DriveTable({{'C', tree_.base()}, {'D', tree_.at("d")}}), tree_.at("d/work"));
   EXPECT_EQ(files.currentDrive(), 'D') << "the longest root holding the working directory";
-  EXPECT_EQ(files.hostPath("X.DAT"), at("d/work/X.DAT"));
+  EXPECT_EQ(files.hostPath("X.DAT"), tree_.at("d/work/X.DAT"));
   files.setCurrentDrive('C');
-  EXPECT_EQ(files.hostPath("X.DAT"), at("X.DAT"))
+  EXPECT_EQ(files.hostPath("X.DAT"), tree_.at("X.DAT"))
       << "C: holds the working directory too, but it is not C:'s own";
 }
 

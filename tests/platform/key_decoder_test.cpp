@@ -4,34 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "support/shown_bytes.h"
 
 namespace platform {
 namespace {
 
-// Bytes as a reader can follow them: ESC for 0x1b, \xNN for the rest.
-std::string shown(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0x1b) {
-      out += "ESC";
-    } else if (byte >= 0x20 && byte < 0x7f) {
-      out += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      out += hex;
-    }
-  }
-  return out;
-}
+using test_support::shownSequence;
 
 std::string names(const std::vector<std::string>& keys) {
   std::string out;
@@ -120,10 +104,10 @@ const std::vector<KeyForms> kContractKeys = {
 TEST(KeyDecoderTest, DecodesEveryKeyInEachFormAndStopsAtItsEnd) {
   for (const KeyForms& key : kContractKeys) {
     for (const char* sequence : key.sequences) {
-      EXPECT_EQ(decodeAtOnce(sequence), key.name) << "input: " << shown(sequence);
+      EXPECT_EQ(decodeAtOnce(sequence), key.name) << "input: " << shownSequence(sequence);
       // The byte after a key is a key of its own.
       EXPECT_EQ(decodeAtOnce(std::string(sequence) + "x"), std::string(key.name) + " x")
-          << "input: " << shown(sequence) << "x";
+          << "input: " << shownSequence(sequence) << "x";
     }
   }
 }
@@ -142,7 +126,8 @@ struct TimedCase {
 std::string describe(const TimedCase& c) {
   std::string out = c.what;
   out += ":";
-  for (const Step& step : c.steps) out += " [" + shown(step.bytes) + "]@" + std::to_string(step.atMs);
+  for (const Step& step : c.steps)
+    out += " [" + shownSequence(step.bytes) + "]@" + std::to_string(step.atMs);
   return out;
 }
 
@@ -262,13 +247,14 @@ TEST(KeyDecoderTest, NeverGivesMoreKeysThanBytesNorAnythingButKeyTexts) {
       now += static_cast<int64_t>(random() % 40);
       decoder.feed(bytes, now);
       bytesIn += bytes.size();
-      input += "[" + shown(bytes) + "]@" + std::to_string(now) + " ";
+      input += "[" + shownSequence(bytes) + "]@" + std::to_string(now) + " ";
       for (auto& key : decoder.take(now)) keys.push_back(key);
       EXPECT_LE(keys.size(), bytesIn) << input;
     }
     for (auto& key : decoder.take(now + 1000)) keys.push_back(key);
     EXPECT_LE(keys.size(), bytesIn) << input;
-    for (const auto& key : keys) EXPECT_TRUE(isKeyText(key)) << shown(key) << " from " << input;
+    for (const auto& key : keys)
+      EXPECT_TRUE(isKeyText(key)) << shownSequence(key) << " from " << input;
     EXPECT_FALSE(decoder.deadline().has_value()) << input;
   }
 }
@@ -305,7 +291,8 @@ TEST(KeyNameTest, NamesKeysTheWayFailuresShouldReadThem) {
       {"\r", "Enter"},  {"\x1b", "Esc"}, {"\b", "Backspace"}, {"\t", "Tab"},
       {"\x01", "Ctrl+A"}, {"\x1a", "Ctrl+Z"}, {"A", "A"}, {"\x82", "\\x82"}, {"\x7f", "\\x7F"},
   };
-  for (const auto& [text, name] : cases) EXPECT_EQ(keyName(text), name) << "key text: " << shown(text);
+  for (const auto& [text, name] : cases)
+    EXPECT_EQ(keyName(text), name) << "key text: " << shownSequence(text);
 }
 
 }  // namespace

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "support/shown_bytes.h"
 
 namespace platform {
 namespace {
+
+using test_support::shownSequence;
 
 // How a description numbers its modified function keys: the kf number of
 // Shift+F1, Ctrl+F1 and Alt+F1 (0 where it has none).
@@ -33,23 +36,6 @@ const TerminalCase kTerminals[] = {
     {"screen-256color", 0, 0, 0},
     {"linux", 11, 0, 0},  // Shift+F1 to F10 send F11 to F20 on the console
 };
-
-std::string shown(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0x1b) {
-      out += "ESC";
-    } else if (byte >= 0x20 && byte < 0x7f) {
-      out += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      out += hex;
-    }
-  }
-  return out;
-}
 
 // One escape of infocmp's string notation, starting after the backslash.
 char unescapeOne(const std::string& text, size_t& i) {
@@ -158,7 +144,7 @@ TEST_P(TerminfoKeysTest, EveryKeyCapabilityDecodesToItsPcKey) {
     const std::string now = names(decoder.take(0));
     const std::string later = names(decoder.take(1000));
     const std::optional<std::string> expected = expectedKeys(GetParam(), cap, sequence);
-    const std::string where = cap + "=" + shown(sequence);
+    const std::string where = cap + "=" + shownSequence(sequence);
     if (!expected) {  // positions of the keypad: one key at most, or nothing
       EXPECT_EQ((now + later).find(' '), std::string::npos) << where << " gave " << now << later;
       continue;

@@ -1,15 +1,12 @@
 // Test helpers for screens: a rectangle of the video page as two planes,
 // the characters (code page 437 shown as UTF-8 glyphs) and the attributes
-// (one legend letter each), and a scripted host that lets a test look at
-// the screen each time the program waits.
+// (one legend letter each), and builders of the expected planes.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 
-#include "platform/scripted_host.h"
 #include "platform/video.h"
 
 namespace screen_test {
@@ -66,15 +63,5 @@ inline std::string rep(const std::string& piece, int count) {
   for (int i = 0; i < count; ++i) text += piece;
   return text;
 }
-
-// Calls onWait each time the program waits for a key, before the wait.
-class WatchedHost : public platform::ScriptedHost {
- public:
-  std::function<void()> onWait;
-  void waitForKey(int maxMs) override {
-    if (onWait) onWait();
-    ScriptedHost::waitForKey(maxMs);
-  }
-};
 
 }  // namespace screen_test

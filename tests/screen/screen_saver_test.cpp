@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "screen_planes.h"
+#include "support/screen_watch.h"
 
 namespace screen {
 namespace {
@@ -36,7 +36,7 @@ Seen look(const platform::ScriptedHost& host) {
 }
 
 // Runs the saver and notes each new place of the message.
-std::vector<Seen> runSaver(screen_test::WatchedHost& host) {
+std::vector<Seen> runSaver(test_support::WatchedHost& host) {
   std::vector<Seen> places;
   host.onWait = [&] {
     const Seen now = look(host);
@@ -48,7 +48,7 @@ std::vector<Seen> runSaver(screen_test::WatchedHost& host) {
 }
 
 TEST(ScreenSaver, FirstPlaceIsRow4Column7OnABlankScreen) {
-  screen_test::WatchedHost host;
+  test_support::WatchedHost host;
   host.console().setColours(14, 1);
   host.video().setCell(10, 10, 'x', 0x1E);
   host.idle(100);
@@ -62,7 +62,7 @@ TEST(ScreenSaver, FirstPlaceIsRow4Column7OnABlankScreen) {
 }
 
 TEST(ScreenSaver, LaterPlacesComeFromTheRandomValuesEveryMoveSpan) {
-  screen_test::WatchedHost host;
+  test_support::WatchedHost host;
   for (double r : {0.0, 0.0, 0.999, 0.999, 0.5, 0.25, 0.95, 0.05}) host.queueRandom(r);
   host.idle(3 * kSaverMoveMs + 100);
   host.keys("x");
@@ -81,7 +81,7 @@ TEST(ScreenSaver, LaterPlacesComeFromTheRandomValuesEveryMoveSpan) {
 }
 
 TEST(ScreenSaver, PlacesStayWithinRows1To20AndColumns1To54) {
-  screen_test::WatchedHost host;
+  test_support::WatchedHost host;
   host.idle(40 * kSaverMoveMs);
   host.keys("x");
   const std::vector<Seen> places = runSaver(host);
@@ -103,7 +103,7 @@ TEST(ScreenSaver, AnyKeyEndsItIsConsumedAndLeavesAClearedScreen) {
       {"F1", std::string{'\0', 59}},      {"Up", std::string{'\0', 72}},
   };
   for (const auto& c : cases) {
-    screen_test::WatchedHost host;
+    test_support::WatchedHost host;
     host.idle(kSaverMoveMs + 1000);
     host.key(c.key);
     host.keys("z");

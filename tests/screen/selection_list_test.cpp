@@ -10,6 +10,7 @@
 #include "platform/scripted_host.h"
 #include "screen/screen_saver.h"
 #include "screen_planes.h"
+#include "support/screen_watch.h"
 
 namespace screen {
 namespace {
@@ -178,7 +179,7 @@ TEST(SelectionList, ClockLineAt140509) {
 }
 
 TEST(SelectionList, ClockLineIsRedrawnAtTheReadingThatBringsTheKey) {
-  screen_test::WatchedHost host;
+  test_support::WatchedHost host;
   int waits = 0;
   host.onWait = [&] { ++waits; };
   host.idle(2000);
@@ -196,7 +197,7 @@ struct IdleRun {
   platform::LocalTime saverStart;
 };
 
-IdleRun runIdle(screen_test::WatchedHost& host) {
+IdleRun runIdle(test_support::WatchedHost& host) {
   IdleRun run;
   host.onWait = [&] {
     if (!run.saverSeen && host.rowText(4, 7, 32) == kSaverMessage) {
@@ -218,7 +219,7 @@ TEST(SelectionList, IdleTimeoutComparesMinutesOnly) {
       {59, 59, 500, 15, 3},
   };
   for (const auto& c : cases) {
-    screen_test::WatchedHost host;
+    test_support::WatchedHost host;
     host.setTime({2026, 12, 20, 14, c.minute, c.second, c.millisecond});
     host.idle(10 * 60 * 1000);
     host.keys("x");
@@ -237,7 +238,7 @@ TEST(SelectionList, IdleTimeoutComparesMinutesOnly) {
 }
 
 TEST(SelectionList, KeyJustBeforeTheTimeoutIsTaken) {
-  screen_test::WatchedHost host;
+  test_support::WatchedHost host;
   host.setTime({2026, 12, 20, 14, 10, 0, 0});
   host.idle(179'999);
   host.keys("\r");
@@ -247,7 +248,7 @@ TEST(SelectionList, KeyJustBeforeTheTimeoutIsTaken) {
 }
 
 TEST(SelectionList, KeyAtTheReadingThatReachesTheTimeoutIsDropped) {
-  screen_test::WatchedHost host;
+  test_support::WatchedHost host;
   host.setTime({2026, 12, 20, 14, 10, 0, 0});
   host.idle(180'000);
   host.keys("\r");  // read at 14:13:00.000 and dropped
@@ -260,7 +261,7 @@ TEST(SelectionList, KeyAtTheReadingThatReachesTheTimeoutIsDropped) {
 }
 
 TEST(SelectionList, EveryKeyStartsANewIdleWait) {
-  screen_test::WatchedHost host;
+  test_support::WatchedHost host;
   host.setTime({2026, 12, 20, 14, 10, 0, 0});
   host.idle(150'000);
   host.keys("z");  // at 14:12:30, beeps, the wait starts again at minute 12

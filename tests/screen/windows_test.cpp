@@ -7,6 +7,7 @@
 #include "platform/scripted_host.h"
 #include "screen/text_output.h"
 #include "screen_planes.h"
+#include "support/screen_watch.h"
 
 namespace screen {
 namespace {
@@ -193,7 +194,7 @@ TEST(DrawBackdrop, FramedTitleShadedFillAndDivider) {
 }
 
 TEST(AskKey, RefusesSpaceAndArrowsWithErrorTonesAndKeepsTheQuestion) {
-  screen_test::WatchedHost host;
+  test_support::WatchedHost host;
   struct Seen {
     std::string text;
     int row, column;

@@ -5,13 +5,9 @@
 #include "shell/launch_entry.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,11 +16,15 @@
 #include "platform/scripted_host.h"
 #include "store/option_record.h"
 #include "store/page_store.h"
+#include "support/records.h"
+#include "support/screen_watch.h"
+#include "support/temp_dir.h"
 
 namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::WatchedHost;
 
 // A record as it comes from a page file: every field at its full width.
 store::OptionRecord entry(const std::string& title, const std::string& drive,
@@ -119,45 +119,20 @@ TEST(WithoutFirstMarker, RemovesOnlyTheFirst) {
   for (const auto& c : cases) EXPECT_EQ(withoutFirstMarker(c.title), c.expected) << c.title;
 }
 
-// A scripted host that lets a test look at the screen when the program waits.
-class WatchedHost : public platform::ScriptedHost {
- public:
-  using ScriptedHost::ScriptedHost;
-  std::function<void()> onWait;
-  void waitForKey(int maxMs) override {
-    if (onWait) onWait();
-    ScriptedHost::waitForKey(maxMs);
-  }
-};
-
 // Drives C and D on temporary directories; the menu runs in \QUILL of one.
 class LaunchEntryTest : public ::testing::Test {
  protected:
   LaunchEntryTest() {
-    std::string pattern = "/tmp/quill-launch-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-    fs::create_directories(base_ + "/C/QUILL");
-    fs::create_directories(base_ + "/D/QUILL");
+    tree_.dir("C/QUILL");
+    tree_.dir("D/QUILL");
   }
-  ~LaunchEntryTest() override { fs::remove_all(base_); }
 
-  std::string at(const std::string& relative) const { return base_ + "/" + relative; }
-  void put(const std::string& relative, const std::string& bytes) const {
-    std::ofstream(at(relative), std::ios::binary) << bytes;
-  }
-  std::string contents(const std::string& relative) const {
-    std::ifstream in(at(relative), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   // A main page of the records on drive `drive`, the menu started there.
   platform::HostFiles& startOn(char drive, const std::vector<store::OptionRecord>& records) {
-    std::string bytes;
-    for (const auto& record : records) bytes += record.toBytes();
     const std::string quill = std::string(1, drive) + "/QUILL";
-    put(quill + "/QUILL.DAT", bytes);
-    files_.emplace(platform::DriveTable({{'C', at("C")}, {'D', at("D")}}), at(quill));
+    tree_.file(quill + "/QUILL.DAT", test_support::pageOf(records));
+    files_.emplace(platform::DriveTable({{'C', tree_.at("C")}, {'D', tree_.at("D")}}),
+                   tree_.at(quill));
     return *files_;
   }
   // Opens the main page and launches record `number`; the ProgramEnd, if any.
@@ -173,7 +148,7 @@ class LaunchEntryTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  std::string base_;
+  test_support::TempDir tree_{"launch"};
   std::optional<platform::HostFiles> files_;
   store::PageState page_;
 };
@@ -195,7 +170,7 @@ bool screenIsClearWhiteOnBlack(platform::ScriptedHost& host) {
 TEST_F(LaunchEntryTest, WritesTheBatchClearsTheScreenAndEnds) {
   platform::HostFiles& files =
       startOn('C', {entry("^Editor", "C", "ED", "ED", "N", "N"), kWordProcessor});
-  put("C/QUILL/QUILL.BAT", std::string(2000, 'x'));  // an old, longer batch
+  tree_.file("C/QUILL/QUILL.BAT", std::string(2000, 'x'));  // an old, longer batch
   platform::ScriptedHost host(&files);
   scribble(host.video());
   host.keys("q");  // typed ahead: the launch asks for nothing
@@ -204,7 +179,7 @@ TEST_F(LaunchEntryTest, WritesTheBatchClearsTheScreenAndEnds) {
   ASSERT_TRUE(end.has_value()) << "launchEntry returned";
   EXPECT_EQ(end->status, 0);
   EXPECT_EQ(end->message, "");
-  EXPECT_EQ(contents("C/QUILL/QUILL.BAT"), launchBatchText(kWordProcessor, "", 'C'));
+  EXPECT_EQ(tree_.read("C/QUILL/QUILL.BAT"), launchBatchText(kWordProcessor, "", 'C'));
   EXPECT_TRUE(screenIsClearWhiteOnBlack(host));
   EXPECT_EQ(host.console().foreground(), 7);
   EXPECT_EQ(host.console().background(), 0);
@@ -225,7 +200,7 @@ TEST_F(LaunchEntryTest, LowerCaseOptionFlagAsksForOptions) {
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->status, 0);
   EXPECT_EQ(windowTitleRow, "] Option [");
-  EXPECT_EQ(contents("C/QUILL/QUILL.BAT"), launchBatchText(record, "/S REPORT.TXT", 'C'));
+  EXPECT_EQ(tree_.read("C/QUILL/QUILL.BAT"), launchBatchText(record, "/S REPORT.TXT", 'C'));
   EXPECT_TRUE(screenIsClearWhiteOnBlack(host));
 }
 
@@ -236,20 +211,20 @@ TEST_F(LaunchEntryTest, MenuOnAnotherDriveReturnsThere) {
   platform::ScriptedHost host(&files);
 
   ASSERT_TRUE(launch(host, 1).has_value());
-  EXPECT_FALSE(fs::exists(at("C/QUILL/QUILL.BAT")));
-  const std::string written = contents("D/QUILL/QUILL.BAT");
+  EXPECT_FALSE(fs::exists(tree_.at("C/QUILL/QUILL.BAT")));
+  const std::string written = tree_.read("D/QUILL/QUILL.BAT");
   EXPECT_EQ(written, launchBatchText(record, "", 'D'));
   EXPECT_NE(written.find("\r\nD:\r\nCD\\QUILL\r\nQLR\r\n"), std::string::npos) << written;
 }
 
 TEST_F(LaunchEntryTest, ClearedEntryWritesNothingAndReturns) {
   platform::HostFiles& files = startOn('C', {entry("^Old entry", "*", "", "", "N", "N")});
-  put("C/QUILL/QUILL.BAT", "OLD\r\n");
+  tree_.file("C/QUILL/QUILL.BAT", "OLD\r\n");
   platform::ScriptedHost host(&files);
   scribble(host.video());
 
   EXPECT_FALSE(launch(host, 1).has_value());
-  EXPECT_EQ(contents("C/QUILL/QUILL.BAT"), "OLD\r\n");
+  EXPECT_EQ(tree_.read("C/QUILL/QUILL.BAT"), "OLD\r\n");
   EXPECT_EQ(page_.working.programTitle, store::fitToWidth("Old entry", store::kTitleWidth - 1));
   EXPECT_EQ(host.video().charAt(1, 1), '#') << "the screen stays as it was";
   store::closePage(files, page_);
@@ -262,7 +237,7 @@ TEST_F(LaunchEntryTest, MissingQuillDirectoryEndsWithPathNotFound) {
   page_.pageExtension = "DAT";
   store::openPage(files, page_);
   page_.currentRecordNumber = 1;
-  fs::rename(at("C/QUILL"), at("C/ELSEWHERE"));
+  fs::rename(tree_.at("C/QUILL"), tree_.at("C/ELSEWHERE"));
 
   try {
     launchEntry(host, page_);
@@ -271,7 +246,7 @@ TEST_F(LaunchEntryTest, MissingQuillDirectoryEndsWithPathNotFound) {
     EXPECT_EQ(end.status, 1);
     EXPECT_EQ(end.message, "Path not found");
   }
-  EXPECT_FALSE(fs::exists(at("C/QUILL")));
+  EXPECT_FALSE(fs::exists(tree_.at("C/QUILL")));
 }
 
 }  // namespace

@@ -2,15 +2,14 @@
 // the menu again in place, commands coming back to a fresh pass, and Quit
 // with its exit batch, its wait for the next second and its failures.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
-#include "platform/host_files.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "shell/main_loop.h"
+#include "support/temp_drive.h"
 
 namespace shell {
 namespace {
@@ -22,16 +21,7 @@ using platform::ScriptExhausted;
 
 class MainLoop : public ::testing::Test {
  protected:
-  void SetUp() override {
-    drive_ = fs::temp_directory_path() / ("quill-shell-" + std::to_string(getpid()));
-    fs::remove_all(drive_);
-    fs::create_directories(drive_ / "QUILL");
-    files_ = std::make_unique<platform::HostFiles>(
-        platform::DriveTable({{'C', drive_.string()}}), (drive_ / "QUILL").string());
-    host_ = std::make_unique<platform::ScriptedHost>(files_.get());
-    host_->setIdleAllowance(0);
-  }
-  void TearDown() override { fs::remove_all(drive_); }
+  MainLoop() { host_->setIdleAllowance(0); }
 
   // Keys typed after the menu is up: the start of each pass flushes the
   // keyboard, so a script's keys wait for the first list.
@@ -57,14 +47,10 @@ class MainLoop : public ::testing::Test {
     ADD_FAILURE() << "the menu did not end";
     return {};
   }
-  std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
 
-  fs::path drive_;
-  std::unique_ptr<platform::HostFiles> files_;
-  std::unique_ptr<platform::ScriptedHost> host_;
+  test_support::TempDrive drive_{"shell"};
+  std::unique_ptr<platform::ScriptedHost> host_ =
+      std::make_unique<platform::ScriptedHost>(&drive_.files());
   MenuState state_;
 };
 
@@ -119,19 +105,19 @@ TEST_F(MainLoop, QuitWritesTheExitBatchAndEndsAtTheNextSecond) {
     EXPECT_EQ(end.status, 0);
     EXPECT_GE(waited, c.minMs) << "quit at second " << c.second;
     EXPECT_LE(waited, c.maxMs) << "quit at second " << c.second;
-    EXPECT_EQ(slurp(drive_ / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
+    EXPECT_EQ(drive_.contents("QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
   }
 }
 
 TEST_F(MainLoop, QuitReplacesAnEarlierBatchFile) {
-  std::ofstream(drive_ / "QUILL" / "QUILL.BAT") << "C:\r\nCD\\GAMES\r\nPLAY\r\nCD\\QUILL\r\nQLR\r\n";
+  drive_.put("QUILL.BAT", "C:\r\nCD\\GAMES\r\nPLAY\r\nCD\\QUILL\r\nQLR\r\n");
   typeLater("Q");
   EXPECT_EQ(runUntilEnd().status, 0);
-  EXPECT_EQ(slurp(drive_ / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
+  EXPECT_EQ(drive_.contents("QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
 }
 
 TEST_F(MainLoop, QuitWithoutTheMenuDirectoryEndsWithPathNotFound) {
-  fs::remove_all(drive_ / "QUILL");
+  fs::remove_all(drive_.quill());
   typeLater("q");
   const ProgramEnd end = runUntilEnd();
   EXPECT_EQ(end.status, 1);

@@ -5,11 +5,9 @@
 #include "shell/password_area.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +17,7 @@
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "store/scramble.h"
+#include "support/temp_drive.h"
 
 namespace shell {
 namespace {
@@ -64,26 +63,12 @@ TEST(PasswordAreaConstant, TagAndFillerAsBuilt) {
 // \QUILL, the working directory.
 class PasswordAreaTest : public ::testing::Test {
  protected:
-  ~PasswordAreaTest() override { fs::remove_all(base_); }
-
-  static std::string makeDrive() {
-    std::string pattern = "/tmp/quill-area-XXXXXX";
-    const std::string base = fs::canonical(::mkdtemp(pattern.data())).string();
-    fs::create_directories(base + "/QUILL");
-    return base;
-  }
-
-  std::string path() const { return base_ + "/QUILL/" + kFake; }
-  void put(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
-  std::string contents() const {
-    std::ifstream in(path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string path() const { return drive_.path(kFake); }
+  void put(const std::string& bytes) const { drive_.put(kFake, bytes); }
+  std::string contents() const { return drive_.contents(kFake); }
   std::set<std::string> names() const {
     std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(base_ + "/QUILL"))
+    for (const auto& entry : fs::directory_iterator(drive_.quill()))
       found.insert(entry.path().filename().string());
     return found;
   }
@@ -113,9 +98,8 @@ class PasswordAreaTest : public ::testing::Test {
     return {};
   }
 
-  const std::string base_ = makeDrive();
-  platform::HostFiles files_{platform::DriveTable({{'C', base_}}), base_ + "/QUILL"};
-  platform::ScriptedHost host_{&files_};
+  test_support::TempDrive drive_{"area"};
+  platform::ScriptedHost host_{&drive_.files()};
 };
 
 TEST_F(PasswordAreaTest, AsBuiltIsNotInitialised) {
@@ -132,7 +116,7 @@ TEST_F(PasswordAreaTest, WrittenAreaReadsBackAndNothingElseChanges) {
     putExecutable(3000);
     const std::string before = contents();
     const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
-    writePasswordArea(files_, password + '\0', kFake, position);
+    writePasswordArea(drive_.files(), password + '\0', kFake, position);
 
     const std::string after = contents();
     ASSERT_EQ(after.size(), before.size()) << password;
@@ -154,7 +138,7 @@ TEST_F(PasswordAreaTest, WrittenAreaReadsBackAndNothingElseChanges) {
 TEST_F(PasswordAreaTest, CheckValueStoredLowByteFirst) {
   putExecutable(10);
   const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
-  writePasswordArea(files_, std::string("abc\0", 4), kFake, position);
+  writePasswordArea(drive_.files(), std::string("abc\0", 4), kFake, position);
   const std::string area = plainArea(position);
   EXPECT_EQ(static_cast<unsigned char>(area[8]), 0x02);
   EXPECT_EQ(static_cast<unsigned char>(area[9]), 0x62);
@@ -178,7 +162,7 @@ TEST_F(PasswordAreaTest, ChangedBytesOfPasswordOrCheckValueAlterTheArea) {
   for (const Case& c : cases) {
     putExecutable(500);
     const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
-    writePasswordArea(files_, std::string("abc\0", 4), kFake, position);
+    writePasswordArea(drive_.files(), std::string("abc\0", 4), kFake, position);
     setPlainAreaByte(position, c.index, c.plain);
     const PasswordAreaReading reading = readPasswordArea(host_, kFake);
     EXPECT_EQ(reading.areaAltered, c.altered) << c.name;
@@ -222,7 +206,7 @@ TEST_F(PasswordAreaTest, NoMarkerEndsTheProgramAndTouchesNothing) {
     fs::remove(path());
     if (c.exists) put(c.bytes);
     const auto namesBefore = names();
-    platform::ScriptedHost host(&files_);
+    platform::ScriptedHost host(&drive_.files());
     const platform::ProgramEnd end = endOf([&] { readPasswordArea(host, kFake); });
     EXPECT_EQ(end.status, 1) << c.name;
     EXPECT_EQ(end.message, kMarkerMissingMessage) << c.name;
@@ -290,7 +274,7 @@ TEST_F(PasswordAreaTest, FirstRunAnswers) {
   };
   for (const Case& c : cases) {
     putExecutable(64);
-    platform::ScriptedHost host(&files_);
+    platform::ScriptedHost host(&drive_.files());
     const uint64_t position = readPasswordArea(host, kFake).areaPosition;
     host.keys(c.keys);
     host.keys(" ");
@@ -317,7 +301,7 @@ TEST_F(PasswordAreaTest, ReplacedFileKeepsItsPermissionsAndLeavesNoTemporaryFile
   putExecutable(100);
   fs::permissions(path(), fs::perms(0755));
   const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
-  writePasswordArea(files_, std::string("pw\0", 3), kFake, position);
+  writePasswordArea(drive_.files(), std::string("pw\0", 3), kFake, position);
   EXPECT_EQ(fs::status(path()).permissions(), fs::perms(0755));
   EXPECT_EQ(names(), std::set<std::string>{kFake});
   EXPECT_EQ(readPasswordArea(host_, kFake).ownerPassword, "pw");
@@ -340,9 +324,9 @@ TEST_F(PasswordAreaTest, FileItsUserMayNotWriteIsRefusedAndUnchanged) {
 TEST_F(PasswordAreaTest, OwnExecutableNameIsTheRunningProgram) {
   const std::string own = fs::read_symlink("/proc/self/exe").string();
   for (const char* name : {"QUILLPW.EXE", "quillpw.exe", "QuillPW.Exe"}) {
-    EXPECT_EQ(files_.hostPath(name), own) << name;
+    EXPECT_EQ(drive_.files().hostPath(name), own) << name;
   }
-  EXPECT_EQ(files_.hostPath("QUILLPW.EX"), base_ + "/QUILL/QUILLPW.EX");
+  EXPECT_EQ(drive_.files().hostPath("QUILLPW.EX"), drive_.path("QUILLPW.EX"));
   // This test program is built as the secured edition: its own file holds
   // the area as built.
   const PasswordAreaReading reading = readPasswordArea(host_, kOwnExecutable);

@@ -12,6 +12,7 @@
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/option_record.h"
+#include "support/screen_watch.h"
 
 namespace shell {
 namespace {
@@ -20,7 +21,7 @@ using screen_test::attrPlane;
 using screen_test::charPlane;
 using screen_test::lines;
 using screen_test::rep;
-using screen_test::WatchedHost;
+using test_support::WatchedHost;
 
 const std::string kLeft{'\0', 75}, kRight{'\0', 77}, kHome{'\0', 71}, kEnd{'\0', 79},
     kIns{'\0', 82}, kDel{'\0', 83}, kCtrlLeft{'\0', 115}, kCtrlRight{'\0', 116}, kUp{'\0', 72},

@@ -4,17 +4,12 @@
 // entry passwords (page links and sub-page entries too), the credits box
 // and the error sound of this edition.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/host_files.h"
 #include "platform/keys.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -24,12 +19,18 @@
 #include "store/credits.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
+#include "support/records.h"
+#include "support/screen_watch.h"
+#include "support/temp_drive.h"
 
 namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::VideoMemory;
+using test_support::pageOf;
+using test_support::sameScreen;
+using test_support::textAt;
 
 const std::string kOwner = "owner";
 const std::string kPrompt = " Enter Password Please [        ] ";
@@ -50,12 +51,6 @@ store::OptionRecord entry(const std::string& title, const std::string& runName,
   return r;
 }
 
-std::string pageOf(const std::vector<store::OptionRecord>& records) {
-  std::string bytes;
-  for (const auto& r : records) bytes += r.toBytes();
-  return bytes;
-}
-
 // Main page: hot keys a, b, d, l (a page link to QUILL.004), u, o.
 const std::string kMain = pageOf({
     entry("^Alpha", "ALPHA.EXE", "pass"),   // lower-case start: asked
@@ -68,17 +63,6 @@ const std::string kMain = pageOf({
 const std::string kSub = pageOf({entry("^Inner", "INNER.EXE", "in"),
                                  entry("^Free", "FREE.EXE", "")});
 
-bool sameScreen(const VideoMemory& a, const VideoMemory& b) {
-  return std::equal(a.cells(), a.cells() + 4000, b.cells());
-}
-
-std::string textAt(const VideoMemory& video, int row, int from, int to) {
-  std::string text;
-  for (int column = from; column <= to; ++column)
-    text += static_cast<char>(video.charAt(row, column));
-  return text;
-}
-
 bool shows(const VideoMemory& video, const std::string& text) {
   for (int row = 1; row <= 25; ++row)
     if (textAt(video, row, 1, 80).find(text) != std::string::npos) return true;
@@ -87,25 +71,14 @@ bool shows(const VideoMemory& video, const std::string& text) {
 
 class SecuredEdition : public ::testing::Test {
  protected:
-  SecuredEdition() {
-    std::string pattern = "/tmp/quill-secured-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-    fs::create_directory(quill());
-    files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}), quill());
-    fresh();
-  }
-  ~SecuredEdition() override {
-    host_.reset();
-    files_.reset();
-    fs::remove_all(base_);
-  }
+  SecuredEdition() { fresh(); }
 
   // Files as at the start of every case, a new console and a new run.
   void fresh() {
-    put("QUILL.DAT", kMain);
-    put("QUILL.004", kSub);
-    fs::remove(quill() + "/QUILL.BAT");
-    host_ = std::make_unique<platform::ScriptedHost>(files_.get());
+    drive_.put("QUILL.DAT", kMain);
+    drive_.put("QUILL.004", kSub);
+    fs::remove(drive_.path("QUILL.BAT"));
+    host_ = std::make_unique<platform::ScriptedHost>(&drive_.files());
     host_->setIdleAllowance(0);
     host_->setTime(platform::LocalTime{2026, 12, 20, 10, 0, 0, 0});
     state_ = MenuState{};
@@ -133,7 +106,7 @@ class SecuredEdition : public ::testing::Test {
   // The screen of a fresh main-loop pass after the first: the backdrop and
   // the main menu, without the credits box.
   VideoMemory freshPass() {
-    platform::ScriptedHost reference(files_.get());
+    platform::ScriptedHost reference(&drive_.files());
     reference.setIdleAllowance(0);
     reference.setTime(platform::LocalTime{2026, 12, 20, 10, 0, 0, 0});
     MenuState state;
@@ -146,21 +119,9 @@ class SecuredEdition : public ::testing::Test {
     return reference.video();
   }
 
-  std::string quill() const { return base_ + "/QUILL"; }
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string contents(const std::string& name) const {
-    std::ifstream in(quill() + "/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  bool exists(const std::string& name) const { return fs::exists(quill() + "/" + name); }
   platform::ScriptedHost& host() { return *host_; }
 
-  std::string base_;
-  std::unique_ptr<platform::HostFiles> files_;
+  test_support::TempDrive drive_{"secured"};
   std::unique_ptr<platform::ScriptedHost> host_;
   MenuState state_;
   platform::ProgramEnd end_;
@@ -233,7 +194,7 @@ TEST_F(SecuredEdition, HelpAndProgramsMenuNeverAskForTheOwnerPassword) {
     EXPECT_EQ(state_.enteredPassword, "") << c.name << ": no prompt was answered";
     if (c.groups.back() == "o") {
       EXPECT_TRUE(ended) << c.name;
-      EXPECT_NE(contents("QUILL.BAT").find("OPEN.EXE"), std::string::npos) << c.name;
+      EXPECT_NE(drive_.contents("QUILL.BAT").find("OPEN.EXE"), std::string::npos) << c.name;
     } else {
       EXPECT_FALSE(ended) << c.name;
       EXPECT_TRUE(sameScreen(host().video(), freshPass())) << c.name;
@@ -265,28 +226,28 @@ TEST_F(SecuredEdition, OwnerPasswordGuardsEditAddDeleteMoveAndQuit) {
     for (const Answer& a : answers) {
       SCOPED_TRACE("item " + item + ", answer " + a.name);
       fresh();
-      put("QUILL.BAT", kEarlierBatch);
+      drive_.put("QUILL.BAT", kEarlierBatch);
       typeLater(item + a.keys);
       const bool ended = run();
       EXPECT_TRUE(host().scriptDone());
-      EXPECT_EQ(contents("QUILL.DAT"), kMain);
-      EXPECT_EQ(contents("QUILL.004"), kSub);
+      EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
+      EXPECT_EQ(drive_.contents("QUILL.004"), kSub);
       const bool quits = item == "q" || item == "Q";
       if (!a.accepted) {
         EXPECT_FALSE(ended);
         EXPECT_TRUE(sameScreen(host().video(), freshPass()))
             << "not the backdrop and main menu of a fresh pass:\n"
             << screen_test::charPlane(host().video(), 1, 1, 25, 80);
-        EXPECT_EQ(contents("QUILL.BAT"), kEarlierBatch);
+        EXPECT_EQ(drive_.contents("QUILL.BAT"), kEarlierBatch);
       } else if (quits) {
         EXPECT_TRUE(ended);
         EXPECT_EQ(end_.status, 0);
-        EXPECT_EQ(contents("QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
+        EXPECT_EQ(drive_.contents("QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
       } else {
         EXPECT_FALSE(ended);
         EXPECT_TRUE(shows(host().video(), "Alpha")) << "the command's list of the main page";
         EXPECT_FALSE(sameScreen(host().video(), freshPass()));
-        EXPECT_EQ(contents("QUILL.BAT"), kEarlierBatch);
+        EXPECT_EQ(drive_.contents("QUILL.BAT"), kEarlierBatch);
       }
     }
   }
@@ -322,17 +283,17 @@ TEST_F(SecuredEdition, EntryPasswordsBeforeALaunch) {
     for (const std::string& group : c.groups) typeLater(group);
     const bool ended = run();
     EXPECT_TRUE(host().scriptDone()) << "a prompt too many or too few";
-    EXPECT_EQ(contents("QUILL.DAT"), kMain);
-    EXPECT_EQ(contents("QUILL.004"), kSub);
+    EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
+    EXPECT_EQ(drive_.contents("QUILL.004"), kSub);
     if (c.launched.empty()) {
       EXPECT_FALSE(ended);
-      EXPECT_FALSE(exists("QUILL.BAT")) << "nothing is written";
+      EXPECT_FALSE(drive_.exists("QUILL.BAT")) << "nothing is written";
       EXPECT_TRUE(sameScreen(host().video(), freshPass())) << "back to the main menu";
     } else {
       ASSERT_TRUE(ended);
       EXPECT_EQ(end_.status, 0);
-      EXPECT_NE(contents("QUILL.BAT").find(c.launched), std::string::npos)
-          << contents("QUILL.BAT");
+      EXPECT_NE(drive_.contents("QUILL.BAT").find(c.launched), std::string::npos)
+          << drive_.contents("QUILL.BAT");
     }
   }
 }

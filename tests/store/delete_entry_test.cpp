@@ -3,27 +3,30 @@
 // deleted with their sub-page file (in that order) or entered to clear one
 // of their entries, every other answer changing nothing, and the screen.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/host_files.h"
 #include "platform/keys.h"
 #include "platform/scripted_host.h"
 #include "store/maintenance.h"
+#include "store/maintenance_fixture.h"
+#include "support/records.h"
+#include "support/screen_watch.h"
+#include "support/temp_drive.h"
 
 namespace store {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string blanks(size_t n) { return std::string(n, ' '); }
+using test_support::blanks;
+using test_support::pageOf;
+using test_support::sameScreen;
+using test_support::textAt;
+using test_support::WatchingHost;
 
 // The host's files, with a look at the disk just before each removal.
 class WatchedFiles : public platform::Files {
@@ -62,45 +65,15 @@ class WatchedFiles : public platform::Files {
   platform::Files& inner_;
 };
 
-// Keeps a copy of the screen each time the program waits for a key.
-class WatchingHost : public platform::ScriptedHost {
- public:
-  explicit WatchingHost(platform::Files* files) : ScriptedHost(files) {
-    setIdleAllowance(5000);
-  }
-  void waitForKey(int maxMs) override {
-    waits.push_back(video());
-    ScriptedHost::waitForKey(maxMs);
-  }
-  std::vector<platform::VideoMemory> waits;
-};
-
-std::string textAt(const platform::VideoMemory& video, int row, int from, int to) {
-  std::string text;
-  for (int column = from; column <= to; ++column)
-    text += static_cast<char>(video.charAt(row, column));
-  return text;
-}
-
-bool sameScreen(const platform::VideoMemory& a, const platform::VideoMemory& b) {
-  return std::equal(a.cells(), a.cells() + 4000, b.cells());
-}
-
 const std::string kPassword = "pw\xC1\xC2\x01   ";
 
 OptionRecord program(const std::string& title, const std::string& drive) {
-  return OptionRecord{title, drive, "APPS", "RUN.EXE", " ", "Y", kPassword};
+  return test_support::programRecord(title, drive, kPassword);
 }
 OptionRecord link(const std::string& title) {
-  return OptionRecord{title, "p", blanks(32), blanks(32), " ", " ", kPassword};
+  return test_support::linkRecord(title, kPassword, "p");
 }
-const OptionRecord kCleared{blanks(26), "*", blanks(32), blanks(32), " ", " ", blanks(8)};
-
-std::string pageOf(const std::vector<OptionRecord>& records) {
-  std::string bytes;
-  for (const OptionRecord& r : records) bytes += r.toBytes();
-  return bytes;
-}
+const OptionRecord kCleared = test_support::clearedRecord();
 
 // Main page: ^Alpha (C), ^Beta (page link at 2), a cleared entry, ^Delta
 // (D); sub-page 002: ^One, ^Two, ^Xray.
@@ -118,65 +91,24 @@ std::string mainWith(int position, const OptionRecord& record) {
   return pageOf(records);
 }
 
-class DeleteEntryTest : public ::testing::Test {
+class DeleteEntryTest : public store_test::MaintenanceTest {
  protected:
   DeleteEntryTest() {
-    std::string pattern = "/tmp/quill-delete-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-    fs::create_directory(quill());
-    hostFiles_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}),
-                                                       quill());
-    files_ = std::make_unique<WatchedFiles>(*hostFiles_);
-    host_ = std::make_unique<WatchingHost>(files_.get());
-    put("QUILL.DAT", kMain);
-    put("QUILL.002", kSub);
-  }
-  ~DeleteEntryTest() override {
-    host_.reset();
-    files_.reset();
-    hostFiles_.reset();
-    fs::remove_all(base_);
+    drive_.put("QUILL.DAT", kMain);
+    drive_.put("QUILL.002", kSub);
   }
 
-  std::string quill() const { return base_ + "/QUILL"; }
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string contents(const std::string& name) const {
-    std::ifstream in(quill() + "/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  bool exists(const std::string& name) const { return fs::exists(quill() + "/" + name); }
-
-  MaintenanceContext context() {
-    return MaintenanceContext{*host_, page_, items_, buffer_, addMode_, deleteMode_};
-  }
+  MaintenanceContext context() { return contextOn(*host_); }
   // The command as the main loop runs it for "Delete Option".
   void runDelete() {
     deleteMode_ = true;
-    MaintenanceContext c = context();
-    try {
-      editMainPage(c);
-    } catch (const platform::ScriptExhausted&) {
-      FAIL() << "the command waited for more keys than the script had";
-    }
-    EXPECT_TRUE(host_->scriptDone()) << "keys left over: the command ended too early";
-    EXPECT_EQ(page_.pageExtension, "DAT");
-    EXPECT_EQ(page_.openPage, 0) << "the command leaves no page open";
+    runEditMainPage(*host_);
   }
   WatchingHost& host() { return *host_; }
 
-  std::string base_;
-  std::unique_ptr<platform::HostFiles> hostFiles_;
-  std::unique_ptr<WatchedFiles> files_;
-  std::unique_ptr<WatchingHost> host_;
-  PageState page_;
-  screen::ItemTexts items_;
-  screen::ScreenBuffer buffer_;
-  bool addMode_ = false;
-  bool deleteMode_ = false;
+  test_support::TempDrive drive_{"delete"};
+  std::unique_ptr<WatchedFiles> files_ = std::make_unique<WatchedFiles>(drive_.files());
+  std::unique_ptr<WatchingHost> host_ = std::make_unique<WatchingHost>(files_.get(), 5000);
 };
 
 // A program entry, or a cleared one, is cleared at once without a
@@ -191,22 +123,24 @@ TEST_F(DeleteEntryTest, EntriesThatAreNoLinksAreClearedAtOnce) {
   const std::vector<Case> cases = {
       {{"a"}, 1}, {{"D"}, 4}, {{down, down, "\r"}, 3}};
   for (const Case& c : cases) {
-    put("QUILL.DAT", kMain);
-    put("QUILL.001", "left over");
-    put("QUILL.004", "left over");
+    drive_.put("QUILL.DAT", kMain);
+    drive_.put("QUILL.001", "left over");
+    drive_.put("QUILL.004", "left over");
     host().waits.clear();
     for (const std::string& k : c.keys) host().key(k);
     runDelete();
     EXPECT_TRUE(host().waits.empty()) << "no question, position " << c.position;
-    EXPECT_EQ(contents("QUILL.DAT"), mainWith(c.position, kCleared)) << "position " << c.position;
-    EXPECT_TRUE(exists("QUILL.001") && exists("QUILL.004")) << "position " << c.position;
-    EXPECT_EQ(contents("QUILL.002"), kSub);
+    EXPECT_EQ(drive_.contents("QUILL.DAT"), mainWith(c.position, kCleared))
+        << "position " << c.position;
+    EXPECT_TRUE(drive_.exists("QUILL.001") && drive_.exists("QUILL.004"))
+        << "position " << c.position;
+    EXPECT_EQ(drive_.contents("QUILL.002"), kSub);
   }
 }
 
 TEST_F(DeleteEntryTest, YesDeletesTheLinkFirstAndThenItsPage) {
   std::string mainWhenRemoved;
-  files_->beforeRemove = [&](std::string_view) { mainWhenRemoved = contents("QUILL.DAT"); };
+  files_->beforeRemove = [&](std::string_view) { mainWhenRemoved = drive_.contents("QUILL.DAT"); };
   host().keys("bD");
   host().idle(1);
   host().key("y");
@@ -217,19 +151,19 @@ TEST_F(DeleteEntryTest, YesDeletesTheLinkFirstAndThenItsPage) {
   EXPECT_EQ(question.charAt(10, 12), 201);
   EXPECT_EQ(question.charAt(12, 69), 188);
   EXPECT_EQ(question.attrAt(11, 15), 0x47) << "white on red";
-  EXPECT_FALSE(exists("QUILL.002"));
+  EXPECT_FALSE(drive_.exists("QUILL.002"));
   EXPECT_EQ(mainWhenRemoved, mainWith(2, kCleared)) << "the link was on disk cleared first";
-  EXPECT_EQ(contents("QUILL.DAT"), mainWith(2, kCleared));
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), mainWith(2, kCleared));
 }
 
 TEST_F(DeleteEntryTest, DeletingALinkWithoutAPageFileClearsOnlyTheLink) {
-  fs::remove(quill() + "/QUILL.002");
+  fs::remove(drive_.path("QUILL.002"));
   bool removed = false;
   files_->beforeRemove = [&](std::string_view) { removed = true; };
   host().keys("bdY");
   runDelete();
   EXPECT_FALSE(removed);
-  EXPECT_EQ(contents("QUILL.DAT"), mainWith(2, kCleared));
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), mainWith(2, kCleared));
 }
 
 TEST_F(DeleteEntryTest, TwoLineListOfALink) {
@@ -253,8 +187,8 @@ TEST_F(DeleteEntryTest, TwoLineListOfALink) {
 TEST_F(DeleteEntryTest, NoOrProceedClearsThePickedEntryOfTheSubPage) {
   const std::vector<std::string> ways = {"dn", "DN", "p"};
   for (const std::string& way : ways) {
-    put("QUILL.DAT", kMain);
-    put("QUILL.002", kSub);
+    drive_.put("QUILL.DAT", kMain);
+    drive_.put("QUILL.002", kSub);
     host().waits.clear();
     host().key("b");
     host().keys(way);
@@ -266,8 +200,9 @@ TEST_F(DeleteEntryTest, NoOrProceedClearsThePickedEntryOfTheSubPage) {
     EXPECT_EQ(list.charAt(4, 30), 201) << way;
     EXPECT_EQ(list.charAt(8, 30), 200) << "three lines from row 5, column 32: " << way;
     EXPECT_EQ(textAt(list, 5, 32, 34), "One") << way;
-    EXPECT_EQ(contents("QUILL.002"), pageOf({kSubRecords[0], kCleared, kSubRecords[2]})) << way;
-    EXPECT_EQ(contents("QUILL.DAT"), kMain) << way;
+    EXPECT_EQ(drive_.contents("QUILL.002"), pageOf({kSubRecords[0], kCleared, kSubRecords[2]}))
+        << way;
+    EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain) << way;
   }
 }
 
@@ -278,18 +213,18 @@ TEST_F(DeleteEntryTest, EverythingElseChangesNothing) {
     host().key("b");
     for (const std::string& k : way) host().key(k);
     runDelete();
-    EXPECT_EQ(contents("QUILL.DAT"), kMain) << way.size() << " keys, first " << way[0];
-    EXPECT_EQ(contents("QUILL.002"), kSub) << way.size() << " keys, first " << way[0];
+    EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain) << way.size() << " keys, first " << way[0];
+    EXPECT_EQ(drive_.contents("QUILL.002"), kSub) << way.size() << " keys, first " << way[0];
   }
 }
 
 TEST_F(DeleteEntryTest, ProceedingToAMissingPageDeletesNothing) {
-  fs::remove(quill() + "/QUILL.002");
+  fs::remove(drive_.path("QUILL.002"));
   host().keys("bp");
   runDelete();
-  EXPECT_EQ(contents("QUILL.DAT"), kMain);
-  ASSERT_TRUE(exists("QUILL.002"));
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.002"), 0u);
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
+  ASSERT_TRUE(drive_.exists("QUILL.002"));
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.002")), 0u);
 }
 
 // deleteEntry on its own, over a screen of its caller: after the list and
@@ -303,8 +238,8 @@ TEST_F(DeleteEntryTest, ScreenRowsAreGivenBack) {
   const std::vector<Case> cases = {
       {{kEsc}, true}, {{"d", "y"}, true}, {{"d", "x"}, false}};
   for (const Case& c : cases) {
-    put("QUILL.DAT", kMain);
-    put("QUILL.002", kSub);
+    drive_.put("QUILL.DAT", kMain);
+    drive_.put("QUILL.002", kSub);
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
         host().video().setCell(row, column, static_cast<uint8_t>('A' + (row + column) % 26),
@@ -331,7 +266,7 @@ TEST_F(DeleteEntryTest, ScreenRowsAreGivenBack) {
 TEST_F(DeleteEntryTest, ALinkMadeLaterAtTheSamePlaceGetsANewPage) {
   host().keys("bdy");
   runDelete();
-  ASSERT_FALSE(exists("QUILL.002"));
+  ASSERT_FALSE(drive_.exists("QUILL.002"));
   deleteMode_ = false;
   host().extended(platform::kDown);  // the cleared line has no hot key
   host().key("\r");
@@ -341,10 +276,10 @@ TEST_F(DeleteEntryTest, ALinkMadeLaterAtTheSamePlaceGetsANewPage) {
   MaintenanceContext c = context();
   editMainPage(c);
   EXPECT_EQ(textAt(host().waits.back(), 8, 42, 59), "PAGE 002 now open!");
-  ASSERT_TRUE(exists("QUILL.002"));
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.002"), 0u);
+  ASSERT_TRUE(drive_.exists("QUILL.002"));
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.002")), 0u);
   const OptionRecord made{"^New", "P", blanks(32), blanks(32), " ", " ", blanks(8)};
-  EXPECT_EQ(contents("QUILL.DAT"), mainWith(2, made));
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), mainWith(2, made));
 }
 
 }  // namespace

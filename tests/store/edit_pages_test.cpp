@@ -3,47 +3,28 @@
 // what the form's question writes (byte for byte), page links and their
 // sub-page files, and how every way out ends the command.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/host_files.h"
 #include "platform/keys.h"
 #include "platform/scripted_host.h"
 #include "store/maintenance.h"
+#include "store/maintenance_fixture.h"
+#include "support/records.h"
+#include "support/screen_watch.h"
+#include "support/temp_drive.h"
 
 namespace store {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string blanks(size_t n) { return std::string(n, ' '); }
-
-// A scripted host that keeps a copy of the screen each time the program
-// waits for a key; a test puts idle(1) into the script where it looks.
-class WatchingHost : public platform::ScriptedHost {
- public:
-  explicit WatchingHost(platform::Files* files) : ScriptedHost(files) {
-    setIdleAllowance(5000);
-  }
-  void waitForKey(int maxMs) override {
-    waits.push_back(video());
-    ScriptedHost::waitForKey(maxMs);
-  }
-  std::vector<platform::VideoMemory> waits;
-};
-
-std::string textAt(const platform::VideoMemory& video, int row, int from, int to) {
-  std::string text;
-  for (int column = from; column <= to; ++column)
-    text += static_cast<char>(video.charAt(row, column));
-  return text;
-}
+using test_support::pageOf;
+using test_support::sameScreen;
+using test_support::textAt;
+using test_support::WatchingHost;
 
 // The number of item lines of the list window whose top-left corner is at
 // (top, left): rows down to its bottom-left corner; 0 when there is none.
@@ -55,25 +36,13 @@ int listLines(const platform::VideoMemory& video, int top, int left) {
   return 0;
 }
 
-bool sameScreen(const platform::VideoMemory& a, const platform::VideoMemory& b) {
-  return std::equal(a.cells(), a.cells() + 4000, b.cells());
-}
-
 // Password bytes no form of the basic edition would write, to see them kept.
 const std::string kPassword = "pw\xC1\xC2\x01   ";
 
 OptionRecord program(const std::string& title, const std::string& drive) {
-  return OptionRecord{title, drive, "APPS", "RUN.EXE", " ", "Y", kPassword};
+  return test_support::programRecord(title, drive, kPassword);
 }
-OptionRecord link(const std::string& title) {
-  return OptionRecord{title, "P", blanks(32), blanks(32), " ", " ", kPassword};
-}
-
-std::string pageOf(const std::vector<OptionRecord>& records) {
-  std::string bytes;
-  for (const OptionRecord& r : records) bytes += r.toBytes();
-  return bytes;
-}
+OptionRecord link(const std::string& title) { return test_support::linkRecord(title, kPassword); }
 
 // The keys the basic form reads for a program entry: six fields, each
 // ended by Enter.
@@ -89,63 +58,26 @@ const std::string kMain =
     pageOf({program("^Alpha", "C"), link("^Beta"), program("^Gamma", "D")});
 const std::string kSub = pageOf({program("^One", "E"), program("^Two", "F")});
 
-class EditPagesTest : public ::testing::Test {
+// The host keeps a copy of the screen each time the program waits; a test
+// puts idle(1) into the script where it looks.
+class EditPagesTest : public store_test::MaintenanceTest {
  protected:
   EditPagesTest() {
-    std::string pattern = "/tmp/quill-edit-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-    fs::create_directory(quill());
-    files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}),
-                                                   quill());
-    host_ = std::make_unique<WatchingHost>(files_.get());
-    put("QUILL.DAT", kMain);
-    put("QUILL.002", kSub);
-  }
-  ~EditPagesTest() override {
-    host_.reset();
-    files_.reset();
-    fs::remove_all(base_);
+    drive_.put("QUILL.DAT", kMain);
+    drive_.put("QUILL.002", kSub);
   }
 
-  std::string quill() const { return base_ + "/QUILL"; }
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string contents(const std::string& name) const {
-    std::ifstream in(quill() + "/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  bool exists(const std::string& name) const { return fs::exists(quill() + "/" + name); }
-
-  MaintenanceContext context() {
-    return MaintenanceContext{*host_, page_, items_, buffer_, addMode_, deleteMode_};
-  }
+  MaintenanceContext context() { return contextOn(*host_); }
   // Runs the command; the script must carry it to its end.
   void run() {
-    MaintenanceContext c = context();
-    try {
-      editMainPage(c);
-    } catch (const platform::ScriptExhausted&) {
-      FAIL() << "the command waited for more keys than the script had";
-    }
-    EXPECT_TRUE(host_->scriptDone()) << "keys left over: the command ended too early";
-    EXPECT_FALSE(addMode_);
-    EXPECT_EQ(page_.pageExtension, "DAT");
-    EXPECT_EQ(page_.openPage, 0) << "the command leaves no page open";
+    if (!runEditMainPage(*host_)) return;
+    EXPECT_FALSE(addMode_) << "the command leaves add mode";
   }
   WatchingHost& host() { return *host_; }
   const platform::VideoMemory& lastWait() const { return host_->waits.back(); }
 
-  std::string base_;
-  std::unique_ptr<platform::HostFiles> files_;
-  std::unique_ptr<WatchingHost> host_;
-  PageState page_;
-  screen::ItemTexts items_;
-  screen::ScreenBuffer buffer_;
-  bool addMode_ = false;
-  bool deleteMode_ = false;
+  test_support::TempDrive drive_{"edit"};
+  std::unique_ptr<WatchingHost> host_ = std::make_unique<WatchingHost>(&drive_.files(), 5000);
 };
 
 TEST_F(EditPagesTest, AddOnThreeEntriesWritesRecordFourAndAsksOnRowEleven) {
@@ -163,7 +95,7 @@ TEST_F(EditPagesTest, AddOnThreeEntriesWritesRecordFourAndAsksOnRowEleven) {
   EXPECT_EQ(textAt(list, 4, 20, 24), "Alpha");
   EXPECT_EQ(textAt(lastWait(), 11, 24, 51), "Do you wish to continue? [ ]");
   const OptionRecord added{"^Word", "c", "WP", "WP.EXE", "y", " ", std::string(8, '\0')};
-  const std::string page = contents("QUILL.DAT");
+  const std::string page = drive_.contents("QUILL.DAT");
   EXPECT_EQ(page.size(), 404u);
   EXPECT_EQ(page, kMain + added.toBytes());
 }
@@ -181,7 +113,7 @@ TEST_F(EditPagesTest, AddThenYSavesAndShowsTheListWithOneMoreBlankLine) {
   EXPECT_EQ(textAt(lastWait(), 7, 20, 23), "Xtra") << "the saved entry is listed";
   EXPECT_EQ(textAt(lastWait(), 1, 4, 10), "] ORB [") << "the backdrop was drawn afresh";
   const OptionRecord added{"^Xtra", "D", "X", "X.EXE", " ", " ", std::string(8, '\0')};
-  EXPECT_EQ(contents("QUILL.DAT"), kMain + added.toBytes());
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain + added.toBytes());
 }
 
 // How many lines the main-page list shows, by page size and mode.
@@ -197,7 +129,7 @@ TEST_F(EditPagesTest, MainPageListLinesByPageSizeAndMode) {
   for (const Case& c : cases) {
     std::vector<OptionRecord> records;
     for (int i = 1; i <= c.records; ++i) records.push_back(program("E" + std::to_string(i), "C"));
-    put("QUILL.DAT", pageOf(records));
+    drive_.put("QUILL.DAT", pageOf(records));
     host().waits.clear();
     addMode_ = c.add;
     host().idle(1);
@@ -206,16 +138,16 @@ TEST_F(EditPagesTest, MainPageListLinesByPageSizeAndMode) {
     ASSERT_FALSE(host().waits.empty());
     EXPECT_EQ(listLines(lastWait(), 3, 18), c.lines)
         << c.records << " records, add mode " << c.add;
-    EXPECT_EQ(contents("QUILL.DAT"), pageOf(records)) << c.records << " records";
+    EXPECT_EQ(drive_.contents("QUILL.DAT"), pageOf(records)) << c.records << " records";
   }
 }
 
 TEST_F(EditPagesTest, EmptyMainPageInEditModeShowsNothing) {
-  put("QUILL.DAT", "");
+  drive_.put("QUILL.DAT", "");
   run();
   EXPECT_TRUE(host().waits.empty());
   EXPECT_EQ(host().video().charAt(3, 18), ' ');
-  EXPECT_EQ(contents("QUILL.DAT"), "");
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), "");
 }
 
 // Edit ^Alpha, change its title and answer: only S and Y write, and what
@@ -228,7 +160,7 @@ TEST_F(EditPagesTest, AnswerAfterEditingDecidesWhetherTheRecordIsWritten) {
   const std::vector<Case> cases = {{"q", false}, {"Q", false}, {"x", false}, {"1", false},
                                    {"s", true},  {"S", true}};
   for (const Case& c : cases) {
-    put("QUILL.DAT", kMain);
+    drive_.put("QUILL.DAT", kMain);
     host().keys("a");
     host().keys(programKeys("^Zed", "", "", "", "", ""));
     host().key(c.answer);
@@ -236,7 +168,7 @@ TEST_F(EditPagesTest, AnswerAfterEditingDecidesWhetherTheRecordIsWritten) {
     OptionRecord changed = program("^Zedha", "C");
     const std::string expected =
         c.written ? pageOf({changed, link("^Beta"), program("^Gamma", "D")}) : kMain;
-    EXPECT_EQ(contents("QUILL.DAT"), expected) << "answer " << c.answer;
+    EXPECT_EQ(drive_.contents("QUILL.DAT"), expected) << "answer " << c.answer;
   }
 }
 
@@ -247,8 +179,8 @@ TEST_F(EditPagesTest, EditingALinkItselfReportsItsExistingPage) {
   host().key("s");
   run();
   EXPECT_EQ(textAt(lastWait(), 8, 42, 58), "PAGE 002  EXISTS!");
-  EXPECT_EQ(contents("QUILL.002"), kSub) << "an existing sub-page is left alone";
-  EXPECT_EQ(contents("QUILL.DAT"),
+  EXPECT_EQ(drive_.contents("QUILL.002"), kSub) << "an existing sub-page is left alone";
+  EXPECT_EQ(drive_.contents("QUILL.DAT"),
             pageOf({program("^Alpha", "C"), link("^Link"), program("^Gamma", "D")}));
 }
 
@@ -261,9 +193,9 @@ TEST_F(EditPagesTest, NewLinkOnTheNewSlotOpensAPageThatOutlivesQ) {
   host().key("q");
   run();
   EXPECT_EQ(textAt(lastWait(), 8, 42, 59), "PAGE 004 now open!");
-  ASSERT_TRUE(exists("QUILL.004"));
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.004"), 0u);
-  EXPECT_EQ(contents("QUILL.DAT"), kMain) << "Q writes no record";
+  ASSERT_TRUE(drive_.exists("QUILL.004"));
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.004")), 0u);
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain) << "Q writes no record";
 }
 
 TEST_F(EditPagesTest, ChoosePageActionListAndResults) {
@@ -305,7 +237,7 @@ TEST_F(EditPagesTest, EscInThePageChoiceEndsWithTheScreenAsBefore) {
   ASSERT_EQ(host().waits.size(), 2u);
   EXPECT_EQ(textAt(host().waits[1], 12, 33, 36), "Edit");
   EXPECT_TRUE(sameScreen(host().video(), host().waits[0])) << "rows 1 to 25 put back";
-  EXPECT_EQ(contents("QUILL.DAT"), kMain);
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
 }
 
 TEST_F(EditPagesTest, ProceedToPageEditsAnEntryOfTheSubPage) {
@@ -317,8 +249,8 @@ TEST_F(EditPagesTest, ProceedToPageEditsAnEntryOfTheSubPage) {
   run();
   EXPECT_EQ(listLines(host().waits[0], 4, 30), 2) << "sub-page list at column 32, row 5";
   EXPECT_EQ(textAt(host().waits[0], 5, 32, 34), "One");
-  EXPECT_EQ(contents("QUILL.002"), pageOf({program("^One", "E"), program("^Tre", "F")}));
-  EXPECT_EQ(contents("QUILL.DAT"), kMain);
+  EXPECT_EQ(drive_.contents("QUILL.002"), pageOf({program("^One", "E"), program("^Tre", "F")}));
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
 }
 
 TEST_F(EditPagesTest, EscInTheSubPageListReturnsToTheMainMenu) {
@@ -327,17 +259,17 @@ TEST_F(EditPagesTest, EscInTheSubPageListReturnsToTheMainMenu) {
   host().key(std::string(1, platform::kEscKey));
   run();  // a return to the main-page list would wait for keys the script lacks
   EXPECT_EQ(host().waits.size(), 1u);
-  EXPECT_EQ(contents("QUILL.002"), kSub);
-  EXPECT_EQ(contents("QUILL.DAT"), kMain);
+  EXPECT_EQ(drive_.contents("QUILL.002"), kSub);
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
 }
 
 TEST_F(EditPagesTest, ProceedingToAMissingPageEndsAndLeavesItEmpty) {
-  put("QUILL.DAT", pageOf({program("^Alpha", "C"), program("^Beta", "C"), link("^Cee")}));
+  drive_.put("QUILL.DAT", pageOf({program("^Alpha", "C"), program("^Beta", "C"), link("^Cee")}));
   host().keys("cp");
   run();
   EXPECT_TRUE(host().waits.empty()) << "no list for an empty sub-page";
-  ASSERT_TRUE(exists("QUILL.003"));
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.003"), 0u);
+  ASSERT_TRUE(drive_.exists("QUILL.003"));
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.003")), 0u);
 }
 
 // Add on a page link goes straight into its page with a new slot; Y there
@@ -359,8 +291,8 @@ TEST_F(EditPagesTest, AddOnALinkAddsToItsPageAndYStaysThere) {
   EXPECT_EQ(listLines(host().waits[1], 4, 30), 4);
   EXPECT_EQ(textAt(host().waits[1], 7, 32, 36), "Three");
   const OptionRecord added{"^Three", "G", "T", "T.EXE", "Y", "y", std::string(8, '\0')};
-  EXPECT_EQ(contents("QUILL.002"), kSub + added.toBytes());
-  EXPECT_EQ(contents("QUILL.DAT"), kMain);
+  EXPECT_EQ(drive_.contents("QUILL.002"), kSub + added.toBytes());
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
 }
 
 }  // namespace

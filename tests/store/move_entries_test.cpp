@@ -4,45 +4,33 @@
 // exchanges inside a sub-page, a parked file left by an earlier move, and
 // the screen given back as the command found it.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/host_files.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "store/maintenance.h"
+#include "store/maintenance_fixture.h"
+#include "support/records.h"
+#include "support/temp_drive.h"
 
 namespace store {
 namespace {
 
 namespace fs = std::filesystem;
 
-using FileMap = std::map<std::string, std::string>;  // name in \QUILL -> bytes
+using test_support::clearedRecord;
+using test_support::FileMap;
+using test_support::pageOf;
 
-std::string blanks(size_t n) { return std::string(n, ' '); }
-
-OptionRecord program(const std::string& title) {
-  return OptionRecord{title, "C", "APPS", "RUN.EXE", " ", "Y", blanks(8)};
-}
+OptionRecord program(const std::string& title) { return test_support::programRecord(title); }
 OptionRecord link(const std::string& title) {
-  return OptionRecord{title, "P", blanks(32), blanks(32), " ", " ", "\x01\x02pw\x7f\xfe  "};
-}
-OptionRecord cleared() {
-  return OptionRecord{blanks(26), "*", blanks(32), blanks(32), " ", " ", blanks(8)};
-}
-
-std::string pageBytes(const std::vector<OptionRecord>& records) {
-  std::string bytes;
-  for (const auto& r : records) bytes += r.toBytes();
-  return bytes;
+  return test_support::linkRecord(title, "\x01\x02pw\x7f\xfe  ");
 }
 
 // A sub-page whose entries say which page they were made for.
@@ -50,7 +38,7 @@ std::string subPage(const std::string& tag, int entries) {
   std::vector<OptionRecord> records;
   for (int i = 1; i <= entries; ++i)
     records.push_back(program("^" + std::string(1, static_cast<char>('A' + i - 1)) + " " + tag));
-  return pageBytes(records);
+  return pageOf(records);
 }
 
 std::string shown(const FileMap& files) {
@@ -76,53 +64,37 @@ class ObservedHost : public platform::ScriptedHost {
   int delivered_ = 0;
 };
 
-class MoveEntriesTest : public ::testing::Test {
+class MoveEntriesTest : public store_test::MaintenanceTest {
  protected:
   MoveEntriesTest() {
-    std::string pattern = "/tmp/quill-move-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-    fs::create_directory(quill());
-    files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}), quill());
-    host_ = std::make_unique<ObservedHost>(files_.get());
     host_->setIdleAllowance(0);  // a list shown once too often stops the test
   }
-  ~MoveEntriesTest() override {
-    host_.reset();
-    files_.reset();
-    fs::remove_all(base_);
-  }
 
-  std::string quill() const { return base_ + "/QUILL"; }
-  void put(const FileMap& files) const {
-    for (const auto& [name, bytes] : files)
-      std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
+  // A fresh \QUILL holding just these files, and a fresh command state.
+  void startWith(const FileMap& files) {
+    fs::remove_all(drive_.quill());
+    fs::create_directory(drive_.quill());
+    drive_.putAll(files);
+    state_.reset();
   }
-  FileMap onDisk() const {
-    FileMap files;
-    for (const auto& entry : fs::directory_iterator(quill())) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return files;
+  // Every file of \QUILL as expected, byte for byte.
+  void expectOnDisk(const FileMap& expected) const {
+    const FileMap after = drive_.snapshot();
+    EXPECT_EQ(after, expected) << shown(after);
   }
 
   // Runs the command with the keys typed; the script must be used up.
   void move(const std::string& keys) {
     host_->keys(keys);
-    MaintenanceContext context{*host_, page_, items_, buffer_, addMode_, deleteMode_};
+    MaintenanceContext context = contextOn(*host_);
     moveEntries(context, state_);
     EXPECT_TRUE(host_->scriptDone()) << "keys left over of " << keys;
     EXPECT_EQ(page_.pageExtension, "DAT");
     EXPECT_EQ(page_.openPage, 0) << "a page was left open";
   }
 
-  std::string base_;
-  std::unique_ptr<platform::HostFiles> files_;
-  std::unique_ptr<ObservedHost> host_;
-  PageState page_;
-  screen::ItemTexts items_;
-  screen::ScreenBuffer buffer_;
-  bool addMode_ = false, deleteMode_ = false;
+  test_support::TempDrive drive_{"move"};
+  std::unique_ptr<ObservedHost> host_ = std::make_unique<ObservedHost>(&drive_.files());
   MoveState state_;
 };
 
@@ -146,64 +118,60 @@ TEST_F(MoveEntriesTest, ExchangesOnTheMainPageCarrySubPageFiles) {
                     sub5 = subPage("five", 4), stray1 = subPage("stray", 1);
   const std::vector<Case> cases = {
       {"link at 3 moved to program entry at 1",
-       {{"QUILL.DAT", pageBytes({kAlpha, kBravo, kCharlie})}, {"QUILL.003", sub3}},
+       {{"QUILL.DAT", pageOf({kAlpha, kBravo, kCharlie})}, {"QUILL.003", sub3}},
        "CMA",
-       {{"QUILL.DAT", pageBytes({kCharlie, kBravo, kAlpha})}, {"QUILL.001", sub3}}},
+       {{"QUILL.DAT", pageOf({kCharlie, kBravo, kAlpha})}, {"QUILL.001", sub3}}},
       {"links at 2 and 5 exchange their files",
-       {{"QUILL.DAT", pageBytes({kAlpha, kCharlie, kBravo, kDelta, kEcho})},
+       {{"QUILL.DAT", pageOf({kAlpha, kCharlie, kBravo, kDelta, kEcho})},
         {"QUILL.002", sub2},
         {"QUILL.005", sub5}},
        "CME",
-       {{"QUILL.DAT", pageBytes({kAlpha, kEcho, kBravo, kDelta, kCharlie})},
+       {{"QUILL.DAT", pageOf({kAlpha, kEcho, kBravo, kDelta, kCharlie})},
         {"QUILL.002", sub5},
         {"QUILL.005", sub2}}},
       {"the same link twice changes nothing",
-       {{"QUILL.DAT", pageBytes({kAlpha, kBravo, kCharlie})}, {"QUILL.003", sub3}},
+       {{"QUILL.DAT", pageOf({kAlpha, kBravo, kCharlie})}, {"QUILL.003", sub3}},
        "CMC",
-       {{"QUILL.DAT", pageBytes({kAlpha, kBravo, kCharlie})}, {"QUILL.003", sub3}}},
+       {{"QUILL.DAT", pageOf({kAlpha, kBravo, kCharlie})}, {"QUILL.003", sub3}}},
       {"the same program entry twice changes nothing",
-       {{"QUILL.DAT", pageBytes({kAlpha, kBravo})}},
+       {{"QUILL.DAT", pageOf({kAlpha, kBravo})}},
        "BB",
-       {{"QUILL.DAT", pageBytes({kAlpha, kBravo})}}},
+       {{"QUILL.DAT", pageOf({kAlpha, kBravo})}}},
       {"a program entry carries the file of its number along",
-       {{"QUILL.DAT", pageBytes({kAlpha, kBravo})}, {"QUILL.001", stray1}},
+       {{"QUILL.DAT", pageOf({kAlpha, kBravo})}, {"QUILL.001", stray1}},
        "AB",
-       {{"QUILL.DAT", pageBytes({kBravo, kAlpha})}, {"QUILL.002", stray1}}},
+       {{"QUILL.DAT", pageOf({kBravo, kAlpha})}, {"QUILL.002", stray1}}},
       {"an entry moved onto a cleared slot leaves the gap behind",
-       {{"QUILL.DAT", pageBytes({kAlpha, cleared(), kBravo})}},
+       {{"QUILL.DAT", pageOf({kAlpha, clearedRecord(), kBravo})}},
        "Av\r",
-       {{"QUILL.DAT", pageBytes({cleared(), kAlpha, kBravo})}}},
+       {{"QUILL.DAT", pageOf({clearedRecord(), kAlpha, kBravo})}}},
       {"a link moved onto a cleared slot takes its file along",
-       {{"QUILL.DAT", pageBytes({cleared(), kCharlie})}, {"QUILL.002", sub2}},
+       {{"QUILL.DAT", pageOf({clearedRecord(), kCharlie})}, {"QUILL.002", sub2}},
        "CM\r",
-       {{"QUILL.DAT", pageBytes({kCharlie, cleared()})}, {"QUILL.001", sub2}}},
+       {{"QUILL.DAT", pageOf({kCharlie, clearedRecord()})}, {"QUILL.001", sub2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + ", keys " + c.keys);
-    fs::remove_all(quill());
-    fs::create_directory(quill());
-    put(c.before);
-    state_.reset();
+    startWith(c.before);
     // "v" stands for the Down key, which moves the bar to a cleared slot.
     for (char k : c.keys) {
       if (k == 'v') host_->extended(80);
       else host_->key(std::string(1, k));
     }
     move("");
-    const FileMap after = onDisk();
-    EXPECT_EQ(after, c.after) << shown(after);
+    expectOnDisk(c.after);
   }
 }
 
 // Between the picks the first entry's file exists only under the parking
 // name, and the records are not touched before the second pick.
 TEST_F(MoveEntriesTest, ParksTheFirstFileUntilTheSecondPick) {
-  const std::string main = pageBytes({kAlpha, kBravo, kCharlie});
+  const std::string main = pageOf({kAlpha, kBravo, kCharlie});
   const std::string sub3 = subPage("three", 2);
-  put({{"QUILL.DAT", main}, {"QUILL.003", sub3}});
+  drive_.putAll({{"QUILL.DAT", main}, {"QUILL.003", sub3}});
   FileMap betweenPicks;
   host_->onKey = [&](int delivered) {
-    if (delivered == 2) betweenPicks = onDisk();  // before the second pick
+    if (delivered == 2) betweenPicks = drive_.snapshot();  // before the second pick
   };
   move("CMA");
   EXPECT_EQ(betweenPicks, (FileMap{{"QUILL.DAT", main}, {"QUILL.TMP", sub3}}))
@@ -212,7 +180,7 @@ TEST_F(MoveEntriesTest, ParksTheFirstFileUntilTheSecondPick) {
 
 // Leaving a list puts everything back as it was.
 TEST_F(MoveEntriesTest, LeavingAListChangesNothingOnDisk) {
-  const FileMap withLink = {{"QUILL.DAT", pageBytes({kAlpha, kBravo, kCharlie})},
+  const FileMap withLink = {{"QUILL.DAT", pageOf({kAlpha, kBravo, kCharlie})},
                             {"QUILL.003", subPage("three", 2)}};
   const std::vector<Case> cases = {
       {"Esc on the first list", withLink, "\x1b", withLink},
@@ -224,49 +192,45 @@ TEST_F(MoveEntriesTest, LeavingAListChangesNothingOnDisk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(quill());
-    fs::create_directory(quill());
-    put(c.before);
-    state_.reset();
+    startWith(c.before);
     move(c.keys);
-    const FileMap after = onDisk();
-    EXPECT_EQ(after, c.after) << shown(after);
+    expectOnDisk(c.after);
   }
 }
 
 // "Proceed to Page": two entries of the sub-page exchange places, no file
 // changes its name, and the command ends after one exchange.
 TEST_F(MoveEntriesTest, ExchangesInsideASubPageRenameNothing) {
-  const std::string main = pageBytes({kAlpha, kCharlie});
+  const std::string main = pageOf({kAlpha, kCharlie});
   std::vector<OptionRecord> entries;
   for (const char* title : {"^One", "^Two", "T^hree", "^Four", "Fi^ve"})
     entries.push_back(program(title));
   const std::string stale = subPage("stale", 1);
-  put({{"QUILL.DAT", main}, {"QUILL.002", pageBytes(entries)}, {"QUILL.TMP", stale}});
+  drive_.putAll({{"QUILL.DAT", main}, {"QUILL.002", pageOf(entries)}, {"QUILL.TMP", stale}});
   move("CPOF");
   std::swap(entries[0], entries[3]);
   const FileMap expected = {
-      {"QUILL.DAT", main}, {"QUILL.002", pageBytes(entries)}, {"QUILL.TMP", stale}};
-  EXPECT_EQ(onDisk(), expected) << shown(onDisk());
+      {"QUILL.DAT", main}, {"QUILL.002", pageOf(entries)}, {"QUILL.TMP", stale}};
+  expectOnDisk(expected);
 }
 
 TEST_F(MoveEntriesTest, ProceedingToAMissingSubPageCreatesItEmpty) {
-  const std::string main = pageBytes({kAlpha, kCharlie});
-  put({{"QUILL.DAT", main}});
+  const std::string main = pageOf({kAlpha, kCharlie});
+  drive_.putAll({{"QUILL.DAT", main}});
   move("CP");  // the empty list returns at once and the command ends
-  EXPECT_EQ(onDisk(), (FileMap{{"QUILL.DAT", main}, {"QUILL.002", ""}}));
+  expectOnDisk({{"QUILL.DAT", main}, {"QUILL.002", ""}});
 }
 
 // A parked file left from an interrupted move is never lost: a new park
 // onto it is refused (the program ends), and leaving the first list moves
 // it to the first free rescue name, after which parking works again.
 TEST_F(MoveEntriesTest, AParkOntoAnEarlierParkedFileIsRefused) {
-  const FileMap before = {{"QUILL.DAT", pageBytes({kAlpha, kBravo, kCharlie})},
+  const FileMap before = {{"QUILL.DAT", pageOf({kAlpha, kBravo, kCharlie})},
                           {"QUILL.003", subPage("three", 2)},
                           {"QUILL.TMP", subPage("earlier", 3)}};
-  put(before);
+  drive_.putAll(before);
   host_->keys("CM");
-  MaintenanceContext context{*host_, page_, items_, buffer_, addMode_, deleteMode_};
+  MaintenanceContext context = contextOn(*host_);
   try {
     moveEntries(context, state_);
     ADD_FAILURE() << "the park was not refused";
@@ -274,11 +238,11 @@ TEST_F(MoveEntriesTest, AParkOntoAnEarlierParkedFileIsRefused) {
     EXPECT_EQ(end.status, 1);
     EXPECT_EQ(end.message, "File already exists");
   }
-  EXPECT_EQ(onDisk(), before) << shown(onDisk());
+  expectOnDisk(before);
 }
 
 TEST_F(MoveEntriesTest, LeavingTheFirstListRescuesAnEarlierParkedFile) {
-  const std::string main = pageBytes({kAlpha, kBravo, kCharlie});
+  const std::string main = pageOf({kAlpha, kBravo, kCharlie});
   const std::string earlier = subPage("earlier", 3), taken = subPage("taken", 1);
   const std::vector<Case> cases = {
       {"first rescue name free", {{"QUILL.DAT", main}, {"QUILL.TMP", earlier}}, "\x1b",
@@ -292,38 +256,34 @@ TEST_F(MoveEntriesTest, LeavingTheFirstListRescuesAnEarlierParkedFile) {
        {{"QUILL.DAT", main}, {"QUILL.T01", earlier}}},
       {"an exchange that parked nothing leaves it alone",
        {{"QUILL.DAT", main}, {"QUILL.TMP", earlier}}, "AB",
-       {{"QUILL.DAT", pageBytes({kBravo, kAlpha, kCharlie})}, {"QUILL.TMP", earlier}}},
+       {{"QUILL.DAT", pageOf({kBravo, kAlpha, kCharlie})}, {"QUILL.TMP", earlier}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(quill());
-    fs::create_directory(quill());
-    put(c.before);
-    state_.reset();
+    startWith(c.before);
     move(c.keys);
-    const FileMap after = onDisk();
-    EXPECT_EQ(after, c.after) << shown(after);
+    expectOnDisk(c.after);
   }
 }
 
 TEST_F(MoveEntriesTest, AfterTheRescueALinkMovesAgain) {
   const std::string sub3 = subPage("three", 2), earlier = subPage("earlier", 3);
-  put({{"QUILL.DAT", pageBytes({kAlpha, kBravo, kCharlie})},
+  drive_.putAll({{"QUILL.DAT", pageOf({kAlpha, kBravo, kCharlie})},
        {"QUILL.003", sub3},
        {"QUILL.TMP", earlier}});
   move("\x1b");
   state_.reset();
   move("CMA");
-  const FileMap expected = {{"QUILL.DAT", pageBytes({kCharlie, kBravo, kAlpha})},
+  const FileMap expected = {{"QUILL.DAT", pageOf({kCharlie, kBravo, kAlpha})},
                             {"QUILL.001", sub3},
                             {"QUILL.T01", earlier}};
-  EXPECT_EQ(onDisk(), expected) << shown(onDisk());
+  expectOnDisk(expected);
 }
 
 // The lists stand where they belong: the main page at column 20, the
 // two-line list at column 26 of row 11, a sub-page at column 32.
 TEST_F(MoveEntriesTest, ListsStandAtTheirPlacesInTheirColours) {
-  put({{"QUILL.DAT", pageBytes({kAlpha, kCharlie})}, {"QUILL.002", subPage("two", 2)}});
+  drive_.putAll({{"QUILL.DAT", pageOf({kAlpha, kCharlie})}, {"QUILL.002", subPage("two", 2)}});
   std::vector<std::string> seen;
   host_->onKey = [&](int delivered) {
     const platform::VideoMemory& video = host_->video();
@@ -346,16 +306,13 @@ TEST_F(MoveEntriesTest, GivesTheScreenBackAsItFoundIt) {
   const std::vector<std::string> scripts = {"CMA", "CM\x1b", "C\x1b", "CPAB", "AB", "\x1b"};
   for (const std::string& keys : scripts) {
     SCOPED_TRACE("keys " + keys);
-    fs::remove_all(quill());
-    fs::create_directory(quill());
-    put({{"QUILL.DAT", pageBytes({kAlpha, kBravo, kCharlie})}, {"QUILL.003", subPage("t", 2)}});
+    startWith({{"QUILL.DAT", pageOf({kAlpha, kBravo, kCharlie})}, {"QUILL.003", subPage("t", 2)}});
     platform::VideoMemory& video = host_->video();
     for (int row = 1; row <= 25; ++row)
       for (int column = 1; column <= 80; ++column)
         video.setCell(row, column, static_cast<uint8_t>(row * 7 + column),
                       static_cast<uint8_t>(row + column * 3));
     const platform::VideoMemory before = video;
-    state_.reset();
     move(keys);
     for (int offset = 0; offset < 4000; ++offset)
       ASSERT_EQ(video.peek(offset), before.peek(offset)) << "offset " << offset;

@@ -3,26 +3,22 @@
 // limit of 15, reads past the end, field fitting, clearing, the flushed
 // separate save, and records whose bytes must survive unchanged.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/host_files.h"
 #include "platform/program_end.h"
 #include "store/page_store.h"
+#include "support/records.h"
+#include "support/temp_drive.h"
 
 namespace store {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string blanks(size_t n) { return std::string(n, ' '); }
+using test_support::blanks;
 std::string zeros(size_t n) { return std::string(n, '\0'); }
 
 // A visible form of bytes for failure messages: zero bytes as '~'.
@@ -52,43 +48,18 @@ platform::ProgramEnd endOf(const std::function<void()>& action) {
 
 class PageStoreTest : public ::testing::Test {
  protected:
-  PageStoreTest() {
-    std::string pattern = "/tmp/quill-pages-XXXXXX";
-    base_ = fs::canonical(::mkdtemp(pattern.data())).string();
-    fs::create_directory(quill());
-  }
-  ~PageStoreTest() override {
-    files_.reset();
-    fs::remove_all(base_);
-  }
-
-  std::string quill() const { return base_ + "/QUILL"; }
-  platform::Files& files() {
-    if (!files_) {
-      files_ = std::make_unique<platform::HostFiles>(platform::DriveTable({{'C', base_}}), quill());
-    }
-    return *files_;
-  }
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string contents(const std::string& name) const {
-    std::ifstream in(quill() + "/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  platform::Files& files() { return drive_.files(); }
   std::string recordOnDisk(const std::string& name, int number) const {
-    return contents(name).substr(static_cast<size_t>(number - 1) * kRecordLength, kRecordLength);
+    return drive_.contents(name).substr(static_cast<size_t>(number - 1) * kRecordLength,
+                                        kRecordLength);
   }
   // Opens the page with the given bytes (none: the file is missing).
   void openWith(const std::string& bytes) {
-    put("QUILL.DAT", bytes);
+    drive_.put("QUILL.DAT", bytes);
     openPage(files(), page_);
   }
 
-  std::string base_;
-  std::unique_ptr<platform::HostFiles> files_;
+  test_support::TempDrive drive_{"pages"};
   PageState page_;
   screen::ItemTexts items_;
 };
@@ -97,8 +68,8 @@ TEST_F(PageStoreTest, MissingPageIsCreatedEmptyAndExistingPageIsKept) {
   page_.pageExtension = "007";
   page_.endFlag = true;
   openPage(files(), page_);
-  ASSERT_TRUE(fs::exists(quill() + "/QUILL.007"));
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.007"), 0u);
+  ASSERT_TRUE(fs::exists(drive_.path("QUILL.007")));
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.007")), 0u);
   EXPECT_FALSE(page_.endFlag) << "opening a page clears its end flag";
   EXPECT_EQ(countEntries(files(), page_, false), 0);
   EXPECT_EQ(countEntries(files(), page_, true), 1);
@@ -106,18 +77,18 @@ TEST_F(PageStoreTest, MissingPageIsCreatedEmptyAndExistingPageIsKept) {
   loadTitles(files(), page_, items_);
   EXPECT_EQ(page_.currentRecordNumber, 1);
   EXPECT_EQ(items_[1], zeros(26)) << "an empty page lists one empty title";
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.007"), 0u);
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.007")), 0u);
   closePage(files(), page_);
   EXPECT_EQ(page_.openPage, 0);
   closePage(files(), page_);  // closing again is harmless
 
   // A page copied in lower case is found and opened, never emptied.
-  put("quill.dat", pageOf(3));
+  drive_.put("quill.dat", pageOf(3));
   page_.pageExtension = "DAT";
   openPage(files(), page_);
   EXPECT_EQ(countEntries(files(), page_, false), 3);
-  EXPECT_EQ(contents("quill.dat"), pageOf(3));
-  EXPECT_FALSE(fs::exists(quill() + "/QUILL.DAT"));
+  EXPECT_EQ(drive_.contents("quill.dat"), pageOf(3));
+  EXPECT_FALSE(fs::exists(drive_.path("QUILL.DAT")));
 }
 
 TEST_F(PageStoreTest, CountsRecordsRoundedToNearest) {
@@ -156,12 +127,12 @@ TEST_F(PageStoreTest, ReadingPastTheEndChangesNothingUntilWritten) {
   readRecord(files(), page_, 4);
   EXPECT_EQ(page_.working.toBytes(), zeros(101)) << shown(page_.working.toBytes());
   EXPECT_TRUE(page_.endFlag);
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 303u);
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.DAT")), 303u);
 
   page_.working = entry("Fourth");
   page_.currentRecordNumber = 4;
   writeRecord(files(), page_);
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 404u);
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.DAT")), 404u);
   EXPECT_EQ(recordOnDisk("QUILL.DAT", 4), entry("Fourth").toBytes());
   readRecord(files(), page_, 2);
   EXPECT_FALSE(page_.endFlag) << "a whole record clears the end flag";
@@ -181,7 +152,7 @@ TEST_F(PageStoreTest, ShortLastRecordIsReadFilledWithZeros) {
   EXPECT_EQ(w.pathSpec, std::string(22, 'x') + zeros(10)) << shown(w.pathSpec);
   EXPECT_EQ(w.runName, zeros(32));
   EXPECT_EQ(w.optionFlag + w.pauseFlag + w.password, zeros(10));
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 150u);
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.DAT")), 150u);
 }
 
 TEST_F(PageStoreTest, LoadTitlesStopsAtFifteen) {
@@ -204,7 +175,7 @@ TEST_F(PageStoreTest, LoadTitlesStopsAtFifteen) {
     EXPECT_EQ(items_[15], c.slot15) << c.records << " records: " << shown(items_[15]);
     EXPECT_EQ(trimRight(page_.working.programTitle), c.lastTitle.empty() ? zeros(26) : c.lastTitle)
         << c.records << " records: record 16 is never read";
-    EXPECT_EQ(contents("QUILL.DAT"), bytes) << c.records << " records";
+    EXPECT_EQ(drive_.contents("QUILL.DAT"), bytes) << c.records << " records";
     closePage(files(), page_);
   }
 }
@@ -256,7 +227,7 @@ TEST_F(PageStoreTest, ClearRecordWritesABlankEntryAndClosesThePage) {
   EXPECT_EQ(recordOnDisk("QUILL.DAT", 2), cleared) << shown(recordOnDisk("QUILL.DAT", 2));
   EXPECT_EQ(recordOnDisk("QUILL.DAT", 1), entry("Entry 1").toBytes());
   EXPECT_EQ(recordOnDisk("QUILL.DAT", 3), entry("Entry 3").toBytes());
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 303u);
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.DAT")), 303u);
 }
 
 TEST_F(PageStoreTest, SaveRecordIsOnDiskWhileThePageStaysOpen) {
@@ -269,7 +240,7 @@ TEST_F(PageStoreTest, SaveRecordIsOnDiskWhileThePageStaysOpen) {
   EXPECT_EQ(recordOnDisk("QUILL.DAT", 2), entry("Saved").toBytes());
   page_.currentRecordNumber = 4;
   saveRecord(files(), page_);
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 404u) << "one past the end appends";
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.DAT")), 404u) << "one past the end appends";
   readRecord(files(), page_, 4);
   EXPECT_EQ(page_.working, OptionRecord::fromBytes(entry("Saved").toBytes()));
 
@@ -277,8 +248,8 @@ TEST_F(PageStoreTest, SaveRecordIsOnDiskWhileThePageStaysOpen) {
   page_.pageExtension = "012";
   page_.currentRecordNumber = 1;
   saveRecord(files(), page_);
-  EXPECT_EQ(contents("QUILL.012"), entry("Saved").toBytes());
-  EXPECT_EQ(fs::file_size(quill() + "/QUILL.DAT"), 404u);
+  EXPECT_EQ(drive_.contents("QUILL.012"), entry("Saved").toBytes());
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.DAT")), 404u);
 }
 
 TEST_F(PageStoreTest, SubPageExtensions) {
@@ -292,14 +263,14 @@ TEST_F(PageStoreTest, SubPageExtensions) {
 }
 
 TEST_F(PageStoreTest, RefusedOpensEndTheProgramWithOneLine) {
-  fs::create_directory(quill() + "/QUILL.DAT");
+  fs::create_directory(drive_.path("QUILL.DAT"));
   platform::ProgramEnd end = endOf([&] { openPage(files(), page_); });
   EXPECT_EQ(end.status, 1) << end.message;
   EXPECT_FALSE(end.message.empty());
   EXPECT_EQ(end.message.find('\n'), std::string::npos) << end.message;
   EXPECT_EQ(page_.openPage, 0);
 
-  fs::remove_all(quill());
+  fs::remove_all(drive_.quill());
   end = endOf([&] { openPage(files(), page_); });
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.message, "Path not found");
@@ -317,7 +288,7 @@ TEST_F(PageStoreTest, RecordBytesSurviveReadAndWrite) {
     page_.currentRecordNumber = n;
     writeRecord(files(), page_);
   }
-  EXPECT_EQ(contents("QUILL.DAT"), noise);
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), noise);
 }
 
 TEST_F(PageStoreTest, ScrambledPasswordSurvivesEditing) {

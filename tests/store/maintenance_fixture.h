@@ -1,0 +1,42 @@
+// A fixture base for the tests of the maintenance commands: what the main
+// loop hands a command (the page state, the item texts, the saved screen
+// and the two modes), and editMainPage run as the main loop runs it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/scripted_host.h"
+#include "store/maintenance.h"
+
+namespace store_test {
+
+class MaintenanceTest : public ::testing::Test {
+ protected:
+  store::MaintenanceContext contextOn(platform::Host& host) {
+    return store::MaintenanceContext{host, page_, items_, buffer_, addMode_, deleteMode_};
+  }
+  // Edit, Add or Delete (by the modes); the script must carry the command
+  // to its end, which leaves the main page current and no page open.
+  // False when the command waited for more keys than the script had.
+  bool runEditMainPage(platform::ScriptedHost& host) {
+    store::MaintenanceContext c = contextOn(host);
+    try {
+      store::editMainPage(c);
+    } catch (const platform::ScriptExhausted&) {
+      ADD_FAILURE() << "the command waited for more keys than the script had";
+      return false;
+    }
+    EXPECT_TRUE(host.scriptDone()) << "keys left over: the command ended too early";
+    EXPECT_EQ(page_.pageExtension, "DAT");
+    EXPECT_EQ(page_.openPage, 0) << "the command leaves no page open";
+    return true;
+  }
+
+  store::PageState page_;
+  screen::ItemTexts items_;
+  screen::ScreenBuffer buffer_;
+  bool addMode_ = false;
+  bool deleteMode_ = false;
+};
+
+}  // namespace store_test

@@ -1,0 +1,53 @@
+// A directory under /tmp for one test, removed with everything in it at the
+// end, with helpers to make folders and files in it and to read them back;
+// readFile reads any host file whole.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace test_support {
+
+// The bytes of a host file; empty when it cannot be read.
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// /tmp/quill-<tag>-XXXXXX, made fresh and unique.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& tag = "test") {
+    std::string pattern = "/tmp/quill-" + tag + "-XXXXXX";
+    base_ = std::filesystem::canonical(::mkdtemp(pattern.data())).string();
+  }
+  ~TempDir() { std::filesystem::remove_all(base_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& base() const { return base_; }
+  std::string at(const std::string& relative) const { return base_ + "/" + relative; }
+  // Makes the folder and those above it; its host path.
+  std::string dir(const std::string& relative) const {
+    std::filesystem::create_directories(at(relative));
+    return at(relative);
+  }
+  // Writes the file (making the folders above it); its host path.
+  std::string file(const std::string& relative, const std::string& bytes = "x") const {
+    std::filesystem::create_directories(std::filesystem::path(at(relative)).parent_path());
+    std::ofstream(at(relative), std::ios::binary) << bytes;
+    return at(relative);
+  }
+  std::string read(const std::string& relative) const { return readFile(at(relative)); }
+
+ private:
+  std::string base_;
+};
+
+}  // namespace test_support

@@ -1,0 +1,49 @@
+// A temporary drive C: for tests on real files: a fresh directory under /tmp
+// with its \QUILL folder, the host's file services working in \QUILL, and
+// helpers to put, read and list the files there.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "platform/host_files.h"
+#include "support/temp_dir.h"
+
+namespace test_support {
+
+using FileMap = std::map<std::string, std::string>;  // name in \QUILL -> bytes
+
+class TempDrive {
+ public:
+  explicit TempDrive(const std::string& tag = "drive") : dir_(tag) {}
+
+  const std::string& quill() const { return quill_; }
+  // The host path of a file in \QUILL.
+  std::string path(const std::string& name) const { return quill_ + "/" + name; }
+  platform::HostFiles& files() { return files_; }
+
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  void putAll(const FileMap& files) const {
+    for (const auto& [name, bytes] : files) put(name, bytes);
+  }
+  std::string contents(const std::string& name) const { return readFile(path(name)); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+  // Every entry of \QUILL with its bytes (a folder reads as empty).
+  FileMap snapshot() const {
+    FileMap files;
+    for (const auto& entry : std::filesystem::directory_iterator(quill_))
+      files[entry.path().filename().string()] = readFile(entry.path().string());
+    return files;
+  }
+
+ private:
+  TempDir dir_;
+  std::string quill_ = dir_.dir("QUILL");
+  platform::HostFiles files_{platform::DriveTable({{'C', dir_.base()}}), quill_};
+};
+
+}  // namespace test_support

@@ -55,9 +55,12 @@ class TmuxSession {
               int rows = 25)
       : socket_(socketName), statusFile_(workDir + "/.status") {
     std::filesystem::remove(statusFile_);
+    // The terminal modes are saved before the status, so that a test that
+    // has seen the status finds them.
     const std::string inner = "cd " + quote(workDir) + " && env " + env + " " + program +
-                              "; echo $? > " + quote(statusFile_) + "; stty -a > " +
-                              quote(workDir + "/.stty") + "; sleep 600";
+                              "; s=$?; stty -a > " + quote(workDir + "/.stty") + "; echo $s > " +
+                              quote(statusFile_) + ".new && mv " + quote(statusFile_) + ".new " +
+                              quote(statusFile_) + "; sleep 600";
     runCommand(tmux() + " -f /dev/null new-session -d -x " + std::to_string(columns) +
                " -y " + std::to_string(rows) + " " +
                quote("TERM=xterm-256color sh -c " + quote(inner)));

@@ -65,7 +65,15 @@ class TmuxSession {
                " -y " + std::to_string(rows) + " " +
                quote("TERM=xterm-256color sh -c " + quote(inner)));
   }
-  ~TmuxSession() { runCommand(tmux() + " kill-server"); }
+  // Ends the private server and removes its socket file.
+  ~TmuxSession() {
+    runCommand(tmux() + " kill-server");
+    const char* dir = std::getenv("TMUX_TMPDIR");
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(dir != nullptr && *dir ? dir : "/tmp") /
+                                ("tmux-" + std::to_string(getuid())) / socket_,
+                            ignored);
+  }
 
   std::string tmux() const { return "tmux -L " + socket_; }
   void resize(int columns, int rows) {
@@ -89,6 +97,21 @@ class TmuxSession {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+  }
+  // Polls until the screen no longer holds text; false after the timeout.
+  bool waitUntilGone(const std::string& text, int timeoutMs = 5000) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+      if (capture().find(text) == std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // A tmux format such as "#{window_bell_flag}" worked out for the window,
+  // without the line end.
+  std::string format(const std::string& text) {
+    std::string value = runCommand(tmux() + " display -p -t 0 " + quote(text));
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
   }
   // The program's exit status once it ended; -1 after the timeout.
   int waitForExit(int timeoutMs = 8000) {

@@ -1,7 +1,8 @@
 // The terminal output encoder: compares the text screen with what was last
 // sent and writes only the differences, with as few cursor moves and SGR
 // parameters as it can, colours mapped for the terminal's colour depth,
-// glyphs as UTF-8, and the cursor's visibility, shape and place at the end.
+// glyphs as UTF-8 (or single bytes where the locale is not UTF-8), and the
+// cursor's visibility, shape and place at the end.
 #include "platform/encoder.h"
 
 #include <algorithm>
@@ -200,6 +201,10 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
     termVisible_ = termShape_ = -1;
   }
   appendChangedCells(cells, video.cells());
+  // Each frame ends outside the line-drawing set, so that whatever else
+  // is written to the terminal reads as text.
+  if (termLineDrawing_) cells += charset_.leaveLineDrawing;
+  termLineDrawing_ = false;
   valid_ = true;
 
   std::string out;
@@ -255,7 +260,9 @@ bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) 
   for (int gap = termColumn_; gap < column; ++gap) {
     const auto g = static_cast<size_t>(VideoMemory::cellOffset(row, gap));
     if (cells[g + 1] != termAttr_) return false;
-    bytes += glyphLength(cells[g]);
+    const size_t glyphBytes = plainGlyphBytes(cells[g]);
+    if (glyphBytes == 0) return false;
+    bytes += glyphBytes;
   }
   return bytes < cursorPosition(row, column, termRow_, termColumn_).size();
 }
@@ -264,10 +271,30 @@ void ScreenEncoder::appendCell(std::string& out, int row, int column, uint8_t ch
                                uint8_t attr, int nextAttr) {
   if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column, termRow_, termColumn_);
   appendAttribute(out, shownAttribute(ch, attr, nextAttr));
-  appendCp437AsUtf8(out, ch);
+  appendGlyph(out, ch);
   termRow_ = row;
   // After the last column the terminal waits to wrap: its place is unknown.
   termColumn_ = column < kColumns ? column + 1 : 0;
+}
+
+void ScreenEncoder::appendGlyph(std::string& out, uint8_t ch) {
+  if (charset_.encoding == TextEncoding::Utf8) {
+    appendCp437AsUtf8(out, ch);
+    return;
+  }
+  const NarrowGlyph glyph = narrowGlyph(ch, charset_);
+  // A blank is a blank in either set: it never switches.
+  if (glyph.byte != ' ' && glyph.lineDrawing != termLineDrawing_) {
+    out += glyph.lineDrawing ? charset_.enterLineDrawing : charset_.leaveLineDrawing;
+    termLineDrawing_ = glyph.lineDrawing;
+  }
+  out += glyph.byte;
+}
+
+size_t ScreenEncoder::plainGlyphBytes(uint8_t ch) const {
+  if (charset_.encoding == TextEncoding::Utf8) return glyphLength(ch);
+  const NarrowGlyph glyph = narrowGlyph(ch, charset_);
+  return glyph.byte == ' ' || glyph.lineDrawing == termLineDrawing_ ? 1 : 0;
 }
 
 // A blank shows only its background: it keeps the terminal's foreground
@@ -335,12 +362,14 @@ void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {
   termVisible_ = 1;
 }
 
-std::string enterFullScreen(const std::string& keypadOn) {
-  return "\x1b[?1049h" + keypadOn + "\x1b[?25l";
+std::string enterFullScreen(const std::string& keypadOn, const std::string& charsetOn) {
+  return "\x1b[?1049h" + keypadOn + charsetOn + "\x1b[?25l";
 }
 
-std::string leaveFullScreen(const std::string& keypadOff) {
-  return "\x1b[0m\x1b[?25h\x1b[0 q" + keypadOff + "\x1b[?1049l";
+// The character set is put back last, so that it holds on the ordinary
+// screen also where the terminal has no alternate one.
+std::string leaveFullScreen(const std::string& keypadOff, const std::string& charsetOff) {
+  return "\x1b[0m\x1b[?25h\x1b[0 q" + keypadOff + "\x1b[?1049l" + charsetOff;
 }
 
 }  // namespace platform

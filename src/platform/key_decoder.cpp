@@ -138,6 +138,14 @@ Unit scanUtf8(std::string_view bytes) {
   return keyOf(length, std::string(1, static_cast<char>(*code)));
 }
 
+// A Latin-1 byte is its own code point; the C1 controls below 0xA0 are no
+// keys.
+Unit scanLatin1(uint8_t byte) {
+  const std::optional<uint8_t> code = byte >= 0xA0 ? unicodeToCp437(byte) : std::nullopt;
+  if (!code || *code == 0) return swallow(1);
+  return keyOf(1, std::string(1, static_cast<char>(*code)));
+}
+
 // A plain byte: CR and LF are Enter, 127 is Backspace, NUL is no key.
 Unit scanByte(char byte) {
   if (byte == '\0') return swallow(1);
@@ -146,16 +154,18 @@ Unit scanByte(char byte) {
   return keyOf(1, std::string(1, byte));
 }
 
-Unit scanUnit(const KeyTable& table, std::string_view bytes) {
+Unit scanUnit(const KeyTable& table, std::string_view bytes, TextEncoding encoding) {
   if (bytes[0] == kEscByte) return scanEscape(table, bytes);
-  if (byteAt(bytes, 0) >= 0x80) return scanUtf8(bytes);
-  return scanByte(bytes[0]);
+  if (byteAt(bytes, 0) < 0x80) return scanByte(bytes[0]);
+  if (encoding == TextEncoding::Utf8) return scanUtf8(bytes);
+  if (encoding == TextEncoding::Latin1) return scanLatin1(byteAt(bytes, 0));
+  return swallow(1);
 }
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(KeyTable table, int escDelayMs)
-    : table_(std::move(table)), escDelayMs_(escDelayMs) {}
+KeyDecoder::KeyDecoder(KeyTable table, int escDelayMs, TextEncoding encoding)
+    : table_(std::move(table)), escDelayMs_(escDelayMs), encoding_(encoding) {}
 
 void KeyDecoder::feed(std::string_view bytes, int64_t nowMs) {
   expire(nowMs);
@@ -188,7 +198,7 @@ void KeyDecoder::decodePending() {
   size_t done = 0;
   while (done < pending_.size()) {
     const std::string_view rest = std::string_view(pending_).substr(done);
-    const Unit unit = scanUnit(table_, rest);
+    const Unit unit = scanUnit(table_, rest, encoding_);
     if (unit.kind == Unit::Kind::Wait) break;
     if (unit.kind == Unit::Kind::Key) ready_.insert(ready_.end(), unit.repeat, unit.key);
     if (unit.kind == Unit::Kind::Mouse) mouseReport(rest.substr(0, unit.length));

@@ -2,8 +2,9 @@
 // passed: terminal bytes in, PC key texts out (one byte for a character,
 // NUL plus scan code for an extended key). Escape sequences come from a
 // table (terminfo plus the usual xterm, VT220 and Linux console forms);
-// well-formed sequences that are not in it are swallowed. UTF-8 input is
-// turned into code page 437; characters it lacks are dropped.
+// well-formed sequences that are not in it are swallowed. UTF-8 input (or
+// Latin-1 in such a locale) is turned into code page 437; characters it
+// lacks are dropped, as are all bytes past ASCII in any other locale.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/charset.h"
 
 namespace platform {
 
@@ -33,7 +36,9 @@ KeyTable keyTableFor(const std::string& termName);
 
 class KeyDecoder {
  public:
-  explicit KeyDecoder(KeyTable table, int escDelayMs = 25);
+  // encoding: the locale's character set, which the bytes from 128 on are in.
+  explicit KeyDecoder(KeyTable table, int escDelayMs = 25,
+                      TextEncoding encoding = TextEncoding::Utf8);
 
   // Takes bytes read at nowMs (milliseconds on any steady clock).
   void feed(std::string_view bytes, int64_t nowMs);
@@ -53,6 +58,7 @@ class KeyDecoder {
 
   KeyTable table_;
   int escDelayMs_;
+  TextEncoding encoding_;
   std::string pending_;
   int64_t lastByteMs_ = 0;
   std::vector<std::string> ready_;

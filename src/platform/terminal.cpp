@@ -5,6 +5,8 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -66,6 +68,29 @@ std::string capability(const char* name) {
   return value;
 }
 
+// The character set of the user's locale. The process's own locale is left
+// as it was: only the terminal's bytes follow the user's. Where the locale
+// named is not installed, its name tells.
+TextEncoding localeEncoding() {
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  TextEncoding encoding = TextEncoding::Ascii;
+  if (setlocale(LC_CTYPE, "") != nullptr) {
+    encoding = encodingOfCodeset(nl_langinfo(CODESET));
+  } else {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* value = std::getenv(name);
+      if (value == nullptr || *value == '\0') continue;
+      std::string_view locale(value);
+      locale = locale.substr(0, locale.find('@'));
+      encoding = encodingOfCodeset(locale.substr(locale.find('.') + 1));
+      break;
+    }
+  }
+  setlocale(LC_CTYPE, saved.c_str());
+  return encoding;
+}
+
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::open(std::string& error) {
@@ -82,13 +107,19 @@ void Terminal::readDescription() {
                       (std::strstr(colorterm, "truecolor") || std::strstr(colorterm, "24bit"));
   int err = 0;
   int colours = 8;
+  std::string acsc, smacs, rmacs;
   if (!termName_.empty() && setupterm(termName_.c_str(), fd_, &err) == OK) {
     colours = tigetnum(const_cast<char*>("colors"));
     keypadOn_ = capability("smkx");
     keypadOff_ = capability("rmkx");
     erasesCharacters_ = !capability("ech").empty() && tigetflag(const_cast<char*>("bce")) > 0;
+    acsc = capability("acsc");
+    smacs = capability("smacs");
+    rmacs = capability("rmacs");
+    enableLineDrawing_ = capability("enacs");
     del_curterm(cur_term);
   }
+  charset_ = characterSetFor(localeEncoding(), termName_, acsc, smacs, rmacs);
   if (direct) colourMode_ = ColourMode::Direct;
   else if (colours >= 256) colourMode_ = ColourMode::Palette256;
   else if (colours >= 8) colourMode_ = ColourMode::Ansi16;
@@ -114,7 +145,7 @@ bool Terminal::setUp(std::string& error) {
     error = std::strerror(errno);
     return false;
   }
-  const std::string leave = leaveFullScreen(keypadOff_);
+  const std::string leave = leaveSequence();
   g_signal.ttyFd = fd_;
   g_signal.saved = saved;
   g_signal.restoreLength = std::min(leave.size(), sizeof g_signal.restoreBytes);
@@ -137,14 +168,24 @@ bool Terminal::setUp(std::string& error) {
     return false;
   }
   active_ = true;
-  write(enterFullScreen(keypadOn_));
+  write(enterSequence());
   return true;
+}
+
+std::string Terminal::enterSequence() const {
+  if (charset_.encoding == TextEncoding::Utf8) return enterFullScreen(keypadOn_);
+  return enterFullScreen(keypadOn_, charset_.hasLineDrawing() ? enableLineDrawing_ : "");
+}
+
+std::string Terminal::leaveSequence() const {
+  if (charset_.encoding == TextEncoding::Utf8) return leaveFullScreen(keypadOff_);
+  return leaveFullScreen(keypadOff_, charset_.leaveLineDrawing);
 }
 
 void Terminal::restore() {
   if (!active_) return;
   active_ = false;
-  write(leaveFullScreen(keypadOff_));
+  write(leaveSequence());
   tcsetattr(fd_, TCSAFLUSH, &g_signal.saved);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/charset.h"
 #include "platform/encoder.h"
 #include "platform/key_decoder.h"
 
@@ -46,6 +47,9 @@ class Terminal {
   bool erasesCharacters() const { return erasesCharacters_; }
   const std::string& termName() const { return termName_; }
   const KeyTable& keyTable() const { return keys_; }
+  // How glyphs are sent and typed characters read: the locale's character
+  // set and, where that is not UTF-8, the terminal's line-drawing set.
+  const CharacterSet& characterSet() const { return charset_; }
   // The Linux console sends plain arrows for Ctrl+arrows; its shift state
   // tells them apart. -1 when this is not the Linux console.
   int linuxShiftState() const;
@@ -54,6 +58,10 @@ class Terminal {
   Terminal() = default;
   bool setUp(std::string& error);
   void readDescription();
+  // What enters and leaves full-screen mode, with the keypad and, outside
+  // UTF-8, the line-drawing set.
+  std::string enterSequence() const;
+  std::string leaveSequence() const;
 
   int fd_ = -1;
   bool active_ = false;
@@ -61,6 +69,8 @@ class Terminal {
   bool erasesCharacters_ = false;
   std::string termName_;
   std::string keypadOn_, keypadOff_;
+  CharacterSet charset_;
+  std::string enableLineDrawing_;  // enacs: makes the line-drawing set ready
   KeyTable keys_;
 };
 

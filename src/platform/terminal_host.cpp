@@ -37,8 +37,8 @@ int escDelayFromEnvironment() {
 TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files)
     : terminal_(std::move(terminal)),
       files_(std::move(files)),
-      encoder_(terminal_->colourMode(), terminal_->erasesCharacters()),
-      decoder_(terminal_->keyTable(), escDelayFromEnvironment()),
+      encoder_(terminal_->colourMode(), terminal_->erasesCharacters(), terminal_->characterSet()),
+      decoder_(terminal_->keyTable(), escDelayFromEnvironment(), terminal_->characterSet().encoding),
       random_(static_cast<std::mt19937::result_type>(steadyMs())) {
   if (terminal_->colourMode() == ColourMode::Monochrome) {
     video().bios.equipmentWord = 0x0030;

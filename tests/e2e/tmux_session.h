@@ -57,11 +57,14 @@ class TmuxSession {
     std::filesystem::remove(statusFile_);
     // The terminal modes are saved before the status, so that a test that
     // has seen the status finds them.
-    const std::string inner = "cd " + quote(workDir) + " && env " + env + " " + program +
+    // A UTF-8 locale unless the test's env says otherwise (later settings
+    // win), whatever locale the tests themselves run in.
+    const std::string inner = "cd " + quote(workDir) + " && env LC_ALL=C.UTF-8 " + env + " " +
+                              program +
                               "; s=$?; stty -a > " + quote(workDir + "/.stty") + "; echo $s > " +
                               quote(statusFile_) + ".new && mv " + quote(statusFile_) + ".new " +
                               quote(statusFile_) + "; sleep 600";
-    runCommand(tmux() + " -f /dev/null new-session -d -x " + std::to_string(columns) +
+    runCommand(tmux() + " -u -f /dev/null new-session -d -x " + std::to_string(columns) +
                " -y " + std::to_string(rows) + " " +
                quote("TERM=xterm-256color sh -c " + quote(inner)));
   }

@@ -1,15 +1,18 @@
 // Byte-level tests of the terminal output encoder: what a first frame, a
 // changed cell, a colour or a cursor change send, per colour mode; that a
-// menu screen stays small; and, through a small model terminal, that any
-// sequence of frames leaves the terminal showing exactly the screen.
+// menu screen stays small; the single-byte glyphs of non-UTF-8 locales;
+// and, through a small model terminal, that any sequence of frames leaves
+// the terminal showing exactly the screen.
 #include "platform/encoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/cp437.h"
 
 namespace platform {
@@ -243,25 +246,34 @@ TEST(ScreenEncoder, MenuScreenFramesStaySmall) {
 
 // A model of the terminal for the subset the encoder sends in Ansi16 mode:
 // it keeps glyphs and PC attributes per cell and fails on a character
-// written past column 80, which the encoder must never rely on.
+// written past column 80, which the encoder must never rely on. A byte
+// written in the line-drawing set (SO/SI, ESC ( 0 / ESC ( B) is kept as
+// kLineDrawn plus the byte.
 class ModelTerminal {
  public:
   void feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
       if (bytes[i] == '\r') column_ = 1, ++i;
       else if (bytes[i] == '\n') ++row_, ++i;
+      else if (bytes[i] == '\x0e' || bytes[i] == '\x0f') lineDrawing_ = bytes[i++] == '\x0e';
       else i = bytes[i] == '\x1b' ? control(bytes, i) : text(bytes, i);
     }
   }
   char32_t glyph(int row, int column) const { return glyphs_[index(row, column)]; }
   int attr(int row, int column) const { return attrs_[index(row, column)]; }
+  static constexpr char32_t kLineDrawn = 0x110000;
   int row_ = 1, column_ = 1;
   bool visible_ = true;
+  bool lineDrawing_ = false;
 
  private:
   static size_t index(int row, int column) { return static_cast<size_t>((row - 1) * kColumns + column - 1); }
 
   size_t control(const std::string& b, size_t i) {
+    if (b[i + 1] == '(') {
+      lineDrawing_ = b[i + 2] == '0';
+      return i + 3;
+    }
     size_t end = i + 2;
     while (end < b.size() && !(b[end] >= '@' && b[end] <= '~')) ++end;
     const std::string params = b.substr(i + 2, end - i - 2);
@@ -309,7 +321,7 @@ class ModelTerminal {
     for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<uint8_t>(b[i + k]) & 0x3F);
     EXPECT_LE(column_, kColumns) << "a character written past the end of row " << row_;
     if (column_ <= kColumns) {
-      glyphs_[index(row_, column_)] = cp;
+      glyphs_[index(row_, column_)] = lineDrawing_ ? kLineDrawn + cp : cp;
       attrs_[index(row_, column_)] = current_;
       ++column_;  // column 81: waiting to wrap
     }
@@ -321,12 +333,27 @@ class ModelTerminal {
   int current_ = 0x07;
 };
 
-TEST(ScreenEncoder, ModelTerminalAlwaysShowsTheScreenAfterRandomFrames) {
+// What the model terminal holds for a cell the encoder drew.
+using ShownGlyph = char32_t (*)(uint8_t code, const CharacterSet& set);
+
+char32_t utf8Glyph(uint8_t code, const CharacterSet&) { return cp437ToUnicode(code); }
+
+char32_t narrowShownGlyph(uint8_t code, const CharacterSet& set) {
+  const NarrowGlyph glyph = narrowGlyph(code, set);
+  const auto byte = static_cast<char32_t>(static_cast<unsigned char>(glyph.byte));
+  return glyph.lineDrawing ? ModelTerminal::kLineDrawn + byte : byte;
+}
+
+// Random frames of random cells and cursors, with one invalidate() on the
+// way; after each the model terminal must show exactly the screen and be
+// out of the line-drawing set. Returns every byte sent.
+std::string checkRandomFrames(const CharacterSet& set, ShownGlyph shownGlyph) {
   std::mt19937 random(437);
-  ScreenEncoder encoder(ColourMode::Ansi16, true);
+  ScreenEncoder encoder(ColourMode::Ansi16, true, set);
   ModelTerminal terminal;
   VideoMemory video = menuScreen();
   CursorState cursor;
+  std::string sent;
   for (int frame = 0; frame < 300; ++frame) {
     const int changes = static_cast<int>(random() % 6);
     for (int n = 0; n < changes; ++n) {
@@ -342,23 +369,187 @@ TEST(ScreenEncoder, ModelTerminalAlwaysShowsTheScreenAfterRandomFrames) {
     cursor = {1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
               random() % 3 != 0, 6, 7};
     if (frame == 150) encoder.invalidate();
-    terminal.feed(encoder.encode(video, cursor));
+    const std::string bytes = encoder.encode(video, cursor);
+    sent += bytes;
+    terminal.feed(bytes);
     for (int row = 1; row <= kRows; ++row)
       for (int column = 1; column <= kColumns; ++column) {
-        ASSERT_EQ(terminal.glyph(row, column), cp437ToUnicode(video.charAt(row, column)))
-            << "frame " << frame << " row " << row << " column " << column;
+        const uint8_t code = video.charAt(row, column);
+        // A blank is a blank in either character set.
+        const char32_t glyph = terminal.glyph(row, column);
+        const bool blank = cp437ToUnicode(code) == U' ';
+        if (!blank || (glyph != U' ' && glyph != ModelTerminal::kLineDrawn + U' ')) {
+          EXPECT_EQ(glyph, shownGlyph(code, set))
+              << "frame " << frame << " row " << row << " column " << column;
+          if (glyph != shownGlyph(code, set)) return sent;
+        }
         // A blank shows only its background, whatever its foreground.
-        const int mask = video.charAt(row, column) == ' ' ? 0x70 : 0xFF;
-        ASSERT_EQ(terminal.attr(row, column) & mask, video.attrAt(row, column) & mask)
+        const int mask = blank ? 0x70 : 0xFF;
+        EXPECT_EQ(terminal.attr(row, column) & mask, video.attrAt(row, column) & mask)
             << "frame " << frame << " row " << row << " column " << column;
+        if ((terminal.attr(row, column) & mask) != (video.attrAt(row, column) & mask)) return sent;
       }
-    ASSERT_EQ(terminal.visible_, cursor.visible) << "frame " << frame;
+    EXPECT_FALSE(terminal.lineDrawing_) << "frame " << frame << " ends in the line-drawing set";
+    EXPECT_EQ(terminal.visible_, cursor.visible) << "frame " << frame;
     if (cursor.visible) {
-      ASSERT_EQ((std::vector<int>{terminal.row_, terminal.column_}),
+      EXPECT_EQ((std::vector<int>{terminal.row_, terminal.column_}),
                 (std::vector<int>{cursor.row, std::min(cursor.column, kColumns)}))
           << "frame " << frame;
     }
   }
+  return sent;
+}
+
+TEST(ScreenEncoder, ModelTerminalAlwaysShowsTheScreenAfterRandomFrames) {
+  checkRandomFrames(CharacterSet{}, utf8Glyph);
+}
+
+// Character sets of terminals in a non-UTF-8 locale, as the terminal layer
+// builds them from their descriptions.
+constexpr const char* kTmuxAcsc =
+    "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+constexpr const char* kXtermAcsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+
+CharacterSet tmuxSet(TextEncoding encoding = TextEncoding::Ascii) {
+  return characterSetFor(encoding, "tmux-256color", kTmuxAcsc, "\x0e", "\x0f");
+}
+CharacterSet xtermSet() {
+  return characterSetFor(TextEncoding::Ascii, "xterm-256color", kXtermAcsc, "\x1b(0", "\x1b(B");
+}
+CharacterSet undescribedXtermSet() {
+  return characterSetFor(TextEncoding::Ascii, "xterm", "", "", "");
+}
+CharacterSet plainSet(TextEncoding encoding = TextEncoding::Ascii) {
+  return characterSetFor(encoding, "dumb", "", "", "");
+}
+
+struct NarrowCase {
+  const char* what;
+  CharacterSet set;
+  std::string cells;     // code page 437 bytes drawn from row 1, column 1
+  std::string expected;  // after the cursor's move there
+};
+
+TEST(ScreenEncoder, OutsideUtf8BoxesGoThroughTheLineDrawingSetOrPlainAscii) {
+  const std::vector<NarrowCase> cases = {
+      {"double frame, tmux's shift out and in", tmuxSet(), "\xC9\xCD\xBB", "\x0elqk\x0f"},
+      {"double frame, xterm's designations", xtermSet(), "\xC9\xCD\xBB", "\x1b(0lqk\x1b(B"},
+      {"no description: the VT100 set", undescribedXtermSet(), "\xC8\xCD\xBC",
+       "\x1b(0mqj\x1b(B"},
+      {"single frame", tmuxSet(), "\xDA\xC4\xBF\xB3\xC0\xD9", "\x0elqkxmj\x0f"},
+      {"junctions of both kinds", tmuxSet(), "\xCC\xB9\xCE\xC1\xCB\xC7\xB6\xD8",
+       "\x0etunvwtun\x0f"},
+      {"a blank stays in the set, a letter leaves it", tmuxSet(), "\xBA A \xBA",
+       "\x0ex \x0f" "A \x0ex\x0f"},
+      {"shades are the checkerboard", tmuxSet(), "\xB0\xB1\xB2", "\x0e" "aaa\x0f"},
+      {"full block is the solid block", tmuxSet(), "\xDB", "\x0e" "0\x0f"},
+      {"xterm has no solid block", xtermSet(), "\xDB\xDC\xDF", "###"},
+      {"VT100 symbols", undescribedXtermSet(), "\xF8\xF1\xF3\xF2\xE3\xFA\x04",
+       "\x1b(0fgyz{~`\x1b(B"},
+      {"no line-drawing set: ASCII boxes", plainSet(), "\xC9\xCD\xBB\xBA\xC4\xB3\xC5",
+       "+-+|-|+"},
+      {"no line-drawing set: shades and blocks", plainSet(), "\xB0\xB1\xB2\xDB\xDC", "#####"},
+      {"accented letters as their base letter", tmuxSet(), "\x82\x80\x8E\x94\xA4\xE1",
+       "eCAons"},
+      {"arrows and pointers", tmuxSet(), "\x18\x19\x1A\x1B\x1E\x1F\x10\x11",
+       "^v><^v><"},
+      {"anything else", tmuxSet(), "\x01\x7F\xEC", "???"},
+      {"0 and 255 are blanks", plainSet(), std::string("A\0\xFF", 3) + "B", "A  B"},
+      {"ASCII as it is", tmuxSet(), "Quit Menu ~_`{|}", "Quit Menu ~_`{|}"},
+      {"Latin-1 where the locale is that", plainSet(TextEncoding::Latin1), "\x82\xE1\xA4\x9C",
+       "\xE9\xDF\xF1\xA3"},
+      {"Latin-1 before the VT100 symbols", tmuxSet(TextEncoding::Latin1), "\xF8\xF1\xCD",
+       "\xB0\xB1\x0eq\x0f"},
+      {"the terminal's own bytes", characterSetFor(TextEncoding::Ascii, "odd", "qRlS", "<", ">"),
+       "\xC9\xCD\xB3", "<SR>|"},
+  };
+  for (const NarrowCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenEncoder encoder(ColourMode::Ansi16, false, c.set);
+    VideoMemory video;
+    encoder.encode(video, hiddenCursor());
+    for (size_t i = 0; i < c.cells.size(); ++i)
+      video.setCell(1, 1 + static_cast<int>(i), static_cast<uint8_t>(c.cells[i]), 0x07);
+    EXPECT_EQ(shown(encoder.encode(video, hiddenCursor())), shown("\x1b[H" + c.expected));
+  }
+}
+
+TEST(ScreenEncoder, OutsideUtf8EveryCodeIsOnePrintableAsciiByte) {
+  const std::vector<std::pair<const char*, CharacterSet>> sets = {
+      {"tmux", tmuxSet()}, {"xterm", xtermSet()}, {"plain", plainSet()}};
+  for (const auto& [name, set] : sets)
+    for (int code = 0; code < 256; ++code) {
+      const NarrowGlyph glyph = narrowGlyph(static_cast<uint8_t>(code), set);
+      EXPECT_TRUE(glyph.byte >= 0x20 && glyph.byte < 0x7F) << name << " code " << code;
+      EXPECT_TRUE(!glyph.lineDrawing || set.hasLineDrawing()) << name << " code " << code;
+    }
+}
+
+TEST(ScreenEncoder, OutsideUtf8ModelTerminalAlwaysShowsTheScreen) {
+  for (const auto& [name, set] : std::vector<std::pair<const char*, CharacterSet>>{
+           {"tmux", tmuxSet()}, {"xterm", undescribedXtermSet()}, {"plain", plainSet()}}) {
+    SCOPED_TRACE(name);
+    const std::string sent = checkRandomFrames(set, narrowShownGlyph);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](char c) { return (c & 0x80) != 0; }), 0);
+  }
+}
+
+TEST(ScreenEncoder, OutsideUtf8FramesAreOneByteACell) {
+  VideoMemory video = menuScreen();
+  ScreenEncoder utf8(ColourMode::Palette256, true);
+  ScreenEncoder narrow(ColourMode::Palette256, true, tmuxSet());
+  const size_t utf8Bytes = utf8.encode(video, hiddenCursor()).size();
+  const size_t narrowBytes = narrow.encode(video, hiddenCursor()).size();
+  // The menu screen is mostly shades and frames: three bytes each in UTF-8.
+  EXPECT_LT(narrowBytes, utf8Bytes / 2) << narrowBytes << " against " << utf8Bytes;
+  paintItem(video, 6, "Word processor", 0x70);
+  EXPECT_LT(narrow.encode(video, hiddenCursor()).size(), 40u);
+}
+
+struct CharsetChoice {
+  const char* termName;
+  const char* acsc;
+  const char* smacs;
+  const char* rmacs;
+  std::string enter, leave;  // empty: no line-drawing set
+  char horizontal;           // what q (a horizontal line) is sent as
+};
+
+TEST(CharacterSet, LineDrawingComesFromTheDescriptionOrTheVt100Default) {
+  const std::vector<CharsetChoice> cases = {
+      {"tmux-256color", kTmuxAcsc, "\x0e", "\x0f", "\x0e", "\x0f", 'q'},
+      {"linux", kTmuxAcsc, "\x0e", "\x0f", "\x0e", "\x0f", 'q'},
+      {"someterm", "qR", "", "", "\x1b(0", "\x1b(B", 'R'},
+      {"xterm-kitty", "", "", "", "\x1b(0", "\x1b(B", 'q'},
+      {"screen", "", "", "", "\x1b(0", "\x1b(B", 'q'},
+      {"dumb", "", "", "", "", "", 0},
+      {"", "", "\x0e", "\x0f", "", "", 0},
+  };
+  for (const CharsetChoice& c : cases) {
+    SCOPED_TRACE(std::string("TERM=") + c.termName + " acsc=" + c.acsc);
+    const CharacterSet set = characterSetFor(TextEncoding::Ascii, c.termName, c.acsc, c.smacs, c.rmacs);
+    EXPECT_EQ(shown(set.enterLineDrawing), shown(c.enter));
+    EXPECT_EQ(shown(set.leaveLineDrawing), shown(c.leave));
+    if (c.horizontal != 0) {
+      EXPECT_EQ(set.lineDrawing['q'], c.horizontal);
+    }
+  }
+}
+
+TEST(CharacterSet, CodesetNamesAsTheLocaleGivesThem) {
+  const std::vector<std::pair<const char*, TextEncoding>> cases = {
+      {"UTF-8", TextEncoding::Utf8},          {"utf8", TextEncoding::Utf8},
+      {"ISO-8859-1", TextEncoding::Latin1},   {"ISO_8859-1", TextEncoding::Latin1},
+      {"ANSI_X3.4-1968", TextEncoding::Ascii}, {"ISO-8859-15", TextEncoding::Ascii},
+      {"KOI8-R", TextEncoding::Ascii},        {"", TextEncoding::Ascii},
+  };
+  for (const auto& [codeset, encoding] : cases)
+    EXPECT_EQ(encodingOfCodeset(codeset), encoding) << "codeset " << codeset;
+}
+
+TEST(ScreenEncoder, FullScreenSequencesCarryTheLineDrawingSet) {
+  EXPECT_EQ(shown(enterFullScreen("", "\x1b(B\x1b)0")), shown("\x1b[?1049h\x1b(B\x1b)0\x1b[?25l"));
+  EXPECT_EQ(shown(leaveFullScreen("", "\x0f")), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l\x0f"));
 }
 
 }  // namespace

@@ -295,5 +295,33 @@ TEST(KeyNameTest, NamesKeysTheWayFailuresShouldReadThem) {
     EXPECT_EQ(keyName(text), name) << "key text: " << shownSequence(text);
 }
 
+struct LocaleCase {
+  TextEncoding encoding;
+  const char* bytes;
+  std::vector<std::string> keys;
+};
+
+// Outside UTF-8 the bytes from 128 on are the locale's characters: Latin-1
+// as its own code points (the C1 controls and what the code page lacks
+// dropped), nothing in any other locale. Escape sequences are as ever.
+TEST(KeyDecoderTest, ReadsTheLocalesCharactersOutsideUtf8) {
+  const std::vector<LocaleCase> cases = {
+      {TextEncoding::Latin1, "\xE9\xC4x", {"\x82", "\x8E", "x"}},
+      {TextEncoding::Latin1, "\xA0\xB1\xDF", {"\xFF", "\xF1", "\xE1"}},
+      {TextEncoding::Latin1, "\x85\x9B\xA9x", {"x"}},
+      {TextEncoding::Latin1, "\xC3\xA9", {}},
+      {TextEncoding::Latin1, "\x1b[[A\xE9", {std::string("\0;", 2), "\x82"}},
+      {TextEncoding::Ascii, "\xE9\xC3\xA9\xFFx", {"x"}},
+      {TextEncoding::Ascii, "\x1b[4~\x1b[B\r", {std::string("\0O", 2), std::string("\0P", 2), "\r"}},
+      {TextEncoding::Utf8, "\xC3\xA9\xE9x", {"\x82", "x"}},
+  };
+  for (const LocaleCase& c : cases) {
+    KeyDecoder decoder(builtinKeyTable(), 25, c.encoding);
+    decoder.feed(c.bytes, 0);
+    EXPECT_EQ(decoder.take(0), c.keys)
+        << "input: " << shownSequence(c.bytes) << " in encoding " << static_cast<int>(c.encoding);
+  }
+}
+
 }  // namespace
 }  // namespace platform

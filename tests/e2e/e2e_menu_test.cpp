@@ -16,17 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::readFile;
 
-// The screen column (from 1) where text starts in a captured UTF-8 row, 0
-// when it is not there.
-int columnOf(const std::string& row, const std::string& text) {
-  const size_t at = row.find(text);
-  if (at == std::string::npos) return 0;
-  int column = 1;
-  for (size_t i = 0; i < at; ++i)
-    if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++column;
-  return column;
-}
-
 // True when text holds pattern somewhere, '9' in the pattern standing for
 // any digit.
 bool holdsPattern(const std::string& text, const std::string& pattern) {

@@ -173,17 +173,6 @@ int barItem(const ScreenModel& screen) {
   return -1;
 }
 
-// The screen column (from 1) where text starts in a row of UTF-8 text, 0
-// when it is not there.
-int columnOf(const std::string& row, const std::string& text) {
-  const size_t at = row.find(text);
-  if (at == std::string::npos) return 0;
-  int column = 1;
-  for (size_t i = 0; i < at; ++i)
-    if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++column;
-  return column;
-}
-
 // The pane as the model sees it, from tmux's capture with colours, where
 // shift out (SO) marks the cells of the line-drawing set.
 ScreenModel paneScreen(TmuxSession& session) {

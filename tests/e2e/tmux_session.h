@@ -37,6 +37,17 @@ inline std::string quote(const std::string& s) {
   return q + "'";
 }
 
+// The screen column (from 1) where text starts in a captured UTF-8 row, 0
+// when it is not there.
+inline int columnOf(const std::string& row, const std::string& text) {
+  const size_t at = row.find(text);
+  if (at == std::string::npos) return 0;
+  int column = 1;
+  for (size_t i = 0; i < at; ++i)
+    if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++column;
+  return column;
+}
+
 inline bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // A name for the running test's tmux server, unique among test programs

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "faults/faulty_files.h"
-#include "faults/temp_drive.h"
+#include "support/temp_drive.h"
 #include "platform/host_files.h"
 #include "platform/keys.h"
 #include "platform/program_end.h"
@@ -22,6 +22,9 @@
 
 namespace faults {
 namespace {
+
+using test_support::FileMap;
+using test_support::TempDrive;
 
 using platform::ScriptedHost;
 
@@ -52,7 +55,7 @@ FileMap startingFiles() {
        program("^Chess", "C", "CHESS", "CHESS.EXE") + program("^Go", "C", "GO", "GO.EXE")},
       {"QUILL.004", program("^Reader", "C", "READ", "R.EXE")},
       {"QUILL.BAT", "ECHO OFF\r\nCLS\r\nECHO earlier\r\n"},
-      {"QUILL.HLP", readHostFile(std::string(QUILL_SOURCE_DIR) + "/docs/QUILL.HLP")},
+      {"QUILL.HLP", test_support::readFile(std::string(QUILL_SOURCE_DIR) + "/docs/QUILL.HLP")},
   };
 }
 

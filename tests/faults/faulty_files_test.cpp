@@ -9,12 +9,15 @@
 #include <functional>
 #include <string>
 
-#include "faults/temp_drive.h"
+#include "support/temp_drive.h"
 #include "platform/host_files.h"
 #include "platform/program_end.h"
 
 namespace faults {
 namespace {
+
+using test_support::FileMap;
+using test_support::TempDrive;
 
 // One short session touching every kind of operation, in this order:
 // create, write, write, flush, rename, open, read, openRead, read,

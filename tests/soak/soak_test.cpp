@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "faults/temp_drive.h"
+#include "support/temp_drive.h"
 #include "platform/host_files.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -105,7 +105,7 @@ class Soak {
  public:
   Soak(int budget, uint32_t seed)
       : files_(drive_.table(), drive_.quill()), host_(&files_), keys_(seed), budget_(budget) {
-    help_ = faults::readHostFile(std::string(QUILL_SOURCE_DIR) + "/docs/QUILL.HLP");
+    help_ = test_support::readFile(std::string(QUILL_SOURCE_DIR) + "/docs/QUILL.HLP");
     drive_.put("QUILL.HLP", help_);
     host_.setIdleAllowance(0);
     host_.whenScriptDone = [this] { nextChunk(); };
@@ -196,7 +196,7 @@ class Soak {
   }
 
   void countEnd() {
-    const std::string batch = faults::readHostFile(drive_.quill() + "/QUILL.BAT");
+    const std::string batch = test_support::readFile(drive_.quill() + "/QUILL.BAT");
     if (batch.empty()) fail("a run ended without its batch file");
     if (std::string_view(batch) == kExitBatch) {
       ++tally.quits;
@@ -205,7 +205,7 @@ class Soak {
     }
   }
 
-  faults::TempDrive drive_{"soak"};
+  test_support::TempDrive drive_{"soak"};
   platform::HostFiles files_;
   SoakHost host_;
   RandomKeys keys_;

@@ -20,6 +20,8 @@ class TempDrive {
   explicit TempDrive(const std::string& tag = "drive") : dir_(tag) {}
 
   const std::string& quill() const { return quill_; }
+  // Drive C: on this directory, for file services of the test's own.
+  platform::DriveTable table() const { return platform::DriveTable({{'C', dir_.base()}}); }
   // The host path of a file in \QUILL.
   std::string path(const std::string& name) const { return quill_ + "/" + name; }
   platform::HostFiles& files() { return files_; }

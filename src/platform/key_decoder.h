@@ -33,6 +33,11 @@ KeyTable terminfoKeyTable(const std::string& termName);
 // entries first, so that they win where terminals disagree, then the usual
 // forms.
 KeyTable keyTableFor(const std::string& termName);
+// The key capabilities of the description loaded now (after setupterm),
+// for a caller that reads the description once for everything it needs.
+KeyTable loadedDescriptionKeyTable();
+// The table followed by the built-in forms (the first entry of a sequence wins).
+KeyTable withBuiltinKeys(KeyTable table);
 
 class KeyDecoder {
  public:

@@ -124,6 +124,14 @@ enum class FunctionKeyNumbering {
   PlainOnly,
 };
 
+// A string capability of the description loaded now; empty when absent or
+// not a string.
+std::string capabilityText(const std::string& capability) {
+  const char* value = tigetstr(capability.c_str());
+  if (value == nullptr || value == reinterpret_cast<const char*>(static_cast<intptr_t>(-1))) return {};
+  return value;
+}
+
 // Reads one terminal description without a terminal, and restores the
 // description that was current before (so several can be read in turn).
 class DescriptionReader {
@@ -143,20 +151,14 @@ class DescriptionReader {
   DescriptionReader& operator=(const DescriptionReader&) = delete;
 
   bool loaded() const { return loaded_ != nullptr; }
-  // The capability's string; empty when absent or not a string.
-  std::string text(const std::string& capability) const {
-    const char* value = tigetstr(capability.c_str());
-    if (value == nullptr || value == reinterpret_cast<const char*>(static_cast<intptr_t>(-1))) return {};
-    return value;
-  }
 
  private:
   TERMINAL* saved_;
   TERMINAL* loaded_ = nullptr;
 };
 
-FunctionKeyNumbering numberingOf(const DescriptionReader& description) {
-  const std::string shiftF1 = description.text("kf13");
+FunctionKeyNumbering loadedNumbering() {
+  const std::string shiftF1 = capabilityText("kf13");
   if (shiftF1.empty()) return FunctionKeyNumbering::PlainOnly;
   if (shiftF1.find(";2") != std::string::npos) return FunctionKeyNumbering::TwelvePerModifier;
   return FunctionKeyNumbering::ShiftedIsPlusTen;
@@ -196,10 +198,7 @@ KeyTable builtinKeyTable() {
   return table;
 }
 
-KeyTable terminfoKeyTable(const std::string& termName) {
-  if (termName.empty()) return {};
-  const DescriptionReader description(termName);
-  if (!description.loaded()) return {};
+KeyTable loadedDescriptionKeyTable() {
   KeyTable table;
   const std::initializer_list<std::pair<const char*, int>> keys = {
       {"kcuu1", kScanUp},   {"kcud1", kScanDown}, {"kcub1", kScanLeft},
@@ -208,24 +207,34 @@ KeyTable terminfoKeyTable(const std::string& termName) {
       {"kdch1", kScanDel},  {"kfnd", kScanHome},  {"kslt", kScanEnd},
       {"kLFT5", kScanCtrlLeft}, {"kRIT5", kScanCtrlRight}};
   for (const auto& [capability, scan] : keys)
-    addCapability(table, description.text(capability), extendedKey(scan));
-  addCapability(table, description.text("kent"), "\r");
+    addCapability(table, capabilityText(capability), extendedKey(scan));
+  addCapability(table, capabilityText("kent"), "\r");
   // Back-tab is no key of the menu's, but the console sends it as ESC Tab,
   // which would otherwise read as Esc and Tab.
-  addCapability(table, description.text("kcbt"), "");
-  const FunctionKeyNumbering numbering = numberingOf(description);
+  addCapability(table, capabilityText("kcbt"), "");
+  const FunctionKeyNumbering numbering = loadedNumbering();
   for (int n = 1; n <= 63; ++n)
-    addCapability(table, description.text("kf" + std::to_string(n)),
+    addCapability(table, capabilityText("kf" + std::to_string(n)),
                   functionKeyText(numbering, n));
   return table;
 }
 
-KeyTable keyTableFor(const std::string& termName) {
-  KeyTable table = terminfoKeyTable(termName);
+KeyTable terminfoKeyTable(const std::string& termName) {
+  if (termName.empty()) return {};
+  const DescriptionReader description(termName);
+  if (!description.loaded()) return {};
+  return loadedDescriptionKeyTable();
+}
+
+KeyTable withBuiltinKeys(KeyTable table) {
   KeyTable builtin = builtinKeyTable();
   table.insert(table.end(), std::make_move_iterator(builtin.begin()),
                std::make_move_iterator(builtin.end()));
   return table;
+}
+
+KeyTable keyTableFor(const std::string& termName) {
+  return withBuiltinKeys(terminfoKeyTable(termName));
 }
 
 }  // namespace platform

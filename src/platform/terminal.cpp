@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <curses.h>
 #include <term.h>
@@ -108,6 +109,7 @@ void Terminal::readDescription() {
   int err = 0;
   int colours = 8;
   std::string acsc, smacs, rmacs;
+  KeyTable descriptionKeys;
   if (!termName_.empty() && setupterm(termName_.c_str(), fd_, &err) == OK) {
     colours = tigetnum(const_cast<char*>("colors"));
     keypadOn_ = capability("smkx");
@@ -117,6 +119,7 @@ void Terminal::readDescription() {
     smacs = capability("smacs");
     rmacs = capability("rmacs");
     enableLineDrawing_ = capability("enacs");
+    descriptionKeys = loadedDescriptionKeyTable();
     del_curterm(cur_term);
   }
   charset_ = characterSetFor(localeEncoding(), termName_, acsc, smacs, rmacs);
@@ -124,7 +127,7 @@ void Terminal::readDescription() {
   else if (colours >= 256) colourMode_ = ColourMode::Palette256;
   else if (colours >= 8) colourMode_ = ColourMode::Ansi16;
   else colourMode_ = ColourMode::Monochrome;
-  keys_ = keyTableFor(termName_);
+  keys_ = withBuiltinKeys(std::move(descriptionKeys));
 }
 
 bool Terminal::setUp(std::string& error) {

@@ -46,13 +46,6 @@ void placeCursor(platform::Host& host, int row, int column, bool insertMode) {
   console.showCursor(true);
 }
 
-std::string nextKey(platform::Host& host) {
-  for (std::string key = host.readKey();; key = host.readKey()) {
-    if (!key.empty()) return key;
-    host.waitForKey(60000);
-  }
-}
-
 // Pulls the characters after p one place left and blanks position L; with
 // p = L + 1 this only blanks the last character.
 void deleteAt(Edit& e) {
@@ -177,7 +170,7 @@ void editField(platform::Host& host, std::string& text, int column, int row, int
   screen::printAt(console, row, column, foreground, background, shownText(text, kind));
   placeCursor(host, row, column, false);
   for (bool done = false; !done;) {
-    done = actOnKey(host, e, nextKey(host), entry);
+    done = actOnKey(host, e, host.nextKey(), entry);
     // Redrawn after every key, the last one included, so the field shows
     // what the caller gets back.
     console.showCursor(false);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/edition.h"
+#include "platform/keys.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
@@ -20,7 +21,8 @@ namespace {
 // the bottom.
 constexpr uint8_t kIndicatorChars[4] = {8, 25, 18, 24};
 
-enum Scan { kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81 };
+using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platform::kPgUp,
+    platform::kUp;
 
 // The divider that joins a frame of the given style.
 int dividerStyleFor(int frameStyle) {
@@ -29,14 +31,6 @@ int dividerStyleFor(int frameStyle) {
     case 2: return 6;
     case 3: return 8;
     default: return 5;
-  }
-}
-
-// Reads keys without spinning: sleeps until one may be pending.
-std::string nextKey(platform::Host& host) {
-  for (std::string key = host.readKey();; key = host.readKey()) {
-    if (!key.empty()) return key;
-    host.waitForKey(60000);
   }
 }
 
@@ -63,8 +57,8 @@ class Viewer {
 
   // Acts on keys until Escape.
   void run() {
-    for (std::string key = nextKey(host_); static_cast<uint8_t>(key.back()) != 27;
-         key = nextKey(host_)) {
+    for (std::string key = host_.nextKey(); static_cast<uint8_t>(key.back()) != 27;
+         key = host_.nextKey()) {
       if (key.size() == 2 && key[0] == '\0') {
         extendedKey(static_cast<uint8_t>(key[1]));
       } else {
@@ -188,7 +182,7 @@ void showMissingNotice(platform::Host& host) {
   screen::printAt(console, 11, 28, 7, 4, "QUILL.HLP is not available");
   screen::printAt(console, 12, 23, 7, 4, "Check QUILL directory for above file.");
   screen::printAt(console, 13, 22, 7, 4, "Copy above file from installation disk.");
-  nextKey(host);  // any key, read and discarded
+  host.nextKey();  // any key, read and discarded
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ namespace platform {
 
 class Host {
  public:
+  static constexpr int kKeyWaitMs = 60000;  // longest sleep of one wait for a key
+
   virtual ~Host() = default;
 
   Console& console() { return console_; }
@@ -29,6 +31,13 @@ class Host {
   // Sleeps until a key may be pending or maxMs have passed, whichever comes
   // first; the screen is brought up to date before sleeping.
   virtual void waitForKey(int maxMs) = 0;
+  // The next key, sleeping (never spinning) while none is pending.
+  std::string nextKey() {
+    for (std::string key = readKey();; key = readKey()) {
+      if (!key.empty()) return key;
+      waitForKey(kKeyWaitMs);
+    }
+  }
   // Sleeps for ms without reading keys (the screen is brought up to date).
   virtual void pause(int ms) = 0;
 

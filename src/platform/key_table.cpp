@@ -12,26 +12,11 @@
 #include <utility>
 
 #include "platform/key_decoder.h"
+#include "platform/keys.h"
 
 namespace platform {
 namespace {
 
-constexpr int kScanF1 = 59;
-constexpr int kScanHome = 71;
-constexpr int kScanUp = 72;
-constexpr int kScanPgUp = 73;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-constexpr int kScanEnd = 79;
-constexpr int kScanDown = 80;
-constexpr int kScanPgDn = 81;
-constexpr int kScanIns = 82;
-constexpr int kScanDel = 83;
-constexpr int kScanShiftF1 = 84;
-constexpr int kScanCtrlF1 = 94;
-constexpr int kScanAltF1 = 104;
-constexpr int kScanCtrlLeft = 115;
-constexpr int kScanCtrlRight = 116;
 
 const std::string kEsc = "\x1b";
 const std::string kCsi = "\x1b[";
@@ -49,26 +34,26 @@ void add(KeyTable& table, std::string sequence, int scanCode) {
 
 void addCursorKeys(KeyTable& table) {
   const std::initializer_list<std::pair<char, int>> arrows = {
-      {'A', kScanUp}, {'B', kScanDown}, {'C', kScanRight}, {'D', kScanLeft},
-      {'H', kScanHome}, {'F', kScanEnd}};
+      {'A', kUp}, {'B', kDown}, {'C', kRight}, {'D', kLeft},
+      {'H', kHome}, {'F', kEnd}};
   for (const auto& [final, scan] : arrows) {
     add(table, kCsi + final, scan);  // normal cursor mode
     add(table, kSs3 + final, scan);  // application cursor mode
   }
-  add(table, kCsi + "1;5D", kScanCtrlLeft);  // xterm modifier form
-  add(table, kCsi + "1;5C", kScanCtrlRight);
-  add(table, kCsi + "5D", kScanCtrlLeft);  // older xterm and screen
-  add(table, kCsi + "5C", kScanCtrlRight);
-  add(table, kSs3 + "d", kScanCtrlLeft);  // rxvt
-  add(table, kSs3 + "c", kScanCtrlRight);
+  add(table, kCsi + "1;5D", kCtrlLeft);  // xterm modifier form
+  add(table, kCsi + "1;5C", kCtrlRight);
+  add(table, kCsi + "5D", kCtrlLeft);  // older xterm and screen
+  add(table, kCsi + "5C", kCtrlRight);
+  add(table, kSs3 + "d", kCtrlLeft);  // rxvt
+  add(table, kSs3 + "c", kCtrlRight);
 }
 
 void addEditingKeys(KeyTable& table) {
   // 1 and 4 are the VT220's Find and Select keys, where Home and End sit on
   // a PC keyboard; 7 and 8 are rxvt's Home and End.
   const std::initializer_list<std::pair<const char*, int>> keys = {
-      {"1~", kScanHome}, {"7~", kScanHome}, {"4~", kScanEnd},  {"8~", kScanEnd},
-      {"2~", kScanIns},  {"3~", kScanDel},  {"5~", kScanPgUp}, {"6~", kScanPgDn}};
+      {"1~", kHome}, {"7~", kHome}, {"4~", kEnd},  {"8~", kEnd},
+      {"2~", kIns},  {"3~", kDel},  {"5~", kPgUp}, {"6~", kPgDn}};
   for (const auto& [tail, scan] : keys) add(table, kCsi + tail, scan);
 }
 
@@ -86,19 +71,19 @@ void addXtermModifiedFunctionKeys(KeyTable& table, int modifier, int firstScan) 
 }
 
 void addFunctionKeys(KeyTable& table) {
-  for (int i = 0; i < 4; ++i) add(table, kSs3 + static_cast<char>('P' + i), kScanF1 + i);
+  for (int i = 0; i < 4; ++i) add(table, kSs3 + static_cast<char>('P' + i), kF1 + i);
   for (int i = 0; i < 5; ++i)  // Linux console F1 to F5
-    add(table, kCsi + "[" + static_cast<char>('A' + i), kScanF1 + i);
+    add(table, kCsi + "[" + static_cast<char>('A' + i), kF1 + i);
   for (size_t i = 0; i < kVtFunctionCodes.size(); ++i) {
     const std::string code = std::to_string(kVtFunctionCodes[i]);
     const int offset = static_cast<int>(i);
-    add(table, kCsi + code + "~", kScanF1 + offset);
-    add(table, kCsi + code + "^", kScanCtrlF1 + offset);  // rxvt Ctrl
-    add(table, kCsi + std::to_string(kShiftedFunctionCodes[i]) + "~", kScanShiftF1 + offset);
+    add(table, kCsi + code + "~", kF1 + offset);
+    add(table, kCsi + code + "^", kCtrlF1 + offset);  // rxvt Ctrl
+    add(table, kCsi + std::to_string(kShiftedFunctionCodes[i]) + "~", kShiftF1 + offset);
   }
-  addXtermModifiedFunctionKeys(table, 2, kScanShiftF1);
-  addXtermModifiedFunctionKeys(table, 5, kScanCtrlF1);
-  addXtermModifiedFunctionKeys(table, 3, kScanAltF1);
+  addXtermModifiedFunctionKeys(table, 2, kShiftF1);
+  addXtermModifiedFunctionKeys(table, 5, kCtrlF1);
+  addXtermModifiedFunctionKeys(table, 3, kAltF1);
 }
 
 // The numeric keypad in application mode (VT100 codes), as the characters
@@ -166,17 +151,17 @@ FunctionKeyNumbering loadedNumbering() {
 
 // The key text for capability kf<n>; empty for keys the PC does not have.
 std::string functionKeyText(FunctionKeyNumbering numbering, int n) {
-  if (n >= 1 && n <= 10) return extendedKey(kScanF1 + n - 1);
+  if (n >= 1 && n <= 10) return extendedKey(kF1 + n - 1);
   if (numbering == FunctionKeyNumbering::TwelvePerModifier) {
     const int group = (n - 1) / 12;
     const int index = (n - 1) % 12;
     if (index >= 10) return {};
-    if (group == 1) return extendedKey(kScanShiftF1 + index);
-    if (group == 2) return extendedKey(kScanCtrlF1 + index);
-    if (group == 4) return extendedKey(kScanAltF1 + index);
+    if (group == 1) return extendedKey(kShiftF1 + index);
+    if (group == 2) return extendedKey(kCtrlF1 + index);
+    if (group == 4) return extendedKey(kAltF1 + index);
   } else if (numbering == FunctionKeyNumbering::ShiftedIsPlusTen) {
-    if (n >= 11 && n <= 20) return extendedKey(kScanShiftF1 + n - 11);
-    if (n >= 23 && n <= 32) return extendedKey(kScanCtrlF1 + n - 23);
+    if (n >= 11 && n <= 20) return extendedKey(kShiftF1 + n - 11);
+    if (n >= 23 && n <= 32) return extendedKey(kCtrlF1 + n - 23);
   }
   return {};
 }
@@ -201,11 +186,11 @@ KeyTable builtinKeyTable() {
 KeyTable loadedDescriptionKeyTable() {
   KeyTable table;
   const std::initializer_list<std::pair<const char*, int>> keys = {
-      {"kcuu1", kScanUp},   {"kcud1", kScanDown}, {"kcub1", kScanLeft},
-      {"kcuf1", kScanRight}, {"khome", kScanHome}, {"kend", kScanEnd},
-      {"kpp", kScanPgUp},   {"knp", kScanPgDn},   {"kich1", kScanIns},
-      {"kdch1", kScanDel},  {"kfnd", kScanHome},  {"kslt", kScanEnd},
-      {"kLFT5", kScanCtrlLeft}, {"kRIT5", kScanCtrlRight}};
+      {"kcuu1", kUp},   {"kcud1", kDown}, {"kcub1", kLeft},
+      {"kcuf1", kRight}, {"khome", kHome}, {"kend", kEnd},
+      {"kpp", kPgUp},   {"knp", kPgDn},   {"kich1", kIns},
+      {"kdch1", kDel},  {"kfnd", kHome},  {"kslt", kEnd},
+      {"kLFT5", kCtrlLeft}, {"kRIT5", kCtrlRight}};
   for (const auto& [capability, scan] : keys)
     addCapability(table, capabilityText(capability), extendedKey(scan));
   addCapability(table, capabilityText("kent"), "\r");

@@ -16,8 +16,9 @@
 namespace screen {
 namespace {
 
-// The extended key codes that move the bar.
-constexpr char kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81;
+// The extended keys that move the bar.
+using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platform::kPgUp,
+    platform::kUp;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -61,14 +61,6 @@ int halfRoundedToEven(int length) {
   return half % 2 == 0 ? half : half + 1;
 }
 
-// Reads keys without busy spinning: sleeps until one may be pending.
-std::string nextKey(platform::Host& host) {
-  for (std::string key = host.readKey();; key = host.readKey()) {
-    if (!key.empty()) return key;
-    host.waitForKey(60000);
-  }
-}
-
 }  // namespace
 
 void drawWindow(platform::VideoMemory& video, int top, int left, int bottom, int right,
@@ -148,7 +140,7 @@ void askKey(platform::Host& host, int row, int& column, int foreground, int back
     console.moveCursor(row, answerColumn);
     console.showCursor(true);
     console.setCursorShape(7, 7);
-    key = nextKey(host);
+    key = host.nextKey();
     const auto first = static_cast<unsigned char>(key[0]);
     if (first >= 33 && first <= 126) break;
     errorTones(host);

@@ -59,7 +59,7 @@ std::string readAnswerLine(platform::Host& host) {
   platform::Console& console = host.console();
   std::string line;
   for (;;) {
-    const std::string key = readOneKey(host);
+    const std::string key = host.nextKey();
     if (key.size() == 1 && key[0] == platform::kEnterKey) return line;
     if (key.size() == 1 && key[0] == platform::kBackspaceKey && !line.empty()) {
       eraseLastCharacter(console, line);
@@ -197,7 +197,7 @@ void initialisePassword(platform::Host& host, std::string_view fileName, uint64_
   console.printLine("");
   console.print("Initialization will terminate at next key press!");
   console.showCursor(false);
-  readOneKey(host);
+  host.nextKey();
   throw platform::ProgramEnd{
       2, "You Now Have Access Privilages.\nAt the DOS Prompt type QLR in upper or lower case!"};
 }

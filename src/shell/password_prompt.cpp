@@ -25,13 +25,6 @@ bool endsInput(char c) {
 
 }  // namespace
 
-std::string readOneKey(platform::Host& host) {
-  for (std::string key = host.readKey();; key = host.readKey()) {
-    if (!key.empty()) return key;
-    host.waitForKey(60000);
-  }
-}
-
 void askPassword(platform::Host& host, std::string& enteredPassword) {
   platform::Console& console = host.console();
   enteredPassword.clear();
@@ -41,7 +34,7 @@ void askPassword(platform::Host& host, std::string& enteredPassword) {
   // keyboard hands them over one at a time.
   std::string pending;
   while (enteredPassword.size() < kMaxCharacters) {
-    if (pending.empty()) pending = readOneKey(host);
+    if (pending.empty()) pending = host.nextKey();
     const char c = pending.front();
     pending.erase(0, 1);
     if (endsInput(c)) break;

@@ -12,9 +12,6 @@
 
 namespace shell {
 
-// Waits (sleeping, not spinning) for the next key text and returns it.
-std::string readOneKey(platform::Host& host);
-
 // Shows " Enter Password Please [        ] " on row 23 and reads up to eight
 // characters into enteredPassword, a star for each. Enter, Esc and
 // Backspace end the input; the eighth character ends it at once. The

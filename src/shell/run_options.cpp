@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
@@ -13,11 +14,10 @@ namespace shell {
 namespace {
 
 constexpr int kScreenRight = 80;
-constexpr int kWaitMs = 60000;
 
 // Extended keys by their second code.
-constexpr unsigned char kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kIns = 82, kDel = 83,
-                        kCtrlLeft = 115, kCtrlRight = 116;
+using platform::kCtrlLeft, platform::kCtrlRight, platform::kDel, platform::kEnd, platform::kHome,
+    platform::kIns, platform::kLeft, platform::kRight;
 // Control characters.
 constexpr unsigned char kCtrlD = 4, kBackspace = 8, kEnter = 13, kCtrlT = 20, kEsc = 27;
 
@@ -199,15 +199,6 @@ void OptionLine::redraw() {
   print(start_, text_ + std::string(static_cast<size_t>(end_ - last()), ' '));
 }
 
-std::string nextKey(platform::Host& host) {
-  std::string key = host.readKey();
-  while (key.empty()) {
-    host.waitForKey(kWaitMs);
-    key = host.readKey();
-  }
-  return key;
-}
-
 }  // namespace
 
 std::string askRunOptions(platform::Host& host, const store::OptionRecord& record) {
@@ -226,7 +217,7 @@ std::string editOptionLine(platform::Host& host, int row, int start, int width, 
   line.drawField();
   for (;;) {
     line.showCursor();
-    const std::string key = nextKey(host);
+    const std::string key = host.nextKey();
     host.console().showCursor(false);
     if (!line.actOn(key)) return line.text();
   }

@@ -13,6 +13,7 @@
 #include "qlr/controlling_terminal.h"
 #include "qlr/cycle.h"
 #include "qlr/foreground_runner.h"
+#include "qlr/ignored_signals.h"
 #include "qlr/terminal_console.h"
 
 namespace {
@@ -62,8 +63,10 @@ qlr::CycleSetup setupFor(bool secured) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qlr::ignoreKeySignalsForLife(false);
   const qlr::CommandLine line =
       qlr::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  if (line.secured) qlr::ignoreKeySignalsForLife(true);
   switch (line.action) {
     case qlr::Action::Help: printHelp(); return 0;
     case qlr::Action::Version: std::printf("qlr %s\n", kVersion); return 0;

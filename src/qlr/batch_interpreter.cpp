@@ -21,7 +21,8 @@ BatchEnd BatchInterpreter::run(const std::vector<std::string>& lines) {
     const std::string text = dosTextToUtf8(bytes);
     const BatchLine line = parseBatchLine(text);
     echoLine(line, text);
-    if (!runLine(line)) return BatchEnd::RunMenuAgain;
+    const BatchEnd end = runLine(line);
+    if (end != BatchEnd::Finished) return end;
   }
   return BatchEnd::Finished;
 }
@@ -33,7 +34,7 @@ void BatchInterpreter::echoLine(const BatchLine& line, const std::string& text) 
   console_.print(location_.dosDirectory() + ">" + text + "\n");
 }
 
-bool BatchInterpreter::runLine(const BatchLine& line) {
+BatchEnd BatchInterpreter::runLine(const BatchLine& line) {
   switch (line.kind) {
     case LineKind::Blank:
     case LineKind::Comment: break;
@@ -42,13 +43,15 @@ bool BatchInterpreter::runLine(const BatchLine& line) {
     case LineKind::EchoState: console_.print(echo_ ? "ECHO is on\n" : "ECHO is off\n"); break;
     case LineKind::EchoText: console_.print(line.text + "\n"); break;
     case LineKind::ClearScreen: console_.clearScreen(); break;
-    case LineKind::Pause: console_.pause(); break;
+    case LineKind::Pause:
+      if (!console_.pause()) return BatchEnd::HungUp;
+      break;
     case LineKind::ChangeDrive: changeDrive(line.drive); break;
     case LineKind::ChangeDirectory: changeDirectory(line.text); break;
-    case LineKind::RunMenu: return false;
+    case LineKind::RunMenu: return BatchEnd::RunMenuAgain;
     case LineKind::Program: runProgram(line.words); break;
   }
-  return true;
+  return BatchEnd::Finished;
 }
 
 void BatchInterpreter::changeDrive(char letter) {

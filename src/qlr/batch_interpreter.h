@@ -17,6 +17,7 @@ namespace qlr {
 enum class BatchEnd {
   Finished,      // the last line has run
   RunMenuAgain,  // a QLR line: the lines after it are not run
+  HungUp,        // the terminal went away at a PAUSE
 };
 
 class BatchInterpreter {
@@ -32,7 +33,8 @@ class BatchInterpreter {
 
  private:
   void echoLine(const BatchLine& line, const std::string& text);
-  bool runLine(const BatchLine& line);  // false at QLR
+  // Carries out one line; RunMenuAgain and HungUp end the batch.
+  BatchEnd runLine(const BatchLine& line);
   void changeDrive(char letter);
   void changeDirectory(const std::string& path);
   void runProgram(const std::vector<std::string>& words);

@@ -52,6 +52,7 @@ qlr::CycleSetup setupFor(bool secured) {
   const std::string here = selfDirectory();
   qlr::CycleSetup setup;
   setup.menuPath = qlr::menuProgramPath(here, secured);
+  setup.secured = secured;
   setup.drives = platform::DriveTable::fromEnvironment();
   setup.startDrive = setup.drives.driveOf(workingDirectory());
   setup.helpSources = qlr::helpSourcesFor(here, QLR_DATA_DIRECTORY);

@@ -24,15 +24,16 @@ void TerminalConsole::error(std::string_view line) {
 
 void TerminalConsole::clearScreen() { writeOut(stdout, kClearScreen); }
 
-void TerminalConsole::pause() {
+bool TerminalConsole::pause() {
   if (terminal_ != nullptr) terminal_->discardTypeAhead();
   print("Press any key to continue . . .");
-  if (terminal_ != nullptr) {
-    terminal_->readKey();
-  } else {
-    std::fgetc(stdin);
-  }
-  print("\n");
+  const bool got = terminal_ != nullptr ? terminal_->readKey() : std::fgetc(stdin) != EOF;
+  if (got) print("\n");
+  return got;
+}
+
+void TerminalConsole::restoreTerminal() {
+  if (terminal_ != nullptr) terminal_->mend();
 }
 
 }  // namespace qlr

@@ -99,6 +99,14 @@ TEST_F(BatchInterpreterTest, MissingDrivesAndDirectoriesAreReportedAndChangeNoth
   EXPECT_EQ(location.drive(), 'C');
 }
 
+TEST_F(BatchInterpreterTest, ATerminalGoneAtAPauseEndsTheBatch) {
+  tree.script("bin/tool", "");
+  console.pausesLeft = 0;
+  EXPECT_EQ(runQuiet({"PAUSE", "tool", "QLR"}), BatchEnd::HungUp);
+  EXPECT_TRUE(runner.runs.empty());
+  EXPECT_EQ(console.transcript, "<PAUSE: GONE>");
+}
+
 TEST_F(BatchInterpreterTest, ProgramIsLookedForInTheCurrentDirectoryFirstThenOnPath) {
   struct Case {
     std::vector<std::string> cFiles;    // executables on drive C's root

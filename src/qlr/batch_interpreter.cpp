@@ -1,6 +1,7 @@
 // The batch interpreter: one line at a time, each parsed by parseBatchLine
 // and carried out against the location, the console and the runner. The
-// messages are the DOS command interpreter's own.
+// messages are the DOS command interpreter's own; a failed drive change or
+// CD says besides, in host terms, what is missing.
 #include "qlr/batch_interpreter.h"
 
 #include "platform/host_files.h"
@@ -17,6 +18,7 @@ BatchInterpreter::BatchInterpreter(DosLocation& location, BatchConsole& console,
 
 BatchEnd BatchInterpreter::run(const std::vector<std::string>& lines) {
   echo_ = true;
+  changeFailed_ = false;
   for (const std::string& bytes : lines) {
     const std::string text = dosTextToUtf8(bytes);
     const BatchLine line = parseBatchLine(text);
@@ -54,23 +56,44 @@ BatchEnd BatchInterpreter::runLine(const BatchLine& line) {
   return BatchEnd::Finished;
 }
 
+std::string BatchInterpreter::missingDrive(char letter) const {
+  const char drive = platform::dosPathDrive("", letter);
+  const std::string variable = std::string("QUILL_DRIVE_") + drive;
+  const std::optional<std::string> root = location_.drives().root(drive);
+  if (root) return "Drive " + std::string(1, drive) + ": is " + *root +
+                   ", which is not a directory (set " + variable + " to a directory)";
+  const std::string also = drive == 'C' ? " or HOME" : "";
+  return "Drive " + std::string(1, drive) + ": is not set (set " + variable + also +
+         " to a directory)";
+}
+
 void BatchInterpreter::changeDrive(char letter) {
-  if (!location_.changeDrive(letter)) console_.print("Invalid drive specification\n");
+  if (location_.changeDrive(letter)) return;
+  changeFailed_ = true;
+  console_.print("Invalid drive specification\n" + missingDrive(letter) + "\n");
 }
 
 // CD alone shows the current directory.
 void BatchInterpreter::changeDirectory(const std::string& path) {
   if (path.empty()) {
     console_.print(location_.dosDirectory() + "\n");
-  } else if (!location_.changeDirectory(path)) {
-    console_.print("Invalid directory\n");
+    return;
   }
+  if (location_.changeDirectory(path)) return;
+  changeFailed_ = true;
+  const std::string host = location_.hostPathOf(path);
+  console_.print("Invalid directory\nDirectory not found: " + location_.dosPathOf(path) +
+                 (host.empty() ? "" : " (" + host + ")") + "\n");
 }
 
 // A program that exits or is ended by a signal (Ctrl+C) leaves no message;
 // the batch goes on with its next line either way.
 void BatchInterpreter::runProgram(const std::vector<std::string>& words) {
   const std::string name = words.empty() ? std::string() : words[0];
+  if (changeFailed_) {
+    console_.print(name + " was not run: the drive or directory it runs in is missing\n");
+    return;
+  }
   const std::optional<std::string> path = findProgram(location_, name, pathVariable_);
   if (!path) {
     console_.print("Bad command or file name\n");

@@ -1,7 +1,9 @@
 // The batch interpreter: runs the lines of a batch file the way the DOS
 // command interpreter ran the menu's batch files. It knows ECHO, CLS,
 // PAUSE, REM, drive changes, CD and QLR; every other line starts a
-// program directly, never through a shell.
+// program directly, never through a shell. Once a drive change or CD of a
+// batch has failed, its program lines are not run: they would act on a
+// directory their entry never named.
 #pragma once
 
 #include <string>
@@ -38,12 +40,15 @@ class BatchInterpreter {
   void changeDrive(char letter);
   void changeDirectory(const std::string& path);
   void runProgram(const std::vector<std::string>& words);
+  // Why a drive has no usable root, in words that say what to set.
+  std::string missingDrive(char letter) const;
 
   DosLocation& location_;
   BatchConsole& console_;
   ProgramRunner& runner_;
   std::string pathVariable_;
   bool echo_ = true;
+  bool changeFailed_ = false;  // a drive change or CD of this batch failed
 };
 
 }  // namespace qlr

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,24 @@ void printHelp() {
       "home directory unless QUILL_DRIVE_C is set.\n");
 }
 
+// A relative drive root was taken against the directory qlr started in;
+// the menu and the programs run elsewhere, so they are given it absolute.
+void passRootsOnAbsolute(const platform::DriveTable& drives) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("QUILL_DRIVE_") + letter;
+    const char* given = std::getenv(name.c_str());
+    const std::optional<std::string> root = drives.root(letter);
+    if (given != nullptr && *given != '\0' && root) ::setenv(name.c_str(), root->c_str(), 1);
+  }
+}
+
 qlr::CycleSetup setupFor(bool secured) {
   const std::string here = selfDirectory();
   qlr::CycleSetup setup;
   setup.menuPath = qlr::menuProgramPath(here, secured);
   setup.secured = secured;
   setup.drives = platform::DriveTable::fromEnvironment();
+  passRootsOnAbsolute(setup.drives);
   setup.startDrive = setup.drives.driveOf(workingDirectory());
   setup.helpSources = qlr::helpSourcesFor(here, QLR_DATA_DIRECTORY);
   const char* path = std::getenv("PATH");

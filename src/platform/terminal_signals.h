@@ -38,8 +38,9 @@ class SignalWatch {
   SignalWatch& operator=(const SignalWatch&) = delete;
 
   // Installs the handlers for a terminal whose own modes are saved and
-  // which leaveBytes put back. A signal ignored when the program started
-  // (nohup, a background job) stays ignored. False, with errno, when the
+  // which leaveBytes put back. An ending signal that was ignored when the
+  // program started (SIGHUP under nohup) stays ignored: the terminal's own
+  // end of file tells of a hang-up then. False, with errno, when the
   // self-pipe cannot be made.
   bool start(int ttyFd, const termios& saved, std::string_view leaveBytes);
 

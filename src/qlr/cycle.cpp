@@ -4,7 +4,6 @@
 // stale QUILL.BAT from an earlier run never runs twice.
 #include "qlr/cycle.h"
 
-#include <signal.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -21,7 +20,7 @@ namespace qlr {
 namespace {
 
 constexpr int kFirstRunStatus = 2;
-constexpr int kHangUpStatus = 128 + SIGHUP;
+constexpr int kHangUpStatus = 129;  // as for SIGHUP: the terminal went away
 
 // Enough of a file's identity to tell that it was written: a new file, a
 // replaced one (new inode) or one rewritten in place (times, size).

@@ -1,16 +1,15 @@
-// End to end on a pseudo-terminal the test drives: what signals, stops and
-// a terminal that goes away do to the menu and the start cycle. Ctrl+C and
-// Ctrl+\ never end either; a hang-up ends both at once; a stop gives the
-// terminal back and a continue takes it again; every ending signal leaves
-// the terminal as it was; qlr mends it after a menu that was killed.
+// End to end on a pseudo-terminal the test drives: what signals, stops,
+// keys and a terminal that goes away do to the menu program. A hang-up
+// ends it at once; a stop gives the terminal back and a continue takes it
+// again; every ending signal leaves the terminal as it was; Ctrl+C,
+// Ctrl+\ and Ctrl+J are keys; a write past the file size limit is a full
+// disk.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <signal.h>
 
-#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <thread>
 
 #include "e2e/pty_fixture.h"
@@ -57,6 +56,7 @@ TEST_F(OnPty, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
     pty_->setModes(line);
     pty_->mark();
     ASSERT_EQ(::kill(pty_->pid(), SIGCONT), 0);
+    EXPECT_TRUE(pty_->waitFor(kEnterFullScreen)) << "the screen was not taken again";
     EXPECT_TRUE(pty_->waitFor(kMainMenu)) << "the screen was not drawn again";
     EXPECT_TRUE(pollUntil([this] { return raw(pty_->modes()); })) << "raw modes not taken again";
   }

@@ -28,10 +28,6 @@ inline constexpr const char* kMainMenu = "uit Menu";
 inline constexpr const char* kEnterFullScreen = "\x1b[?1049h";
 inline constexpr const char* kLeaveFullScreen = "\x1b[?1049l";
 
-inline bool cooked(const termios& modes) {
-  return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0 &&
-         (modes.c_lflag & ISIG) != 0;
-}
 inline bool raw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
 inline bool sameModes(const termios& a, const termios& b) {

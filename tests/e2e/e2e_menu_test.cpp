@@ -2,7 +2,6 @@
 // temporary drive: the start-up screen, the bar, Quit and its batch file,
 // and the terminal given back after Quit, a fatal error and SIGTERM.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -46,12 +45,11 @@ class MenuInTerminal : public ::testing::Test {
   }
   // After the program ended: ordinary modes, main screen, visible cursor.
   void expectTerminalRestored() {
-    const std::string stty = readFile(drive_ / "QUILL" / ".stty");
-    const std::string stty2 = stty.empty() ? readFile(drive_ / ".stty") : stty;
-    EXPECT_NE(stty2.find(" icanon"), std::string::npos) << stty2;
-    EXPECT_NE(stty2.find(" echo "), std::string::npos) << stty2;
-    EXPECT_EQ(runCommand(session_->tmux() + " display -p -t 0 '#{alternate_on}'"), "0\n");
-    EXPECT_EQ(runCommand(session_->tmux() + " display -p -t 0 '#{cursor_flag}'"), "1\n");
+    const std::string stty = session_->sttyAfterExit();
+    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+    EXPECT_EQ(session_->format("#{alternate_on}"), "0");
+    EXPECT_EQ(session_->format("#{cursor_flag}"), "1");
   }
 
   test_support::TempDir dir_{"e2e"};
@@ -84,8 +82,7 @@ TEST_F(MenuInTerminal, DownMovesTheBarAndColoursShowTheMenu) {
   const std::string editBefore = colourRow(6);
   const std::string programsBefore = colourRow(5);
   session_->send("Down");
-  for (int i = 0; i < 100 && colourRow(6) == editBefore; ++i) usleep(20000);
-  EXPECT_NE(colourRow(6), editBefore);
+  EXPECT_TRUE(session_->waitUntil([&] { return colourRow(6) != editBefore; }));
   EXPECT_NE(colourRow(5), programsBefore);
   // The bar's colours now stand before "Edit Menu" as they stood before
   // "Programs Menu".
@@ -117,8 +114,7 @@ TEST_F(MenuInTerminal, MissingMenuDirectoryAtQuitIsAFatalErrorOnOneLine) {
 
 TEST_F(MenuInTerminal, SigtermEndsTheMenuAndRestoresTheTerminal) {
   start(drive_ / "QUILL");
-  const std::string shellPid = session_->panePid();
-  runCommand("pkill -TERM -P " + shellPid.substr(0, shellPid.find('\n')));
+  session_->signalProgram("TERM");
   EXPECT_EQ(session_->waitForExit(), 128 + 15);
   expectTerminalRestored();
 }
@@ -135,8 +131,7 @@ TEST_F(MenuInTerminal, ASmallWindowAsksToBeEnlargedThenTheMenuGoesOn) {
 
 TEST_F(MenuInTerminal, ACrashSignalStillGivesTheTerminalBack) {
   start(drive_ / "QUILL");
-  const std::string shellPid = session_->panePid();
-  runCommand("pkill -SEGV -P " + shellPid.substr(0, shellPid.find('\n')));
+  session_->signalProgram("SEGV");
   EXPECT_EQ(session_->waitForExit(), 128 + 11);
   expectTerminalRestored();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scripted_host.h"
+#include "support/screen_watch.h"
 
 namespace screen {
 namespace {
@@ -88,7 +89,7 @@ TEST(FastWrite, EmptyTextWritesNothing) {
   platform::VideoMemory video;
   const platform::VideoMemory before = video;
   fastWrite(video, "", 3, 3, 0x70);
-  EXPECT_TRUE(std::equal(video.cells(), video.cells() + 4000, before.cells()));
+  EXPECT_TRUE(test_support::sameScreen(video, before));
 }
 
 TEST(FastWrite, MonochromeWritesTheSamePageAtSegmentB000) {

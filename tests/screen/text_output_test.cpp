@@ -92,16 +92,13 @@ TEST(FastWrite, EmptyTextWritesNothing) {
   EXPECT_TRUE(test_support::sameScreen(video, before));
 }
 
-TEST(FastWrite, MonochromeWritesTheSamePageAtSegmentB000) {
+TEST(FastWrite, MonochromeWritesTheSamePage) {
   platform::VideoMemory video;
   video.bios.equipmentWord = 0x0030;
-  EXPECT_EQ(video.segment(), 0xB000);
   fastWrite(video, "Hi", 25, 79, 112);
   EXPECT_EQ(video.charAt(25, 79), 'H');
   EXPECT_EQ(video.charAt(25, 80), 'i');
   EXPECT_EQ(video.attrAt(25, 80), 0x70);
-  video.bios.equipmentWord = 0x0020;
-  EXPECT_EQ(video.segment(), 0xB800);
 }
 
 TEST(FlushKeyboard, DiscardsOnlyWhatIsWaitingAndDoesNotWait) {

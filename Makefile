@@ -15,9 +15,9 @@ demo: build
 	cd build/demo && QUILL_DRIVE_C="$(CURDIR)/build/demo" "$(CURDIR)/build/qlr"
 
 test:
-	cmake -S . -B build-test -DQUILL_SANITIZE=ON -DQUILL_TESTS=ON
+	cmake -S . -B build-test -DQUILL_SANITIZE=ON -DQUILL_TESTS=ON -DQUILL_WERROR=ON
 	cmake --build build-test -j $(JOBS)
-	cd build-test && ctest --output-on-failure -j $(JOBS)
+	cd build-test && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 clean:
 	rm -rf build build-test

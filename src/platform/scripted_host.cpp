@@ -112,12 +112,6 @@ void ScriptedHost::playTones(const std::vector<Tone>& tones, bool /*background*/
   sounds.push_back(tones);
 }
 
-std::vector<Tone> ScriptedHost::allTones() const {
-  std::vector<Tone> all;
-  for (const auto& s : sounds) all.insert(all.end(), s.begin(), s.end());
-  return all;
-}
-
 Files& ScriptedHost::files() {
   if (files_ == nullptr) throw std::logic_error("ScriptedHost has no files");
   return *files_;

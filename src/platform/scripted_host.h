@@ -41,7 +41,6 @@ class ScriptedHost : public Host {
 
   // What the program played.
   std::vector<std::vector<Tone>> sounds;
-  std::vector<Tone> allTones() const;
 
   std::string readKey() override;
   void waitForKey(int maxMs) override;

@@ -20,7 +20,6 @@ struct BiosData {
   uint16_t columnsPerRow = 80;      // offset 4Ah
   uint16_t regenSize = 4096;        // offset 4Ch
   uint16_t crtPort = 0x3D4;         // offset 63h; 3B4h on monochrome
-  uint8_t enhancedAdapter = 0x60;   // offset 87h; 0 on a plain colour adapter
 };
 
 class VideoMemory {
@@ -32,7 +31,6 @@ class VideoMemory {
   VideoMemory() { clear(0x07); }
 
   bool monochrome() const { return (bios.equipmentWord & 0x30) == 0x30; }
-  uint16_t segment() const { return monochrome() ? 0xB000 : 0xB800; }
 
   // Byte access by offset into the page; offsets outside the page are
   // ignored on write and read as 0, so a stray write never leaves the page.

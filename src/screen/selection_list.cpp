@@ -192,8 +192,6 @@ void drawItemText(platform::Console& console, std::string_view text, const ListC
   }
 }
 
-void drawClockLine(platform::Host& host) { printClockLine(host.console(), host.localTime()); }
-
 int runSelectionList(platform::Host& host, const ItemTexts& items, int count, int column,
                      int row, char marker, const ListColours& colours) {
   if (count < 1 || count > ItemTexts::kSlots || column < 1 || column > 80 || row < 1 ||

@@ -40,7 +40,4 @@ int runSelectionList(platform::Host& host, const ItemTexts& items, int count, in
 void drawItemText(platform::Console& console, std::string_view text, const ListColours& colours,
                   char marker, int mode);
 
-// The clock line on row 23: time at column 10, date at column 61.
-void drawClockLine(platform::Host& host);
-
 }  // namespace screen

@@ -55,10 +55,10 @@ class CycleOnPty : public OnPty {
     return record;
   }
   // Types keys and waits for what they bring up.
-  void press(const std::string& keys, const std::string& expect, int timeoutMs = 5000) {
+  void press(const std::string& keys, const std::string& expect) {
     pty_->mark();
     pty_->type(keys);
-    ASSERT_TRUE(pty_->waitFor(expect, timeoutMs)) << "after " << keys << ":\n" << pty_->sinceMark();
+    ASSERT_TRUE(pty_->waitFor(expect)) << "after " << keys << ":\n" << pty_->sinceMark();
   }
   // Opens the programs list: a hot key in the basic edition, the bar's
   // first item in the secured one.
@@ -135,7 +135,7 @@ TEST_F(CycleOnPty, TheSecuredCycleOutlivesAReadOnlyPageFile) {
   press(std::string(kOwner) + "\r", "apper Test");
   press("z", "Program Run Name");
   pty_->mark();
-  for (int field = 0; field < 10 && !pty_->waitFor("continue?", 300); ++field) pty_->type("\r");
+  for (int field = 0; field < 10 && !pty_->waitFor("continue?", kSettle); ++field) pty_->type("\r");
   press("s", kPressAnyKey);
   EXPECT_NE(pty_->sinceMark().find("Permission denied"), std::string::npos) << pty_->sinceMark();
   press("x", kMainMenu);
@@ -173,7 +173,7 @@ TEST_F(CycleOnPty, TheCycleEndsWithinASecondOfItsTerminalGoingAway) {
     }
     const auto closed = std::chrono::steady_clock::now();
     pty_->hangUp();
-    const PtyExit exit = pty_->waitForExit(3000);
+    const PtyExit exit = pty_->waitForExit(Milliseconds(3000));
     const auto took = std::chrono::steady_clock::now() - closed;
     EXPECT_EQ(exit.status, 129);
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);

@@ -2,12 +2,10 @@
 // temporary drive: the start-up screen, the bar, Quit and its batch file,
 // and the terminal given back after Quit, a fatal error and SIGTERM.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 
-#include "e2e/tmux_session.h"
+#include "e2e/terminal_fixture.h"
 #include "support/temp_dir.h"
 
 namespace e2e {
@@ -30,38 +28,30 @@ bool holdsPattern(const std::string& text, const std::string& pattern) {
   return false;
 }
 
-class MenuInTerminal : public ::testing::Test {
+class MenuInTerminal : public InTerminal {
  protected:
   void SetUp() override {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: no terminal to test in";
-    fs::create_directories(drive_ / "QUILL");
+    InTerminal::SetUp();
+    fs::create_directories(quill_);
   }
-  void TearDown() override { session_.reset(); }
   void start(const fs::path& workDir, int columns = 80, int rows = 25,
              const std::string& expect = "Quit Menu") {
-    session_ = std::make_unique<TmuxSession>(
-        serverName("quill-e2e"), workDir.string(), "QUILL_DRIVE_C=" + quote(drive_.string()),
-        quote(std::string(QUILL_BUILD_DIR) + "/quill"), columns, rows);
-    ASSERT_TRUE(session_->waitFor(expect)) << session_->capture();
+    InTerminal::start(built("quill"),
+                      Launch().in(workDir.string()).expecting(expect).sized(columns, rows));
   }
   // After the program ended: ordinary modes, main screen, visible cursor.
   void expectTerminalRestored() {
-    const std::string stty = readFile(drive_ / "QUILL" / ".stty");
-    const std::string stty2 = stty.empty() ? readFile(drive_ / ".stty") : stty;
-    EXPECT_NE(stty2.find(" icanon"), std::string::npos) << stty2;
-    EXPECT_NE(stty2.find(" echo "), std::string::npos) << stty2;
-    EXPECT_EQ(runCommand(session_->tmux() + " display -p -t 0 '#{alternate_on}'"), "0\n");
-    EXPECT_EQ(runCommand(session_->tmux() + " display -p -t 0 '#{cursor_flag}'"), "1\n");
+    const std::string stty = session().sttyAfterExit();
+    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+    EXPECT_EQ(session().format("#{alternate_on}"), "0");
+    EXPECT_EQ(session().format("#{cursor_flag}"), "1");
   }
-
-  test_support::TempDir dir_{"e2e"};
-  const fs::path drive_ = dir_.base();
-  std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(MenuInTerminal, StartUpScreenShowsBackdropMenuCreditsAndClock) {
-  start(drive_ / "QUILL");
-  const auto rows = session_->lines();
+  start(quill_);
+  const auto rows = session().lines();
   ASSERT_GE(rows.size(), 25u);
   EXPECT_EQ(rows[0].rfind("╔══] ORB [═", 0), 0u) << rows[0];
   EXPECT_EQ(rows[20].rfind("╠══", 0), 0u) << rows[20];
@@ -74,18 +64,15 @@ TEST_F(MenuInTerminal, StartUpScreenShowsBackdropMenuCreditsAndClock) {
 }
 
 TEST_F(MenuInTerminal, DownMovesTheBarAndColoursShowTheMenu) {
-  start(drive_ / "QUILL");
-  auto colourRow = [&](int index) {
-    std::istringstream in(session_->capture(true));
-    std::string line;
-    for (int i = 0; i <= index && std::getline(in, line); ++i) {}
-    return line;
+  start(quill_);
+  auto colourRow = [&](size_t index) {
+    const auto rows = session().lines(true);
+    return index < rows.size() ? rows[index] : std::string();
   };
   const std::string editBefore = colourRow(6);
   const std::string programsBefore = colourRow(5);
-  session_->send("Down");
-  for (int i = 0; i < 100 && colourRow(6) == editBefore; ++i) usleep(20000);
-  EXPECT_NE(colourRow(6), editBefore);
+  session().send("Down");
+  EXPECT_TRUE(session().waitUntil([&] { return colourRow(6) != editBefore; }));
   EXPECT_NE(colourRow(5), programsBefore);
   // The bar's colours now stand before "Edit Menu" as they stood before
   // "Programs Menu".
@@ -99,45 +86,41 @@ TEST_F(MenuInTerminal, DownMovesTheBarAndColoursShowTheMenu) {
 }
 
 TEST_F(MenuInTerminal, QuitWritesTheExitBatchAndGivesTheTerminalBack) {
-  start(drive_ / "QUILL");
-  session_->send("q");
-  EXPECT_EQ(session_->waitForExit(), 0) << session_->capture();
-  EXPECT_EQ(readFile(drive_ / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
+  start(quill_);
+  quit();
+  EXPECT_EQ(quillFile("QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
   expectTerminalRestored();
 }
 
 TEST_F(MenuInTerminal, MissingMenuDirectoryAtQuitIsAFatalErrorOnOneLine) {
-  fs::remove_all(drive_ / "QUILL");
+  fs::remove_all(quill_);
   start(drive_);
-  session_->send("Q");
-  EXPECT_EQ(session_->waitForExit(), 1);
-  EXPECT_TRUE(session_->waitFor("Path not found")) << session_->capture();
+  session().send("Q");
+  EXPECT_EQ(session().waitForExit(), 1);
+  EXPECT_TRUE(session().waitFor("Path not found"));
   expectTerminalRestored();
 }
 
 TEST_F(MenuInTerminal, SigtermEndsTheMenuAndRestoresTheTerminal) {
-  start(drive_ / "QUILL");
-  const std::string shellPid = session_->panePid();
-  runCommand("pkill -TERM -P " + shellPid.substr(0, shellPid.find('\n')));
-  EXPECT_EQ(session_->waitForExit(), 128 + 15);
+  start(quill_);
+  session().signalProgram("TERM");
+  EXPECT_EQ(session().waitForExit(), 128 + 15);
   expectTerminalRestored();
 }
 
 TEST_F(MenuInTerminal, ASmallWindowAsksToBeEnlargedThenTheMenuGoesOn) {
-  start(drive_ / "QUILL", 70, 20, "at least 80 x 25");
-  EXPECT_EQ(session_->capture().find("Quit Menu"), std::string::npos);
-  session_->resize(80, 25);
-  EXPECT_TRUE(session_->waitFor("Quit Menu")) << session_->capture();
-  EXPECT_TRUE(session_->waitFor("] ORB ["));
-  session_->send("q");
-  EXPECT_EQ(session_->waitForExit(), 0);
+  start(quill_, 70, 20, "at least 80 x 25");
+  EXPECT_EQ(session().capture().find("Quit Menu"), std::string::npos);
+  session().resize(80, 25);
+  EXPECT_TRUE(session().waitFor("Quit Menu"));
+  EXPECT_TRUE(session().waitFor("] ORB ["));
+  quit();
 }
 
 TEST_F(MenuInTerminal, ACrashSignalStillGivesTheTerminalBack) {
-  start(drive_ / "QUILL");
-  const std::string shellPid = session_->panePid();
-  runCommand("pkill -SEGV -P " + shellPid.substr(0, shellPid.find('\n')));
-  EXPECT_EQ(session_->waitForExit(), 128 + 11);
+  start(quill_);
+  session().signalProgram("SEGV");
+  EXPECT_EQ(session().waitForExit(), 128 + 11);
   expectTerminalRestored();
 }
 

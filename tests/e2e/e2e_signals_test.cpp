@@ -28,7 +28,7 @@ TEST_F(OnPty, TheMenuEndsWithinASecondOfItsTerminalGoingAway) {
   start(options);
   const auto closed = std::chrono::steady_clock::now();
   pty_->hangUp();
-  const PtyExit exit = pty_->waitForExit(3000);
+  const PtyExit exit = pty_->waitForExit(Milliseconds(3000));
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - closed);
   EXPECT_EQ(exit.status, 129);

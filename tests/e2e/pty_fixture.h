@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pty_session.h"
+#include "e2e/pty_job.h"
 #include "store/option_record.h"
 #include "support/records.h"
 #include "support/temp_dir.h"
@@ -53,7 +53,7 @@ class OnPty : public ::testing::Test {
   }
   // Starts the program and waits for the main menu.
   void start(const PtyOptions& options) {
-    pty_ = std::make_unique<PtySession>(options);
+    pty_ = std::make_unique<PtyJob>(options);
     ASSERT_TRUE(pty_->started());
     ASSERT_TRUE(pty_->waitFor(kMainMenu)) << pty_->output();
   }
@@ -71,7 +71,7 @@ class OnPty : public ::testing::Test {
 
   test_support::TempDir dir_{"sig"};
   const fs::path drive_ = dir_.base();
-  std::unique_ptr<PtySession> pty_;
+  std::unique_ptr<PtyJob> pty_;
 };
 
 }  // namespace e2e

@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/scripted_host.h"
 #include "screen/text_output.h"
+#include "support/records.h"
 #include "support/screen_watch.h"
 
 namespace editor {
@@ -20,10 +21,8 @@ namespace {
 constexpr int kColumn = 32;
 constexpr int kRow = 5;
 
-std::string blanks(size_t n) { return std::string(n, ' '); }
-std::string padded(const std::string& text, size_t width) {
-  return text + blanks(width - text.size());
-}
+using test_support::blanks;
+using test_support::padded;
 
 std::string ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 const std::string kIns = ext(platform::kIns), kDel = ext(platform::kDel);

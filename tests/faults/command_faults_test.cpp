@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "faults/faulty_files.h"
+#include "support/records.h"
 #include "support/temp_drive.h"
 #include "platform/host_files.h"
 #include "platform/keys.h"
@@ -23,12 +24,12 @@
 namespace faults {
 namespace {
 
+using test_support::blanks;
 using test_support::FileMap;
+using test_support::isSubPageName;
 using test_support::TempDrive;
 
 using platform::ScriptedHost;
-
-std::string blanks(size_t n) { return std::string(n, ' '); }
 
 // flags: the option flag and the pause flag.
 std::string program(const std::string& title, const std::string& drive, const std::string& path,
@@ -38,7 +39,7 @@ std::string program(const std::string& title, const std::string& drive, const st
       .toBytes();
 }
 std::string link(const std::string& title) {
-  return store::OptionRecord{title, "P", blanks(32), blanks(32), " ", " ", blanks(8)}.toBytes();
+  return test_support::linkRecord(title, blanks(8)).toBytes();
 }
 std::string record(const std::string& page, int number) {
   return page.substr(static_cast<size_t>(number - 1) * store::kRecordLength, store::kRecordLength);
@@ -229,11 +230,6 @@ struct CommandRun {
   }
 };
 
-bool isSubPageName(const std::string& name) {
-  return name.size() == 9 && name.compare(0, 7, "QUILL.0") == 0 &&
-         std::isdigit(static_cast<unsigned char>(name[7])) &&
-         std::isdigit(static_cast<unsigned char>(name[8]));
-}
 // The parking name of Move and the names a stale parked file is moved to.
 bool isParkingName(const std::string& name) {
   if (name == "QUILL.TMP") return true;

@@ -5,28 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "help_fixture.h"
+#include "support/shown_bytes.h"
+#include "support/temp_dir.h"
 
 namespace help {
 namespace {
 
-// A visible form of bytes for failure messages.
-std::string shown(const std::string& bytes) {
-  std::string text = "\"";
-  for (unsigned char c : bytes) {
-    if (c >= 32 && c < 127) {
-      text += static_cast<char>(c);
-    } else {
-      text += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
-    }
-  }
-  return text + "\"";
-}
+using test_support::readFile;
+using test_support::shown;
 
 TEST(LoadTextLines, LineEndsAndTheLastLine) {
   const std::string longer(300, 'w');
@@ -136,12 +126,8 @@ TEST(FitLine, TabsCutsAndFilling) {
 // The help document that ships with the menu: at most 200 lines of at
 // most 70 characters of text, every line ended by CR LF.
 TEST(ShippedHelpDocument, FitsTheViewerAndHasDosLineEnds) {
-  std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/docs/QUILL.HLP", std::ios::binary);
-  ASSERT_TRUE(in) << "docs/QUILL.HLP is missing";
-  std::stringstream content;
-  content << in.rdbuf();
-  const std::string text = content.str();
-  ASSERT_FALSE(text.empty());
+  const std::string text = readFile(std::string(QUILL_SOURCE_DIR) + "/docs/QUILL.HLP");
+  ASSERT_FALSE(text.empty()) << "docs/QUILL.HLP is missing or empty";
   ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
   int lineNumber = 0;
   for (size_t start = 0; start < text.size();) {

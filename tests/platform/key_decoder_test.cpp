@@ -10,23 +10,19 @@
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "support/key_names.h"
 #include "support/shown_bytes.h"
 
 namespace platform {
 namespace {
 
+using test_support::keyNames;
 using test_support::shownSequence;
-
-std::string names(const std::vector<std::string>& keys) {
-  std::string out;
-  for (const auto& key : keys) out += (out.empty() ? "" : " ") + keyName(key);
-  return out;
-}
 
 std::string decodeAtOnce(std::string_view bytes) {
   KeyDecoder decoder(builtinKeyTable());
   decoder.feed(bytes, 0);
-  return names(decoder.take(0));
+  return keyNames(decoder.take(0));
 }
 
 struct KeyForms {
@@ -138,7 +134,7 @@ void runTimedCases(const std::vector<TimedCase>& cases) {
     std::vector<std::string> got;
     for (const Step& step : c.steps) {
       decoder.feed(step.bytes, step.atMs);
-      got.push_back(names(decoder.take(step.atMs)));
+      got.push_back(keyNames(decoder.take(step.atMs)));
     }
     EXPECT_EQ(got, c.expected) << describe(c);
   }
@@ -238,7 +234,7 @@ TEST(KeyDecoderTest, DeadlineFollowsTheLastPendingByte) {
   decoder.feed("a", 200);
   ASSERT_TRUE(decoder.deadline().has_value());
   EXPECT_LE(*decoder.deadline(), 200);  // a ready key is due now
-  EXPECT_EQ(names(decoder.take(200)), "a");
+  EXPECT_EQ(keyNames(decoder.take(200)), "a");
   EXPECT_EQ(decoder.deadline(), std::nullopt);
 }
 
@@ -301,7 +297,7 @@ TEST(KeyDecoderTest, GivesTheSameKeysHoweverReadsCutTheBytes) {
       at += length;
       cuts += std::to_string(at) + " ";
     }
-    EXPECT_EQ(names(decoder.take(now)), whole) << "cut after bytes " << cuts;
+    EXPECT_EQ(keyNames(decoder.take(now)), whole) << "cut after bytes " << cuts;
   }
 }
 

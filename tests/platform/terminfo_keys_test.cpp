@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "support/key_names.h"
 #include "support/shown_bytes.h"
 
 namespace platform {
 namespace {
 
+using test_support::keyNames;
 using test_support::shownSequence;
 
 // How a description numbers its modified function keys: the kf number of
@@ -92,12 +94,6 @@ std::map<std::string, std::string> keyCapabilities(const std::string& termName) 
   return caps;
 }
 
-std::string names(const std::vector<std::string>& keys) {
-  std::string out;
-  for (const auto& key : keys) out += (out.empty() ? "" : " ") + keyName(key);
-  return out;
-}
-
 // What a capability must decode to; nullopt for those not checked here.
 std::optional<std::string> expectedKeys(const TerminalCase& terminal, const std::string& cap,
                                         const std::string& sequence) {
@@ -141,8 +137,8 @@ TEST_P(TerminfoKeysTest, EveryKeyCapabilityDecodesToItsPcKey) {
   for (const auto& [cap, sequence] : caps) {
     KeyDecoder decoder(keyTableFor(GetParam().name));
     decoder.feed(sequence, 0);
-    const std::string now = names(decoder.take(0));
-    const std::string later = names(decoder.take(1000));
+    const std::string now = keyNames(decoder.take(0));
+    const std::string later = keyNames(decoder.take(1000));
     const std::optional<std::string> expected = expectedKeys(GetParam(), cap, sequence);
     const std::string where = cap + "=" + shownSequence(sequence);
     if (!expected) {  // positions of the keypad: one key at most, or nothing
@@ -165,7 +161,7 @@ TEST_P(TerminfoKeysTest, DescriptionHasTheBasicKeys) {
 TEST_P(TerminfoKeysTest, XtermCtrlArrowsDecodeEverywhere) {
   KeyDecoder decoder(keyTableFor(GetParam().name));
   decoder.feed("\033[1;5D\033[1;5C", 0);
-  EXPECT_EQ(names(decoder.take(0)), "Ctrl+Left Ctrl+Right") << GetParam().name;
+  EXPECT_EQ(keyNames(decoder.take(0)), "Ctrl+Left Ctrl+Right") << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminfoKeysTest, ::testing::ValuesIn(kTerminals),

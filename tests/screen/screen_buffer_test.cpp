@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "screen/windows.h"
+#include "support/screen_watch.h"
 
 namespace screen {
 namespace {
+
+using test_support::sameScreen;
 
 // Every cell different: character and attribute from its position.
 void pattern(platform::VideoMemory& video) {
@@ -20,10 +23,6 @@ void pattern(platform::VideoMemory& video) {
 
 uint16_t packed(const platform::VideoMemory& video, int row, int col) {
   return static_cast<uint16_t>(video.charAt(row, col) | video.attrAt(row, col) << 8);
-}
-
-bool sameScreen(const platform::VideoMemory& a, const platform::VideoMemory& b) {
-  return std::equal(a.cells(), a.cells() + 4000, b.cells());
 }
 
 TEST(ScreenGeometry, RowsFromTheRegenSizeColumnsFromTheByte) {

@@ -162,7 +162,7 @@ TEST(SelectionList, ArgumentsOutOfRangeReturnZeroAndDrawNothing) {
                              std::to_string(c.column) + ", row " + std::to_string(c.row);
     EXPECT_EQ(runSelectionList(host, items, c.count, c.column, c.row, '^', kMainMenu), 0)
         << name;
-    EXPECT_TRUE(std::equal(before.cells(), before.cells() + 4000, host.video().cells())) << name;
+    EXPECT_TRUE(test_support::sameScreen(before, host.video())) << name;
     EXPECT_FALSE(host.scriptDone()) << name;
     EXPECT_TRUE(host.sounds.empty()) << name;
   }

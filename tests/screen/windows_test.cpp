@@ -173,7 +173,7 @@ TEST(DropShadow, MonochromeLeavesTheScreenUnchanged) {
   drawWindow(video, 5, 10, 10, 30, 1, 7, 1, "");
   const platform::VideoMemory before = video;
   dropShadow(video, 7, 9, 10, 27);
-  EXPECT_TRUE(std::equal(video.cells(), video.cells() + 4000, before.cells()));
+  EXPECT_TRUE(test_support::sameScreen(video, before));
 }
 
 TEST(DrawBackdrop, FramedTitleShadedFillAndDivider) {

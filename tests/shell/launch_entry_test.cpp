@@ -24,6 +24,7 @@ namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::blanks;
 using test_support::WatchedHost;
 
 // A record as it comes from a page file: every field at its full width.
@@ -46,8 +47,6 @@ std::string batch(const std::vector<std::string>& lines) {
   for (const auto& line : lines) text += line + "\r\n";
   return text;
 }
-
-std::string blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
 
 const store::OptionRecord kWordProcessor = entry("^Word Processor", "c", "WP", "WP", "N", "Y");
 const std::string kWordProcessorLoading = "ECHO Loading ......... Word Processor" + blanks(11);

@@ -29,6 +29,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace soak {
 namespace {
 
+using test_support::isSubPageName;
+
 constexpr int kChunkKeys = 50;
 constexpr size_t kHeapMargin = 32 * 1024;  // bytes the live heap may differ by
 
@@ -94,12 +96,6 @@ struct Tally {
   size_t warmHeap = 0, endHeap = 0, warmResident = 0, endResident = 0;
   int warmDescriptors = 0, endDescriptors = 0;
 };  // a check failed: the soak stops there
-
-bool isSubPageName(const std::string& name) {
-  if (name.size() != 9 || name.compare(0, 6, "QUILL.") != 0) return false;
-  const int number = std::atoi(name.c_str() + 6);
-  return name[6] == '0' && number >= 1 && number <= 15;
-}
 
 class Soak {
  public:

@@ -12,6 +12,7 @@
 #include "platform/program_end.h"
 #include "store/page_store.h"
 #include "support/records.h"
+#include "support/shown_bytes.h"
 #include "support/temp_drive.h"
 
 namespace store {
@@ -19,13 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::blanks;
+using test_support::shown;
 std::string zeros(size_t n) { return std::string(n, '\0'); }
-
-// A visible form of bytes for failure messages: zero bytes as '~'.
-std::string shown(std::string bytes) {
-  for (char& c : bytes) c = c == '\0' ? '~' : c;
-  return "\"" + bytes + "\"";
-}
 
 OptionRecord entry(const std::string& title) {
   return OptionRecord{title, "C", "APPS\\" + title, title + ".EXE", " ", "Y", blanks(8)};

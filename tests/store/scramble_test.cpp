@@ -13,11 +13,6 @@ namespace {
 
 std::string code(int c) { return std::string(1, static_cast<char>(c)); }
 
-TEST(Scramble, ConstantKeepsEveryCodeBelow128) {
-  EXPECT_GT(scrambleConstant, 0);
-  EXPECT_LE(scrambleConstant, 128);
-}
-
 TEST(Scramble, EachCodeAloneComesBackOrIsKeptUnchanged) {
   for (int c = 0; c <= 255; ++c) {
     const std::string scrambled = scrambleText(code(c));

@@ -1,6 +1,6 @@
 // A directory under /tmp for one test, removed with everything in it at the
 // end, with helpers to make folders and files in it and to read them back;
-// readFile reads any host file whole.
+// readFile reads any host file whole, readLines line by line.
 #pragma once
 
 #include <stdlib.h>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -18,6 +19,15 @@ inline std::string readFile(const std::string& path) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// The lines of a host file without their line ends; none when it cannot be
+// read.
+inline std::vector<std::string> readLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 // /tmp/quill-<tag>-XXXXXX, made fresh and unique.

@@ -1,8 +1,10 @@
 // A temporary drive C: for tests on real files: a fresh directory under /tmp
 // with its \QUILL folder, the host's file services working in \QUILL, and
-// helpers to put, read and list the files there.
+// helpers to put, read and list the files there and to tell their names.
 #pragma once
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +16,14 @@
 namespace test_support {
 
 using FileMap = std::map<std::string, std::string>;  // name in \QUILL -> bytes
+
+// True for the names of the sub-page files, QUILL.001 to QUILL.015.
+inline bool isSubPageName(const std::string& name) {
+  if (name.size() != 9 || name.compare(0, 7, "QUILL.0") != 0) return false;
+  const int number = std::atoi(name.c_str() + 7);
+  return number >= 1 && number <= 15 && std::isdigit(static_cast<unsigned char>(name[7])) &&
+         std::isdigit(static_cast<unsigned char>(name[8]));
+}
 
 class TempDrive {
  public:

@@ -1,0 +1,160 @@
+// A model of a terminal's screen for the end-to-end tests: it takes the
+// bytes a program (or tmux's capture with colours) sends and keeps 25 x 80
+// cells of glyph and look, the line-drawing sets and the bells rung.
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+// A model of the terminal for what the menu (or tmux's capture with -e)
+// sends: cursor moves, erases, SGR, both character sets and UTF-8. Cells in
+// the line-drawing set are shown as the box glyphs they stand for.
+class ScreenModel {
+ public:
+  struct Look {
+    std::string fg, bg;
+    int flags = 0;  // SGR 1 to 9 as bits
+    bool operator==(const Look&) const = default;
+  };
+
+  void feed(std::string_view b) {
+    for (size_t i = 0; i < b.size();) {
+      const char c = b[i];
+      if (c == '\x1b') i = escape(b, i);
+      else if (c == '\r') column_ = 1, ++i;
+      else if (c == '\n') row_ = std::min(row_ + 1, 25), ++i;
+      else if (c == '\a') ++bells_, ++i;
+      else if (c == '\x0e' || c == '\x0f') shifted_ = c == '\x0e', ++i;
+      else if (static_cast<unsigned char>(c) < 0x20) ++i;
+      else i = print(b, i);
+    }
+  }
+  // A row (from 1) as UTF-8 text.
+  std::string row(int r) const {
+    std::string text;
+    for (int c = 1; c <= 80; ++c) text += cell(r, c).glyph;
+    return text;
+  }
+  // The rows, one line each, without their trailing blanks.
+  std::string text() const {
+    std::string all;
+    for (int r = 1; r <= 25; ++r) {
+      const std::string line = row(r);
+      all += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    return all;
+  }
+  // True when a row holds text.
+  bool shows(const std::string& text) const {
+    for (int r = 1; r <= 25; ++r)
+      if (row(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+  const Look& look(int r, int c) const { return cell(r, c).look; }
+  int bells() const { return bells_; }
+  bool inLineDrawing() const { return shifted_ ? g1_ : g0_; }
+
+ private:
+  struct Cell {
+    std::string glyph = " ";
+    Look look;
+  };
+  const Cell& cell(int r, int c) const { return cells_[static_cast<size_t>((r - 1) * 80 + c - 1)]; }
+  Cell& cell(int r, int c) { return cells_[static_cast<size_t>((r - 1) * 80 + c - 1)]; }
+
+  size_t escape(std::string_view b, size_t i) {
+    if (i + 1 >= b.size()) return b.size();
+    if (b[i + 1] == '(' || b[i + 1] == ')') {
+      if (i + 2 < b.size()) (b[i + 1] == '(' ? g0_ : g1_) = b[i + 2] == '0';
+      return i + 3;
+    }
+    if (b[i + 1] != '[') return i + 2;
+    size_t end = i + 2;
+    while (end < b.size() && !(b[end] >= 0x40 && b[end] <= 0x7E)) ++end;
+    if (end >= b.size()) return b.size();
+    const std::string params(b.substr(i + 2, end - i - 2));
+    const int n = params.empty() || !std::isdigit(static_cast<unsigned char>(params[0]))
+                      ? 0
+                      : std::stoi(params);
+    switch (b[end]) {
+      case 'H': {
+        const size_t semi = params.find(';');
+        row_ = std::clamp(n == 0 ? 1 : n, 1, 25);
+        column_ = semi == std::string::npos ? 1 : std::clamp(std::stoi(params.substr(semi + 1)), 1, 80);
+        break;
+      }
+      case 'C': column_ = std::min(80, column_ + std::max(n, 1)); break;
+      case 'X':
+        for (int c = column_; c < column_ + std::max(n, 1) && c <= 80; ++c) cell(row_, c) = {" ", look_};
+        break;
+      case 'J': cells_.assign(cells_.size(), Cell{" ", look_}); break;
+      case 'm': sgr(params); break;
+      default: break;
+    }
+    return end + 1;
+  }
+  void sgr(const std::string& params) {
+    std::vector<int> p;
+    std::istringstream in(params);
+    for (std::string part; std::getline(in, part, ';');) p.push_back(part.empty() ? 0 : std::stoi(part));
+    if (p.empty()) p.push_back(0);
+    for (size_t i = 0; i < p.size(); ++i) {
+      const int v = p[i];
+      if (v == 38 || v == 48) {
+        const size_t count = i + 1 < p.size() && p[i + 1] == 5 ? 2 : 4;
+        std::string colour;
+        for (size_t k = 1; k <= count && i + k < p.size(); ++k) colour += std::to_string(p[i + k]) + ",";
+        (v == 38 ? look_.fg : look_.bg) = colour;
+        i += count;
+      } else if (v == 0) look_ = {};
+      else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) look_.fg = std::to_string(v);
+      else if (v == 39) look_.fg.clear();
+      else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) look_.bg = std::to_string(v);
+      else if (v == 49) look_.bg.clear();
+      else if (v >= 1 && v <= 9) look_.flags |= 1 << v;
+      else if (v >= 22 && v <= 29) look_.flags &= ~(1 << (v - 20));
+    }
+  }
+  size_t print(std::string_view b, size_t i) {
+    const auto lead = static_cast<unsigned char>(b[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::string glyph(b.substr(i, length));
+    if (inLineDrawing() && length == 1) glyph = lineDrawn(b[i]);
+    if (column_ <= 80) cell(row_, column_) = {glyph, look_};
+    ++column_;
+    return i + length;
+  }
+  static std::string lineDrawn(char c) {
+    static const std::string from = "jklmnqtuvwxa0";
+    static const std::vector<std::string> to = {"┘", "┐", "┌", "└", "┼", "─", "├",
+                                                "┤", "┴", "┬", "│", "▒", "█"};
+    const size_t at = from.find(c);
+    return at == std::string::npos ? std::string(1, c) : to[at];
+  }
+
+  std::vector<Cell> cells_ = std::vector<Cell>(25 * 80);
+  int row_ = 1, column_ = 1;
+  bool g0_ = false, g1_ = false, shifted_ = false;
+  Look look_;
+  int bells_ = 0;
+};
+
+// The screen a capture with colours (tmux's capture-pane -e) shows, where
+// shift out (SO) marks the cells of the line-drawing set.
+inline ScreenModel screenOfCapture(const std::string& captured) {
+  ScreenModel screen;
+  screen.feed("\x1b)0");
+  std::istringstream in(captured);
+  int row = 1;
+  for (std::string line; std::getline(in, line) && row <= 25; ++row)
+    screen.feed("\x1b[" + std::to_string(row) + "H" + line);
+  return screen;
+}
+
+}  // namespace e2e

@@ -1,0 +1,19 @@
+// Key texts by name for tables of expected keys and for failure output:
+// several keys in a row as their names, one blank between.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+
+namespace test_support {
+
+// "Up Ctrl+Left a", as platform::keyName names each key.
+inline std::string keyNames(const std::vector<std::string>& keys) {
+  std::string names;
+  for (const auto& key : keys) names += (names.empty() ? "" : " ") + platform::keyName(key);
+  return names;
+}
+
+}  // namespace test_support

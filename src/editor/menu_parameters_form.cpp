@@ -8,11 +8,11 @@
 #include <string>
 
 #include "editor/field_editor.h"
+#include "editor/sub_page_file.h"
 #include "platform/edition.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 #include "store/scramble.h"
-#include "store/sub_page_file.h"
 
 namespace editor {
 namespace {
@@ -134,7 +134,7 @@ void clearEntry(store::OptionRecord& record, const FormGeometry& g) {
 void openLinkedPage(platform::Host& host, store::PageState& page) {
   const std::string saved = page.pageExtension;
   page.pageExtension = store::pageExtensionFor(page.linkPosition);
-  store::openSubPageFile(host, page, saved);
+  openSubPageFile(host, page, saved);
 }
 
 void blankLinkFields(store::OptionRecord& record) {

@@ -22,7 +22,7 @@ DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed);
 
 // Edits page.working in place. page.linkPosition names the sub-page an
 // accepted page link opens (its file is created then, through
-// store::openSubPageFile); page.pageExtension is left as found.
+// openSubPageFile); page.pageExtension is left as found.
 void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed);
 
 }  // namespace editor

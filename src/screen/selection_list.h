@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -18,6 +19,10 @@ class ItemTexts {
   std::string& operator[](int number) { return items_.at(static_cast<size_t>(number - 1)); }
   const std::string& operator[](int number) const {
     return items_.at(static_cast<size_t>(number - 1));
+  }
+  // Items 1 on from texts (at most 15); the items after them keep theirs.
+  void assignFrom(const std::vector<std::string>& texts) {
+    for (size_t i = 0; i < texts.size() && i < items_.size(); ++i) items_[i] = texts[i];
   }
 
  private:

@@ -22,7 +22,7 @@ constexpr screen::ListColours kSubPageColours{7, 6, 0, 7, 14, 6};
 bool chooseEntry(platform::Host& host, MenuState& state, int count, int column, int row,
                  const screen::ListColours& colours) {
   store::PageState& page = state.page;
-  store::loadTitles(host.files(), page, state.itemTexts);
+  state.itemTexts.assignFrom(store::loadTitles(host.files(), page));
   page.working.password.clear();
   const int chosen =
       screen::runSelectionList(host, state.itemTexts, count, column, row, '^', colours);

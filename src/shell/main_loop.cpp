@@ -8,11 +8,11 @@
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
+#include "maintenance/maintenance.h"
 #include "shell/access_rules.h"
 #include "shell/browse_programs.h"
+#include "shell/credits.h"
 #include "shell/quit_menu.h"
-#include "store/credits.h"
-#include "store/maintenance.h"
 #include "store/page_store.h"
 
 namespace shell {
@@ -36,7 +36,7 @@ void startPass(platform::Host& host, MenuState& state) {
   screen::drawBackdrop(host.console());
   state.move.reset();
   state.page.working.password.clear();
-  if (!state.splashShown) store::showCredits(host.console());
+  if (!state.splashShown) showCredits(host.console());
   fillMainMenu(state);
   state.splashShown = true;
 }
@@ -53,15 +53,15 @@ int chooseMainItem(platform::Host& host, MenuState& state) {
 }
 
 void runMaintenance(platform::Host& host, MenuState& state, int item) {
-  store::MaintenanceContext context{host,           state.page,    state.itemTexts,
-                                    state.screenBuffer, state.addMode, state.deleteMode};
+  maintenance::MaintenanceContext context{host,           state.page,    state.itemTexts,
+                                          state.screenBuffer, state.addMode, state.deleteMode};
   if (item == kMove) {
-    store::moveEntries(context, state.move);
+    maintenance::moveEntries(context, state.move);
     return;
   }
   state.addMode = item == kAdd;
   state.deleteMode = item == kDelete;
-  store::editMainPage(context);
+  maintenance::editMainPage(context);
 }
 
 // Items 2 to 5 and 7 change or leave the menu: the owner may be asked first.

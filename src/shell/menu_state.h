@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "maintenance/maintenance.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
-#include "store/maintenance.h"
 #include "store/page_store.h"
 
 namespace shell {
@@ -19,7 +19,7 @@ struct MenuState {
   bool deleteMode = false;
   bool splashShown = false;
   screen::ScreenBuffer screenBuffer;
-  store::MoveState move;           // the Move command's pick state
+  maintenance::MoveState move;     // the Move command's pick state
   std::string ownerPassword;       // secured edition
   std::string enteredPassword;     // secured edition: the last prompt's answer
   bool entryPasswordWanted = false;  // secured edition: the chosen entry has a password

@@ -3,7 +3,7 @@
 
 #include "platform/program_end.h"
 #include "screen/text_output.h"
-#include "store/credits.h"
+#include "shell/credits.h"
 
 namespace shell {
 
@@ -14,8 +14,8 @@ void quitMenu(platform::Host& host) {
   console.setColours(7, 0);
   console.clearScreen();
   screen::printAt(console, 8, 29, 7, 0, "Menu system produced by");
-  screen::printAt(console, 12, 32, 7, 0, store::kMakerNameLine);
-  screen::printAt(console, 13, 29, 7, 0, store::kMakerTownLine);
+  screen::printAt(console, 12, 32, 7, 0, kMakerNameLine);
+  screen::printAt(console, 13, 29, 7, 0, kMakerTownLine);
 
   // Wait for the clock's next second. At 58 and 59 the target wraps to 1,
   // so those waits last two to three seconds: meant, as the clock is read

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "editor/form_fixture.h"
+#include "editor/sub_page_file.h"
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/page_store.h"
-#include "store/sub_page_file.h"
 #include "support/records.h"
 #include "support/screen_watch.h"
 #include "support/shown_bytes.h"
@@ -356,7 +356,7 @@ TEST_F(FormTest, OpenSubPageFileMakesAnEmptyPageAndReports) {
   page_.currentRecordNumber = 1;
 
   page_.pageExtension = "003";
-  store::openSubPageFile(host(), page_, "DAT");
+  openSubPageFile(host(), page_, "DAT");
   ASSERT_TRUE(fs::exists(drive_.path("QUILL.003")));
   EXPECT_EQ(fs::file_size(drive_.path("QUILL.003")), 0u);
   EXPECT_EQ(host().rowText(8, 42, 59), "PAGE 003 now open!");
@@ -376,7 +376,7 @@ TEST_F(FormTest, OpenSubPageFileMakesAnEmptyPageAndReports) {
   drive_.put("QUILL.003", "kept");
   freshHost();
   page_.pageExtension = "003";
-  store::openSubPageFile(host(), page_, "DAT");
+  openSubPageFile(host(), page_, "DAT");
   EXPECT_EQ(host().rowText(8, 42, 59), "PAGE 003  EXISTS! ");
   EXPECT_EQ(drive_.contents("QUILL.003"), "kept");
   EXPECT_EQ(page_.pageExtension, "DAT");

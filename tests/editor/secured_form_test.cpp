@@ -14,7 +14,7 @@
 #include "platform/keys.h"
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
-#include "store/maintenance.h"
+#include "maintenance/maintenance.h"
 #include "store/page_store.h"
 #include "store/scramble.h"
 #include "support/records.h"
@@ -270,9 +270,9 @@ TEST_F(SecuredFormTest, EditCommandAsksOnRowThirteenAndWritesTheScrambledPasswor
     screen::ItemTexts items;
     screen::ScreenBuffer buffer;
     bool addMode = c.add, deleteMode = false;
-    store::MaintenanceContext context{host(), page, items, buffer, addMode, deleteMode};
+    maintenance::MaintenanceContext context{host(), page, items, buffer, addMode, deleteMode};
     try {
-      store::editMainPage(context);
+      maintenance::editMainPage(context);
     } catch (const platform::ScriptExhausted&) {
       ADD_FAILURE() << "the command waited for more keys than the script had";
     }

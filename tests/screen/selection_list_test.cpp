@@ -35,6 +35,16 @@ std::string ext(int code) { return std::string{'\0', static_cast<char>(code)}; }
 
 const std::vector<platform::Tone> kListBeep = {{440, 35}, {0, 5}, {349, 35}, {0, 5}};
 
+TEST(ItemTexts, TitlesFillTheFirstItemsAndTheRestKeepTheirText) {
+  ItemTexts items = itemsOf({"one", "two", "three", "four", "kept"});
+  items.assignFrom({"A", "B", "C", "D"});
+  EXPECT_EQ(items[1], "A");
+  EXPECT_EQ(items[4], "D");
+  EXPECT_EQ(items[5], "kept") << "slots past the last title keep their text";
+  items.assignFrom(std::vector<std::string>(16, "x"));
+  EXPECT_EQ(items[ItemTexts::kSlots], "x") << "at most fifteen are taken";
+}
+
 TEST(SelectionList, FrameShadowBarAndHotLetters) {
   platform::ScriptedHost host;
   host.keys("\x1b");

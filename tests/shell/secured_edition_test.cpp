@@ -15,8 +15,8 @@
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "screen/text_output.h"
+#include "shell/credits.h"
 #include "shell/main_loop.h"
-#include "store/credits.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
 #include "support/records.h"
@@ -321,7 +321,7 @@ TEST_F(SecuredEdition, SubPageEntryPasswordIsAskedInsideTheSubPage) {
 // and a shadow one column shorter than the basic edition's.
 TEST(SecuredCredits, HeadingAtColumn42AndTheShorterShadow) {
   platform::Console console;
-  store::showCredits(console);
+  showCredits(console);
   const std::string side = " ║";
   EXPECT_EQ(screen_test::charPlane(console.video, 4, 31, 6, 72),
             screen_test::lines({

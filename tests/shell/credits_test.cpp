@@ -1,12 +1,12 @@
 // The credits box of the basic edition: frame, dividers, small boxes,
 // texts at their places, the blinking label and the shadow.
-#include "store/credits.h"
+#include "shell/credits.h"
 
 #include <gtest/gtest.h>
 
 #include "screen/screen_planes.h"
 
-namespace store {
+namespace shell {
 namespace {
 
 using screen_test::attrPlane;
@@ -61,4 +61,4 @@ TEST(Credits, LeavesEverythingOutsideTheBoxAlone) {
 }
 
 }  // namespace
-}  // namespace store
+}  // namespace shell

@@ -2,16 +2,17 @@
 // own when missing (an existing one is left untouched), then reported in a
 // small window that stays until the screen is redrawn. The open page and
 // the working copy are not touched.
-#include "store/sub_page_file.h"
+#include "editor/sub_page_file.h"
 
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
-namespace store {
+namespace editor {
 
-void openSubPageFile(platform::Host& host, PageState& page, const std::string& savedExtension) {
+void openSubPageFile(platform::Host& host, store::PageState& page,
+                     const std::string& savedExtension) {
   platform::Files& files = host.files();
-  const std::string name = pageFileName(page.pageExtension);
+  const std::string name = store::pageFileName(page.pageExtension);
   platform::FileHandle created = 0;
   std::string message = "  EXISTS!";
   if (!screen::fileExists(files, name)) {
@@ -26,4 +27,4 @@ void openSubPageFile(platform::Host& host, PageState& page, const std::string& s
   if (created != 0) files.close(created);
 }
 
-}  // namespace store
+}  // namespace editor

@@ -6,22 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted_host.h"
-#include "store/maintenance.h"
+#include "maintenance/maintenance.h"
 
-namespace store_test {
+namespace maintenance_test {
 
 class MaintenanceTest : public ::testing::Test {
  protected:
-  store::MaintenanceContext contextOn(platform::Host& host) {
-    return store::MaintenanceContext{host, page_, items_, buffer_, addMode_, deleteMode_};
+  maintenance::MaintenanceContext contextOn(platform::Host& host) {
+    return maintenance::MaintenanceContext{host, page_, items_, buffer_, addMode_, deleteMode_};
   }
   // Edit, Add or Delete (by the modes); the script must carry the command
   // to its end, which leaves the main page current and no page open.
   // False when the command waited for more keys than the script had.
   bool runEditMainPage(platform::ScriptedHost& host) {
-    store::MaintenanceContext c = contextOn(host);
+    maintenance::MaintenanceContext c = contextOn(host);
     try {
-      store::editMainPage(c);
+      maintenance::editMainPage(c);
     } catch (const platform::ScriptExhausted&) {
       ADD_FAILURE() << "the command waited for more keys than the script had";
       return false;
@@ -39,4 +39,4 @@ class MaintenanceTest : public ::testing::Test {
   bool deleteMode_ = false;
 };
 
-}  // namespace store_test
+}  // namespace maintenance_test

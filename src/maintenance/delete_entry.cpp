@@ -6,9 +6,9 @@
 
 #include "screen/text_output.h"
 #include "screen/windows.h"
-#include "store/maintenance.h"
+#include "maintenance/maintenance.h"
 
-namespace store {
+namespace maintenance {
 namespace {
 
 constexpr screen::ListColours kChoiceColours{7, 6, 0, 7, 14, 6};
@@ -46,17 +46,17 @@ int confirmDeletion(MaintenanceContext& context) {
 // The link is cleared and written first; its sub-page file goes after it.
 void deleteLinkAndPage(MaintenanceContext& context) {
   platform::Files& files = context.host.files();
-  PageState& page = context.page;
-  clearRecord(files, page);
+  store::PageState& page = context.page;
+  store::clearRecord(files, page);
   page.linkPosition = page.currentRecordNumber;
-  page.pageExtension = pageExtensionFor(page.linkPosition);
-  const std::string name = pageFileName(page.pageExtension);
+  page.pageExtension = store::pageExtensionFor(page.linkPosition);
+  const std::string name = store::pageFileName(page.pageExtension);
   if (screen::fileExists(files, name)) files.remove(name);
 }
 
 void deleteInSubPage(MaintenanceContext& context, int position) {
   if (editSubPage(context, position) == SubPageOutcome::Chosen) {
-    clearRecord(context.host.files(), context.page);
+    store::clearRecord(context.host.files(), context.page);
   }
 }
 
@@ -65,8 +65,8 @@ void deleteInSubPage(MaintenanceContext& context, int position) {
 void deleteEntry(MaintenanceContext& context) {
   int first = 1, last = 25;
   screen::saveRows(context.host.video(), first, last, context.screenBuffer);
-  if (!isPageLink(context.page.working)) {
-    clearRecord(context.host.files(), context.page);  // no question for a program entry
+  if (!store::isPageLink(context.page.working)) {
+    store::clearRecord(context.host.files(), context.page);  // no question for a program entry
     return;
   }
   int action = chooseDeleteAction(context);
@@ -84,4 +84,4 @@ void deleteEntry(MaintenanceContext& context) {
   }
 }
 
-}  // namespace store
+}  // namespace maintenance

@@ -3,17 +3,13 @@
 
 #include "platform/console.h"
 
-namespace store {
+namespace shell {
 
 void showCredits(platform::Console& console);
-
-}  // namespace store
-
-namespace store {
 
 // The maker's lines, shown in the credits box and on the quit screen.
 inline constexpr const char* kMakerNameLine = "The QUILL developers";
 inline constexpr const char* kMakerTownLine = "Quill Lane 1, Inkwell";
 inline constexpr const char* kMakerTelephoneLine = "Tel. 555-0100";
 
-}  // namespace store
+}  // namespace shell

@@ -11,14 +11,16 @@
 
 #include "platform/keys.h"
 #include "platform/scripted_host.h"
-#include "store/maintenance.h"
-#include "store/maintenance_fixture.h"
+#include "maintenance/maintenance.h"
+#include "maintenance/maintenance_fixture.h"
 #include "support/records.h"
 #include "support/screen_watch.h"
 #include "support/temp_drive.h"
 
-namespace store {
+namespace maintenance {
 namespace {
+
+using store::OptionRecord;
 
 namespace fs = std::filesystem;
 using test_support::pageOf;
@@ -60,7 +62,7 @@ const std::string kSub = pageOf({program("^One", "E"), program("^Two", "F")});
 
 // The host keeps a copy of the screen each time the program waits; a test
 // puts idle(1) into the script where it looks.
-class EditPagesTest : public store_test::MaintenanceTest {
+class EditPagesTest : public maintenance_test::MaintenanceTest {
  protected:
   EditPagesTest() {
     drive_.put("QUILL.DAT", kMain);
@@ -296,4 +298,4 @@ TEST_F(EditPagesTest, AddOnALinkAddsToItsPageAndYStaysThere) {
 }
 
 }  // namespace
-}  // namespace store
+}  // namespace maintenance

@@ -2,15 +2,14 @@
 // a page link itself and its page, the list of one sub-page, the form for
 // the picked entry and the question whether to save it and go on. Each
 // pass starts from a freshly opened page, so a saved change shows at once.
-#include <algorithm>
 #include <string>
 
 #include "editor/menu_parameters_form.h"
 #include "platform/edition.h"
 #include "screen/windows.h"
-#include "store/maintenance.h"
+#include "maintenance/maintenance.h"
 
-namespace store {
+namespace maintenance {
 namespace {
 
 // The lists of these commands: black on green, the bar black on white.
@@ -41,24 +40,14 @@ Answer askToContinue(platform::Host& host) {
 bool saveAndGoOn(MaintenanceContext& context) {
   const Answer answer = askToContinue(context.host);
   if (answer == Answer::Leave) return false;
-  saveRecord(context.host.files(), context.page);
+  store::saveRecord(context.host.files(), context.page);
   if (answer == Answer::Save) return false;
   screen::drawBackdrop(context.host.console());
   return true;
 }
 
-// Opens the page named by pageExtension and loads its titles; the count of
-// lines to show, the new slot included in add mode, at most 15.
-int openAndLoad(MaintenanceContext& context) {
-  platform::Files& files = context.host.files();
-  PageState& page = context.page;
-  closePage(files, page);
-  page.currentRecordNumber = 0;
-  openPage(files, page);
-  const int count = countEntries(files, page, context.addMode);
-  loadTitles(files, page, context.itemTexts);
-  return std::min(count, kMaxEntries);
-}
+// The page named by pageExtension, listed with the new slot in add mode.
+int openAndLoad(MaintenanceContext& context) { return openPageList(context, context.addMode); }
 
 int showPageList(MaintenanceContext& context, int count, int column, int row) {
   return screen::runSelectionList(context.host, context.itemTexts, count, column, row, '^',
@@ -78,17 +67,17 @@ int chooseWithScreenKept(MaintenanceContext& context, bool pageLink) {
 
 // One pass over the main page; true when the user asked for another one.
 bool mainPagePass(MaintenanceContext& context) {
-  PageState& page = context.page;
+  store::PageState& page = context.page;
   const int count = openAndLoad(context);
   const int picked = showPageList(context, count, 20, 4);
-  if (picked < 1 || picked > kMaxEntries) return false;
+  if (picked < 1 || picked > store::kMaxEntries) return false;
   page.currentRecordNumber = picked;
-  readRecord(context.host.files(), page, picked);
+  store::readRecord(context.host.files(), page, picked);
   if (context.deleteMode) {
     deleteEntry(context);
     return false;
   }
-  const bool pageLink = isPageLink(page.working);
+  const bool pageLink = store::isPageLink(page.working);
   // In add mode a page link leads straight into its page, to add there.
   const int action = pageLink && context.addMode ? 2 : chooseWithScreenKept(context, pageLink);
   if (action == 2) editSubPage(context, picked);
@@ -100,43 +89,39 @@ bool mainPagePass(MaintenanceContext& context) {
 
 }  // namespace
 
-bool isPageLink(const OptionRecord& record) {
-  return !record.driveSpec.empty() && upper(record.driveSpec[0]) == 'P';
-}
-
 void editMainPage(MaintenanceContext& context) {
   context.page.pageExtension = "DAT";
   while (mainPagePass(context)) {
   }
   // Whatever happened in a sub-page, the command ends here, back at the
   // main menu rather than at the list of the main page.
-  closePage(context.host.files(), context.page);
+  store::closePage(context.host.files(), context.page);
   context.page.pageExtension = "DAT";
   context.addMode = false;
 }
 
 SubPageOutcome editSubPage(MaintenanceContext& context, int position) {
-  PageState& page = context.page;
+  store::PageState& page = context.page;
   for (;;) {
     page.linkPosition = position;
-    page.pageExtension = pageExtensionFor(position);
+    page.pageExtension = store::pageExtensionFor(position);
     const int count = openAndLoad(context);
     if (count < 1) {
-      closePage(context.host.files(), page);
+      store::closePage(context.host.files(), page);
       return SubPageOutcome::Done;
     }
     const int picked = showPageList(context, count, 32, 5);
-    if (picked < 1 || picked > kMaxEntries) return SubPageOutcome::Left;
+    if (picked < 1 || picked > store::kMaxEntries) return SubPageOutcome::Left;
     page.currentRecordNumber = picked;
     if (context.deleteMode) return SubPageOutcome::Chosen;  // the sub-page stays open
-    readRecord(context.host.files(), page, picked);
+    store::readRecord(context.host.files(), page, picked);
     editor::editMenuParameters(context.host, page, false);
     if (!saveAndGoOn(context)) return SubPageOutcome::Done;
   }
 }
 
 int choosePageAction(MaintenanceContext& context) {
-  if (isPageLink(context.page.working)) {
+  if (store::isPageLink(context.page.working)) {
     context.itemTexts[1] = "  ^Edit Menu Option  ";
     context.itemTexts[2] = "  ^Proceed to Page   ";
   }
@@ -144,4 +129,4 @@ int choosePageAction(MaintenanceContext& context) {
                                   kChoiceColours);
 }
 
-}  // namespace store
+}  // namespace maintenance

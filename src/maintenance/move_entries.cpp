@@ -5,9 +5,9 @@
 #include <string>
 
 #include "screen/text_output.h"
-#include "store/maintenance.h"
+#include "maintenance/maintenance.h"
 
-namespace store {
+namespace maintenance {
 namespace {
 
 constexpr screen::ListColours kPickColours{0, 2, 0, 7, 14, 2};
@@ -31,13 +31,7 @@ void restoreScreen(platform::VideoMemory& video, const screen::ScreenBuffer& buf
 // Opens the page named by pageExtension afresh and lets the user pick one
 // of its entries (at most 15). The list's result: 0 when it was left.
 int pickFromPage(MaintenanceContext& context, int column) {
-  platform::Files& files = context.host.files();
-  closePage(files, context.page);
-  context.page.currentRecordNumber = 0;
-  openPage(files, context.page);
-  int count = countEntries(files, context.page, false);
-  loadTitles(files, context.page, context.itemTexts);
-  if (count > kMaxEntries) count = kMaxEntries;
+  const int count = openPageList(context, false);
   return screen::runSelectionList(context.host, context.itemTexts, count, column, kListRow, '^',
                                   kPickColours);
 }
@@ -51,7 +45,7 @@ bool renameIfPresent(platform::Files& files, const std::string& from, const std:
 
 std::string rescueName(int slot) {
   const std::string digits = std::to_string(slot);
-  return pageFileName("T" + std::string(2 - digits.size(), '0') + digits);
+  return store::pageFileName("T" + std::string(2 - digits.size(), '0') + digits);
 }
 
 // A parked file that this run did not park was left by an interrupted
@@ -73,7 +67,7 @@ void rescueStaleParking(platform::Files& files) {
 // pick gets its own number back; a stale parked file is moved aside.
 void leaveMainPage(platform::Files& files, MoveState& move) {
   if (move.parked) {
-    renameIfPresent(files, kParkingName, pageFileName(move.parkedExtension));
+    renameIfPresent(files, kParkingName, store::pageFileName(move.parkedExtension));
     move.parked = false;
     return;
   }
@@ -95,12 +89,12 @@ int chooseLinkAction(MaintenanceContext& context) {
 // sub-page file, if one exists, is parked. The host refuses the park when
 // the parking name is taken, which ends the program with both files kept.
 void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
-  PageState& page = context.page;
+  store::PageState& page = context.page;
   page.linkPosition = position;
-  page.pageExtension = pageExtensionFor(position);
+  page.pageExtension = store::pageExtensionFor(position);
   move.parkedExtension = page.pageExtension;
-  move.parked =
-      renameIfPresent(context.host.files(), pageFileName(page.pageExtension), kParkingName);
+  move.parked = renameIfPresent(context.host.files(), store::pageFileName(page.pageExtension),
+                                kParkingName);
   move.pickedPosition = position;
   move.pickedRecord = page.working;
   move.picked = true;
@@ -108,23 +102,24 @@ void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
 
 // Record number (from 1) put into the bytes of a page; bytes it reaches
 // past the end are zeros, as when the record is written into the file.
-void putRecord(std::string& bytes, int number, const OptionRecord& record) {
-  const size_t position = static_cast<size_t>(number - 1) * kRecordLength;
-  if (bytes.size() < position + kRecordLength) bytes.resize(position + kRecordLength, '\0');
-  bytes.replace(position, kRecordLength, record.toBytes());
+void putRecord(std::string& bytes, int number, const store::OptionRecord& record) {
+  const size_t position = static_cast<size_t>(number - 1) * store::kRecordLength;
+  if (bytes.size() < position + store::kRecordLength)
+    bytes.resize(position + store::kRecordLength, '\0');
+  bytes.replace(position, store::kRecordLength, record.toBytes());
 }
 
 // The exchange's two records written as one replacement of the whole page
 // file named by extension (the open page, closed here), so that a refused
 // write leaves the page as it was, never half exchanged.
-void writeExchange(platform::Files& files, PageState& page, const std::string& extension,
-                   int first, const OptionRecord& atFirst, int second,
-                   const OptionRecord& atSecond) {
+void writeExchange(platform::Files& files, store::PageState& page, const std::string& extension,
+                   int first, const store::OptionRecord& atFirst, int second,
+                   const store::OptionRecord& atSecond) {
   std::string bytes = files.read(page.openPage, 0, files.length(page.openPage));
   putRecord(bytes, first, atFirst);
   putRecord(bytes, second, atSecond);
-  closePage(files, page);
-  files.replaceWhole(pageFileName(extension), bytes);
+  store::closePage(files, page);
+  files.replaceWhole(store::pageFileName(extension), bytes);
 }
 
 // Second pick at position: the second entry's file takes the first entry's
@@ -132,12 +127,12 @@ void writeExchange(platform::Files& files, PageState& page, const std::string& e
 // written, the second entry's first, both in one replacement of the page.
 void exchangeWithPicked(MaintenanceContext& context, MoveState& move, int position) {
   platform::Files& files = context.host.files();
-  PageState& page = context.page;
-  readRecord(files, page, position);
+  store::PageState& page = context.page;
+  store::readRecord(files, page, position);
   page.linkPosition = position;
-  page.pageExtension = pageExtensionFor(position);
-  const std::string secondName = pageFileName(page.pageExtension);
-  renameIfPresent(files, secondName, pageFileName(move.parkedExtension));
+  page.pageExtension = store::pageExtensionFor(position);
+  const std::string secondName = store::pageFileName(page.pageExtension);
+  renameIfPresent(files, secondName, store::pageFileName(move.parkedExtension));
   if (move.parked) renameIfPresent(files, kParkingName, secondName);
   move.parked = false;
   writeExchange(files, page, "DAT", move.pickedPosition, page.working, position,
@@ -147,7 +142,7 @@ void exchangeWithPicked(MaintenanceContext& context, MoveState& move, int positi
 }
 
 void endCommand(MaintenanceContext& context) {
-  closePage(context.host.files(), context.page);
+  store::closePage(context.host.files(), context.page);
   context.page.pageExtension = "DAT";
 }
 
@@ -157,7 +152,7 @@ void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
   for (;;) {
     context.page.pageExtension = "DAT";
     const int position = pickFromPage(context, kMainPageColumn);
-    if (position < 1 || position > kMaxEntries) {
+    if (position < 1 || position > store::kMaxEntries) {
       leaveMainPage(files, move);
       break;
     }
@@ -166,9 +161,9 @@ void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
       exchangeWithPicked(context, move, position);
       break;
     }
-    readRecord(files, context.page, position);
+    store::readRecord(files, context.page, position);
     saveScreen(context.host.video(), context.screenBuffer);
-    if (isPageLink(context.page.working)) {
+    if (store::isPageLink(context.page.working)) {
       const int action = chooseLinkAction(context);
       if (action == 0) {  // nothing was changed
         endCommand(context);
@@ -197,15 +192,15 @@ void moveEntries(MaintenanceContext& context, MoveState& move) {
 
 void swapInSubPage(MaintenanceContext& context, MoveState& move, int position) {
   platform::Files& files = context.host.files();
-  PageState& page = context.page;
+  store::PageState& page = context.page;
   page.linkPosition = position;
-  page.pageExtension = pageExtensionFor(position);
+  page.pageExtension = store::pageExtensionFor(position);
   move.reset();  // nothing picked in the sub-page yet
   for (;;) {
     const int entry = pickFromPage(context, kSubPageColumn);
-    if (entry < 1 || entry > kMaxEntries) break;
+    if (entry < 1 || entry > store::kMaxEntries) break;
     page.currentRecordNumber = entry;
-    readRecord(files, page, entry);
+    store::readRecord(files, page, entry);
     if (!move.picked) {
       move.pickedPosition = entry;
       move.pickedRecord = page.working;
@@ -221,4 +216,4 @@ void swapInSubPage(MaintenanceContext& context, MoveState& move, int position) {
   endCommand(context);
 }
 
-}  // namespace store
+}  // namespace maintenance

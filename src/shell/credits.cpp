@@ -1,13 +1,13 @@
 // The credits box: a double-framed black-on-cyan box on the right half of
 // the screen naming the menu's maker, with three small labelled boxes and
 // a blinking label. It draws and returns; it waits for nothing.
-#include "store/credits.h"
+#include "shell/credits.h"
 
 #include "platform/edition.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
-namespace store {
+namespace shell {
 namespace {
 
 constexpr int kInk = 0, kPaper = 3;  // black on cyan
@@ -42,4 +42,4 @@ void showCredits(platform::Console& console) {
   screen::printAt(console, 11, 49, kBlinkingLightCyan, kPaper, "SAMPLE");
 }
 
-}  // namespace store
+}  // namespace shell

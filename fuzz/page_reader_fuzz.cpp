@@ -35,7 +35,8 @@ void checkTitles(platform::Files& files, store::PageState& page, const std::stri
   const int last = page.currentRecordNumber;
   fuzz::check(last >= 1 && last <= store::kMaxEntries + 1, "title loader stopped out of range");
   for (int number = 1; number <= last && number <= store::kMaxEntries; ++number) {
-    fuzz::check(titles[static_cast<size_t>(number - 1)] == storedRecord(file, number).substr(0, store::kTitleWidth),
+    const std::string& title = titles[static_cast<size_t>(number - 1)];
+    fuzz::check(title == storedRecord(file, number).substr(0, store::kTitleWidth),
                 "a loaded title differs from the file");
   }
 }

@@ -9,7 +9,6 @@
 
 #include "editor/field_editor.h"
 #include "editor/sub_page_file.h"
-#include "platform/edition.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 #include "store/scramble.h"
@@ -21,20 +20,6 @@ constexpr int kLabelColumn = 12;
 constexpr int kValueColumn = 32;
 constexpr int kClosingColumn = 14;
 constexpr std::string_view kDriveLetters = "ABCDEFGHIJP";
-
-// Where the two editions differ: the secured form is two rows taller for
-// its PassWord line on row 11.
-struct FormGeometry {
-  int bottom;
-  int divider;
-  int firstClosingRow;
-  bool passwordLine;
-};
-
-FormGeometry formGeometry() {
-  if (platform::edition().secured) return {18, 14, 15, true};
-  return {16, 12, 13, false};
-}
 
 // One editable field of the record: its row, label, width and place.
 struct Field {
@@ -73,18 +58,19 @@ std::string shownValue(const Field& field, const std::string& value) {
   return field.kind == FieldKind::Masked ? masked(value) : value;
 }
 
-void drawForm(platform::Host& host, const store::OptionRecord& record, const FormGeometry& g) {
+void drawForm(platform::Host& host, const store::OptionRecord& record,
+              const FormLayout& layout) {
   platform::Console& console = host.console();
   const std::string shade(78, static_cast<char>(178));
   for (int row = 22; row <= 24; ++row) screen::printAt(console, row, 2, 7, 0, shade);
-  screen::drawWindow(host.video(), 3, 10, g.bottom, 70, 1, 0, 2, "] Menu Parameters [");
-  screen::dropShadow(host.video(), 5, 9, g.bottom, 67);
-  screen::drawDivider(host.video(), g.divider, 10, g.divider, 70, 1, 0, 2);
+  screen::drawWindow(host.video(), 3, 10, layout.bottom, 70, 1, 0, 2, "] Menu Parameters [");
+  screen::dropShadow(host.video(), 5, 9, layout.bottom, 67);
+  screen::drawDivider(host.video(), layout.divider, 10, layout.divider, 70, 1, 0, 2);
   for (const Field* field : kShownFields) {
     screen::printAt(console, field->row, kLabelColumn, 0, 2, field->label);
     screen::printAt(console, field->row, kValueColumn, 0, 2, record.*(field->member));
   }
-  if (g.passwordLine) {
+  if (layout.passwordLine) {
     screen::printAt(console, kPassword.row, kLabelColumn, 0, 2, kPassword.label);
     screen::printAt(console, kPassword.row, kValueColumn, 0, 2, masked(record.password));
   }
@@ -120,13 +106,13 @@ DriveCheck editDrive(platform::Host& host, store::OptionRecord& record, bool pag
   }
 }
 
-void clearEntry(store::OptionRecord& record, const FormGeometry& g) {
+void clearEntry(store::OptionRecord& record, const FormLayout& layout) {
   record.programTitle = blanks(store::kTitleWidth);
   record.pathSpec = blanks(store::kPathWidth);
   record.runName = blanks(store::kRunNameWidth);
   record.optionFlag = " ";
   record.pauseFlag = " ";
-  if (g.passwordLine) record.password = blanks(store::kPasswordWidth);
+  if (layout.passwordLine) record.password = blanks(store::kPasswordWidth);
 }
 
 // The sub-page of the link's position is made sure of, with the page
@@ -144,8 +130,8 @@ void blankLinkFields(store::OptionRecord& record) {
   record.pauseFlag = " ";
 }
 
-void drawClosingLines(platform::Console& console, const FormGeometry& g) {
-  const int row = g.firstClosingRow;
+void drawClosingLines(platform::Console& console, const FormLayout& layout) {
+  const int row = layout.firstClosingRow;
   screen::printAt(console, row, kClosingColumn, 0, 2,
                   "Press Q or q to EXIT without saving options.");
   screen::printAt(console, row + 1, kClosingColumn, 0, 2,
@@ -169,17 +155,17 @@ DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed) 
   return {true, found == 10};
 }
 
-void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed) {
-  const FormGeometry g = formGeometry();
+void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed,
+                        const FormLayout& layout) {
   store::OptionRecord& record = page.working;
   // The password is shown and edited in the clear, scrambled again after.
-  if (g.passwordLine) record.password = store::unscrambleText(record.password);
-  drawForm(host, record, g);
+  if (layout.passwordLine) record.password = store::unscrambleText(record.password);
+  drawForm(host, record, layout);
   editOne(host, record, kTitle);
   bool cleared = false;
   const DriveCheck drive = editDrive(host, record, pageLinksAllowed, cleared);
   if (cleared) {
-    clearEntry(record, g);
+    clearEntry(record, layout);
   } else {
     if (drive.pageLink) {
       openLinkedPage(host, page);
@@ -188,13 +174,13 @@ void editMenuParameters(platform::Host& host, store::PageState& page, bool pageL
       for (const Field* field : {&kPath, &kRunName}) editOne(host, record, *field);
       for (const Field* field : {&kOption, &kPause}) editFlag(host, record, *field);
     }
-    if (g.passwordLine) {
+    if (layout.passwordLine) {
       editOne(host, record, kPassword);
       // All eight characters, the blank padding too.
       record.password = store::scrambleText(store::fitToWidth(record.password, store::kPasswordWidth));
     }
   }
-  drawClosingLines(host.console(), g);
+  drawClosingLines(host.console(), layout);
 }
 
 }  // namespace editor

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/edition.h"
 #include "platform/keys.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
@@ -160,7 +159,7 @@ class Viewer {
     return std::clamp(offset, 1, v_);
   }
 
-  void refuse() { screen::errorTones(host_); }
+  void refuse() { screen::errorTones(host_, w_.refusal); }
 
   platform::Host& host_;
   TextWindow w_;
@@ -196,7 +195,7 @@ void viewTextLines(platform::Host& host, const TextWindow& window, int lineCount
   viewer.run();
 }
 
-void showHelpDocument(platform::Host& host) {
+void showHelpDocument(platform::Host& host, const HelpStyle& style) {
   platform::Console& console = host.console();
   screen::printAt(console, 23, 10, 7, 0, std::string(64, static_cast<char>(178)));
   screen::printAt(console, 23, 21, 0, 7, "\x18\x19 Keys to SCROLL  Press [ ESC ] to exit");
@@ -209,7 +208,8 @@ void showHelpDocument(platform::Host& host) {
   // A cut document ends in a line of asterisks, so the reader sees the cut.
   if (count < 0) lines.back() = std::string(70, '*');
   TextWindow window;
-  window.frameStyle = platform::edition().secured ? 5 : 1;
+  window.frameStyle = style.frameStyle;
+  window.refusal = style.refusal;
   const int lineCount = std::abs(count);
   // The shadow follows the window, which is shorter for a short document.
   const int bottom = window.top + std::min(lineCount, window.visibleRows) + 1;

@@ -7,6 +7,7 @@
 
 #include "help/text_lines.h"
 #include "platform/host.h"
+#include "screen/text_output.h"
 
 namespace help {
 
@@ -14,7 +15,8 @@ inline constexpr int kHelpLineCapacity = 200;
 inline constexpr std::string_view kHelpDocumentPath = "\\QUILL\\QUILL.HLP";
 
 // Where and how viewTextLines draws: the window's top-left corner, the
-// colours, the frame style of drawWindow, the rows and columns of text.
+// colours, the frame style of drawWindow, the rows and columns of text,
+// and the sound of a refused key.
 struct TextWindow {
   int top = 3;
   int left = 4;
@@ -24,10 +26,17 @@ struct TextWindow {
   int frameStyle = 1;
   int visibleRows = 15;
   int width = 70;
+  screen::ErrorSound refusal;
+};
+
+// What the help window takes from the edition: its frame and error sound.
+struct HelpStyle {
+  int frameStyle = 1;
+  screen::ErrorSound refusal;
 };
 
 // The "Help" command of the main menu; the caller redraws the screen after.
-void showHelpDocument(platform::Host& host);
+void showHelpDocument(platform::Host& host, const HelpStyle& style);
 
 // Shows lines 1 to lineCount in the window and scrolls them with the cursor
 // and page keys until Escape. The window has min(lineCount, visibleRows)

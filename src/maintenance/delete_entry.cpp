@@ -36,7 +36,7 @@ int confirmDeletion(MaintenanceContext& context) {
   int column = 15;
   std::string key;
   screen::askKey(context.host, 11, column, 7, 4,
-                 "Are you sure you want to delete a page option ?", key);
+                 "Are you sure you want to delete a page option ?", key, context.errorSound);
   const char answer = key.empty() ? '\0' : key[0];
   if (answer == 'Y' || answer == 'y') return kDeletePage;
   if (answer == 'N' || answer == 'n') return kProceed;

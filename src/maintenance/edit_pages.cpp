@@ -5,9 +5,8 @@
 #include <string>
 
 #include "editor/menu_parameters_form.h"
-#include "platform/edition.h"
-#include "screen/windows.h"
 #include "maintenance/maintenance.h"
+#include "screen/windows.h"
 
 namespace maintenance {
 namespace {
@@ -19,16 +18,15 @@ constexpr screen::ListColours kChoiceColours{7, 6, 0, 7, 14, 6};
 // The answer to the question after the form.
 enum class Answer { Save, SaveAndGoOn, Leave };
 
-// The question stands inside the form's window, which is two rows shorter
-// without the password line of the secured edition.
-int continueQuestionRow() { return platform::edition().secured ? 13 : 11; }
-
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-Answer askToContinue(platform::Host& host) {
+// The question stands inside the form's window, on the row its layout
+// keeps for it.
+Answer askToContinue(MaintenanceContext& context) {
   int column = 24;
   std::string key;
-  screen::askKey(host, continueQuestionRow(), column, 0, 2, "Do you wish to continue?", key);
+  screen::askKey(context.host, context.form.questionRow, column, 0, 2,
+                 "Do you wish to continue?", key, context.errorSound);
   const char answer = key.empty() ? '\0' : upper(key[0]);
   if (answer == 'S') return Answer::Save;
   if (answer == 'Y') return Answer::SaveAndGoOn;
@@ -38,7 +36,7 @@ Answer askToContinue(platform::Host& host) {
 // Writes the edited entry after S or Y; true when the user goes on with
 // another pass (Y), the backdrop then drawn afresh beneath the next list.
 bool saveAndGoOn(MaintenanceContext& context) {
-  const Answer answer = askToContinue(context.host);
+  const Answer answer = askToContinue(context);
   if (answer == Answer::Leave) return false;
   store::saveRecord(context.host.files(), context.page);
   if (answer == Answer::Save) return false;
@@ -83,7 +81,7 @@ bool mainPagePass(MaintenanceContext& context) {
   if (action == 2) editSubPage(context, picked);
   if (action != 1) return false;
   page.linkPosition = picked;
-  editor::editMenuParameters(context.host, page, true);
+  editor::editMenuParameters(context.host, page, true, context.form);
   return saveAndGoOn(context);
 }
 
@@ -115,7 +113,7 @@ SubPageOutcome editSubPage(MaintenanceContext& context, int position) {
     page.currentRecordNumber = picked;
     if (context.deleteMode) return SubPageOutcome::Chosen;  // the sub-page stays open
     store::readRecord(context.host.files(), page, picked);
-    editor::editMenuParameters(context.host, page, false);
+    editor::editMenuParameters(context.host, page, false, context.form);
     if (!saveAndGoOn(context)) return SubPageOutcome::Done;
   }
 }

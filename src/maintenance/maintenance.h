@@ -5,14 +5,17 @@
 
 #include <string>
 
+#include "editor/menu_parameters_form.h"
 #include "platform/host.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
+#include "screen/text_output.h"
 #include "store/page_store.h"
 
 namespace maintenance {
 
-// What the maintenance commands share with the rest of the run.
+// What the maintenance commands share with the rest of the run, and what
+// they take from the edition: the form's layout and the error sound.
 struct MaintenanceContext {
   platform::Host& host;
   store::PageState& page;
@@ -20,6 +23,8 @@ struct MaintenanceContext {
   screen::ScreenBuffer& screenBuffer;
   bool& addMode;
   bool& deleteMode;
+  const editor::FormLayout& form;
+  const screen::ErrorSound& errorSound;
 };
 
 // The pick state of the Move command, reset by each main-loop pass.

@@ -2,7 +2,7 @@
 // through the drive table, handles are small numbers over host descriptors,
 // and every refused operation ends the program with the DOS name of the
 // failure. A whole-file replacement is a temporary file renamed over the old.
-// "QUILLPW.EXE" names the running program's own executable.
+// The name the program opens itself by names its own executable.
 #include "platform/host_files.h"
 
 #include <fcntl.h>
@@ -161,15 +161,14 @@ bool dosNameMatches(std::string_view pattern, std::string_view name) {
          globMatch(pattern.substr(0, pattern.size() - 1), name);
 }
 
-// The secured edition opens its own executable as "QUILLPW.EXE" in the
+// The secured edition opens its own executable by its DOS name in the
 // current directory; on the host that name, in any case, is the running
 // program's own file, wherever it was started from.
-bool namesOwnExecutable(std::string_view dosPath) {
-  constexpr std::string_view kOwnName = "QUILLPW.EXE";
-  if (dosPath.size() != kOwnName.size()) return false;
+bool namesOwnExecutable(std::string_view dosPath, std::string_view ownName) {
+  if (ownName.empty() || dosPath.size() != ownName.size()) return false;
+  const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   for (size_t i = 0; i < dosPath.size(); ++i) {
-    const char c = dosPath[i];
-    if (((c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c) != kOwnName[i]) return false;
+    if (fold(dosPath[i]) != fold(ownName[i])) return false;
   }
   return true;
 }
@@ -221,7 +220,7 @@ bool HostFiles::driveExists(char letter) { return drives_.root(letter).has_value
 // Relative paths start from the working directory on its own drive and
 // from the root on any other drive.
 ResolvedPath HostFiles::resolve(std::string_view dosPath) {
-  if (namesOwnExecutable(dosPath)) {
+  if (namesOwnExecutable(dosPath, ownExecutable_)) {
     std::string own = ownExecutable();
     if (!own.empty()) return ResolvedPath{std::move(own), true};
   }

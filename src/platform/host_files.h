@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -43,6 +44,9 @@ class HostFiles : public Files {
   std::string hostPath(std::string_view dosPath) override;
 
   const DriveTable& drives() const { return drives_; }
+  // The DOS name (any case) under which the program opens its own
+  // executable file, wherever it was started from; none by default.
+  void setOwnExecutable(std::string dosName) { ownExecutable_ = std::move(dosName); }
 
  private:
   ResolvedPath resolve(std::string_view dosPath);
@@ -56,6 +60,7 @@ class HostFiles : public Files {
   char workingDrive_;  // the drive that holds workingDirectory_
   char currentDrive_;
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
+  std::string ownExecutable_;
 };
 
 }  // namespace platform

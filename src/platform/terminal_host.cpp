@@ -159,12 +159,13 @@ void TerminalHost::present() {
   if (!bytes.empty()) terminal_->write(bytes);
 }
 
-std::unique_ptr<TerminalHost> openTerminalHost(std::string& error) {
+std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable) {
   auto terminal = Terminal::open(error);
   if (!terminal) return nullptr;
   char cwd[4096];
   auto files = std::make_unique<HostFiles>(DriveTable::fromEnvironment(),
                                            getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/");
+  files->setOwnExecutable(std::string(ownExecutable));
   return std::make_unique<TerminalHost>(std::move(terminal), std::move(files));
 }
 

@@ -5,8 +5,6 @@
 
 #include <vector>
 
-#include "platform/edition.h"
-
 namespace screen {
 
 int textAttribute(int foreground, int background) { return (background & 7) * 16 + foreground; }
@@ -54,9 +52,9 @@ bool fileExists(platform::Files& files, std::string_view name) {
   return files.findFirst(name);
 }
 
-void errorTones(platform::Host& host) {
+void errorTones(platform::Host& host, const ErrorSound& sound) {
   std::vector<platform::Tone> tones;
-  for (int frequency : platform::edition().errorToneFrequencies)
+  for (int frequency : sound.frequencies)
     tones.push_back({frequency, platform::kTimerTickMs});
   host.playTones(tones, false);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -34,7 +35,12 @@ int isColourDisplay(const platform::VideoMemory& video);
 // is never searched for.
 bool fileExists(platform::Files& files, std::string_view name);
 
-// The error sound of this edition, each tone one timer tick.
-void errorTones(platform::Host& host);
+// An edition's error sound: one tone of each frequency in turn.
+struct ErrorSound {
+  std::vector<int> frequencies;
+};
+
+// Plays the error sound, each tone one timer tick long.
+void errorTones(platform::Host& host, const ErrorSound& sound);
 
 }  // namespace screen

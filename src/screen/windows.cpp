@@ -127,7 +127,7 @@ void drawBackdrop(platform::Console& console) {
 }
 
 void askKey(platform::Host& host, int row, int& column, int foreground, int background,
-            std::string_view prompt, std::string& answer) {
+            std::string_view prompt, std::string& answer, const ErrorSound& refusal) {
   platform::Console& console = host.console();
   console.setColours(foreground, background);
   const std::string text = std::string(prompt) + " [ ]";
@@ -143,7 +143,7 @@ void askKey(platform::Host& host, int row, int& column, int foreground, int back
     key = host.nextKey();
     const auto first = static_cast<unsigned char>(key[0]);
     if (first >= 33 && first <= 126) break;
-    errorTones(host);
+    errorTones(host, refusal);
   }
   console.print(key);
   console.showCursor(false);

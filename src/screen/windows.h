@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "screen/text_output.h"
 
 namespace screen {
 
@@ -24,6 +25,6 @@ void drawBackdrop(platform::Console& console);
 // Shows prompt + " [ ]" and waits for a key from 33 to 126 (others sound
 // the error tones). column 0 is replaced by the centred column.
 void askKey(platform::Host& host, int row, int& column, int foreground, int background,
-            std::string_view prompt, std::string& answer);
+            std::string_view prompt, std::string& answer, const ErrorSound& refusal);
 
 }  // namespace screen

@@ -55,7 +55,7 @@ void browseSubPage(platform::Host& host, MenuState& state) {
     store::closePage(host.files(), page);
     return;
   }
-  launchEntry(host, page);
+  launchEntry(host, page, state.edition.errorSound);
   // Only a cleared entry comes back from the launch.
   store::closePage(host.files(), page);
   host.console().setColours(7, 0);
@@ -79,7 +79,7 @@ void browsePrograms(platform::Host& host, MenuState& state) {
     return;
   }
   if (kind != 'P') {
-    launchEntry(host, page);
+    launchEntry(host, page, state.edition.errorSound);
     store::closePage(host.files(), page);
     return;
   }

@@ -3,7 +3,6 @@
 // a blinking label. It draws and returns; it waits for nothing.
 #include "shell/credits.h"
 
-#include "platform/edition.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
@@ -22,15 +21,14 @@ void labelledBox(platform::Console& console, int top, int left, int bottom, int 
 
 }  // namespace
 
-void showCredits(platform::Console& console) {
-  const platform::Edition& edition = platform::edition();
+void showCredits(platform::Console& console, const edition::CreditsColumns& columns) {
   platform::VideoMemory& video = console.video;
   screen::drawWindow(video, 4, 32, 18, 72, 1, kInk, kPaper, "");
   // The shadow's right edge is an edition's own: one edition passes the
   // box's right edge minus 3 as usual, the other minus 4.
-  screen::dropShadow(video, 6, 31, 18, edition.creditsShadowRight);
+  screen::dropShadow(video, 6, 31, 18, columns.shadowRight);
   screen::drawDivider(video, 6, 32, 6, 72, 3, kInk, kPaper);
-  screen::printAt(console, 5, edition.creditsHeadingColumn, kInk, kPaper,
+  screen::printAt(console, 5, columns.heading, kInk, kPaper,
                   "Menu system courtesy of");
   screen::printAt(console, 7, 41, kInk, kPaper, kMakerNameLine);
   screen::printAt(console, 8, 41, kInk, kPaper, kMakerTownLine);

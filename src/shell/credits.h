@@ -1,11 +1,13 @@
 // The credits box shown beside the first main menu of a run.
 #pragma once
 
+#include "edition/edition.h"
 #include "platform/console.h"
 
 namespace shell {
 
-void showCredits(platform::Console& console);
+// The box where the edition's columns put its heading and shadow edge.
+void showCredits(platform::Console& console, const edition::CreditsColumns& columns);
 
 // The maker's lines, shown in the credits box and on the quit screen.
 inline constexpr const char* kMakerNameLine = "The QUILL developers";

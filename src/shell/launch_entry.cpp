@@ -54,12 +54,14 @@ std::string launchBatchText(const store::OptionRecord& record, std::string_view 
   return batch;
 }
 
-void launchEntry(platform::Host& host, store::PageState& page) {
+void launchEntry(platform::Host& host, store::PageState& page,
+                 const screen::ErrorSound& errorSound) {
   platform::Files& files = host.files();
   const char currentDrive = files.currentDrive();
   store::readRecord(files, page, page.currentRecordNumber);
   std::string runOptions;
-  if (upper(page.working.optionFlag) == "Y") runOptions = askRunOptions(host, page.working);
+  if (upper(page.working.optionFlag) == "Y")
+    runOptions = askRunOptions(host, page.working, errorSound);
 
   // The batch is built from the record as read; the working copy loses its
   // first marker as the caller sees it afterwards.

@@ -4,7 +4,6 @@
 #include "shell/main_loop.h"
 
 #include "help/help_viewer.h"
-#include "platform/edition.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
@@ -23,7 +22,7 @@ constexpr screen::ListColours kMainMenuColours{7, 1, 0, 7, 14, 1};
 void fillMainMenu(MenuState& state) {
   const char* const rest[] = {"^Edit Menu", "^Add to Menu", "^Delete Option",
                               "^Move Option", "^Help",      "^Quit Menu"};
-  state.itemTexts[kPrograms] = std::string(platform::edition().programsItem);
+  state.itemTexts[kPrograms] = std::string(state.edition.programsItem);
   for (int item = kEdit; item <= kQuit; ++item) state.itemTexts[item] = rest[item - kEdit];
 }
 
@@ -36,7 +35,7 @@ void startPass(platform::Host& host, MenuState& state) {
   screen::drawBackdrop(host.console());
   state.move.reset();
   state.page.working.password.clear();
-  if (!state.splashShown) showCredits(host.console());
+  if (!state.splashShown) showCredits(host.console(), state.edition.credits);
   fillMainMenu(state);
   state.splashShown = true;
 }
@@ -53,8 +52,9 @@ int chooseMainItem(platform::Host& host, MenuState& state) {
 }
 
 void runMaintenance(platform::Host& host, MenuState& state, int item) {
-  maintenance::MaintenanceContext context{host,           state.page,    state.itemTexts,
-                                          state.screenBuffer, state.addMode, state.deleteMode};
+  maintenance::MaintenanceContext context{
+      host,          state.page,       state.itemTexts,     state.screenBuffer,
+      state.addMode, state.deleteMode, state.edition.form, state.edition.errorSound};
   if (item == kMove) {
     maintenance::moveEntries(context, state.move);
     return;
@@ -81,7 +81,7 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
       browsePrograms(host, state);
       return;
     case kHelp:
-      help::showHelpDocument(host);
+      help::showHelpDocument(host, {state.edition.helpFrameStyle, state.edition.errorSound});
       return;
     case kQuit:
       quitMenu(host);

@@ -1,9 +1,11 @@
 // The shared state of one run of the menu, owned by the shell and handed
-// to the subsystems by reference. Nothing of it survives the run.
+// to the subsystems by reference, with the edition the program is. Nothing
+// of it survives the run.
 #pragma once
 
 #include <string>
 
+#include "edition/edition.h"
 #include "maintenance/maintenance.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
@@ -11,7 +13,12 @@
 
 namespace shell {
 
+using edition::Edition;
+
 struct MenuState {
+  explicit MenuState(const Edition& chosen) : edition(chosen) {}
+
+  Edition edition;                 // chosen once, by main
   store::PageState page;           // working record, record number, page, link position
   screen::ItemTexts itemTexts;     // the one item table every list is filled into
   int itemCount = 7;

@@ -23,9 +23,10 @@ constexpr unsigned char kCtrlD = 4, kBackspace = 8, kEnter = 13, kCtrlT = 20, kE
 
 class OptionLine {
  public:
-  OptionLine(platform::Host& host, int row, int start, int width, int foreground, int background)
+  OptionLine(platform::Host& host, int row, int start, int width, int foreground, int background,
+             const screen::ErrorSound& refusal)
       : host_(host), row_(row), start_(start), end_(start + width - 1), width_(width),
-        foreground_(foreground), background_(background), cursor_(start) {}
+        foreground_(foreground), background_(background), refusal_(refusal), cursor_(start) {}
 
   void drawField() { print(start_ - 1, std::string(static_cast<size_t>(width_) + 2, ' ')); }
   void showCursor();
@@ -39,7 +40,7 @@ class OptionLine {
   void print(int column, const std::string& s) {
     screen::printAt(host_.console(), row_, column, foreground_, background_, s);
   }
-  void refuse() { screen::errorTones(host_); }
+  void refuse() { screen::errorTones(host_, refusal_); }
   void moveIf(bool allowed, int column) {
     if (allowed) {
       cursor_ = column;
@@ -61,6 +62,7 @@ class OptionLine {
 
   platform::Host& host_;
   int row_, start_, end_, width_, foreground_, background_;
+  const screen::ErrorSound& refusal_;
   std::string text_;
   int cursor_;
   bool insert_ = true;
@@ -201,19 +203,20 @@ void OptionLine::redraw() {
 
 }  // namespace
 
-std::string askRunOptions(platform::Host& host, const store::OptionRecord& record) {
+std::string askRunOptions(platform::Host& host, const store::OptionRecord& record,
+                          const screen::ErrorSound& refusal) {
   platform::VideoMemory& video = host.video();
   screen::drawWindow(video, 10, 14, 12, 67, 1, 7, 4, "] Option [");
   screen::dropShadow(video, 12, 13, 12, 64);
   const std::string runName = store::fitToWidth(record.runName, store::kRunNameWidth);
   screen::printAt(host.console(), 11, 15, 7, 4, runName);
   const int r = static_cast<int>(store::trimRight(runName).size());
-  return editOptionLine(host, 11, r + 16, 50 - r, 7, 4);
+  return editOptionLine(host, 11, r + 16, 50 - r, 7, 4, refusal);
 }
 
 std::string editOptionLine(platform::Host& host, int row, int start, int width, int foreground,
-                           int background) {
-  OptionLine line(host, row, start, width, foreground, background);
+                           int background, const screen::ErrorSound& refusal) {
+  OptionLine line(host, row, start, width, foreground, background, refusal);
   line.drawField();
   for (;;) {
     line.showCursor();

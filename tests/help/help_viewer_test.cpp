@@ -1,7 +1,8 @@
 // The help command on a temporary drive with a scripted console: the
 // window, the status line, scrolling by line and page with the position
 // indicator, the cut of long documents, the missing or empty document,
-// short documents that fit the window, and odd file contents.
+// short documents that fit the window, odd file contents, and the window
+// in the shadowed style.
 #include "help/help_viewer.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ class HelpViewerTest : public ::testing::Test {
   // True when the command returned, false when it still waited for keys.
   bool runHelp() {
     try {
-      showHelpDocument(host_);
+      showHelpDocument(host_, help_test::kPlainStyle);
       return true;
     } catch (const platform::ScriptExhausted&) {
       return false;
@@ -82,7 +83,7 @@ TEST_F(HelpViewerTest, WindowFrameDividerStatusLineAndShadow) {
   EXPECT_EQ(attr(23, 61), 0x07);
   for (int r = 3; r <= 19; ++r)
     for (int c = 4; c <= 77; ++c) ASSERT_EQ(attr(r, c), 0x30) << "row " << r << " col " << c;
-  // Basic edition: the dark shadow of the backdrop, no black one.
+  // The plain style: the dark shadow of the backdrop, no black one.
   for (int r = 4; r <= 20; ++r) EXPECT_EQ(attr(r, 3), 0x08) << "row " << r;
   for (int c = 4; c <= 76; ++c) EXPECT_EQ(attr(20, c), 0x08) << "col " << c;
   EXPECT_EQ(attr(3, 3), 0x07);
@@ -234,7 +235,7 @@ TEST_F(HelpViewerTest, EmptyDocumentCountsAsMissing) {
     drive.putHelp(content);
     WatchingHost host(&drive.files());
     host.key(ext(kDown));
-    showHelpDocument(host);
+    showHelpDocument(host, help_test::kPlainStyle);
     EXPECT_EQ(host.rowText(11, 28, 53), "QUILL.HLP is not available")
         << "content of " << content.size() << " bytes";
   }
@@ -254,7 +255,7 @@ TEST_F(HelpViewerTest, DocumentsThatFitTheWindowDoNotScroll) {
       host.idle(1);
       host.extended(scan);
     }
-    EXPECT_THROW(showHelpDocument(host), platform::ScriptExhausted);
+    EXPECT_THROW(showHelpDocument(host, help_test::kPlainStyle), platform::ScriptExhausted);
     const int bottom = 3 + n + 1;
     EXPECT_EQ(host.rowText(bottom, 4, 77), "\xC8" + bytes(70, 205) + "\xCA\xCD\xBC");
     ASSERT_EQ(host.views.size(), moves.size() + 1);
@@ -334,10 +335,33 @@ TEST_F(HelpViewerTest, RandomContentAndKeysNeverBreakTheViewer) {
     SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(content.size()) +
                  " bytes");
     if (content.empty() || content == "\x1a") continue;
-    ASSERT_NO_THROW(showHelpDocument(host));
+    ASSERT_NO_THROW(showHelpDocument(host, help_test::kPlainStyle));
     for (const View& v : host.views) ASSERT_GT(v.indicatorRow, 0);
     EXPECT_EQ(host.video().charAt(3, 4), 0xC9);
   }
+}
+
+// The shadowed style the secured edition chooses: the frame style with the
+// black shadow built in, drawn over the dark shadow, and its own error
+// sound.
+TEST(HelpViewer, ShadowedStyleHasTheBlackShadowAndItsOwnErrorSound) {
+  help_test::TempDrive drive;
+  drive.putHelp(help_test::numberedDocument(120));
+  help_test::WatchingHost host(&drive.files());
+  host.extended(72);  // Up at the top
+  host.key("\x1b");
+  showHelpDocument(host, help_test::kShadowedStyle);
+  const platform::VideoMemory& video = host.video();
+  for (int row = 4; row <= 19; ++row) EXPECT_EQ(video.attrAt(row, 3), 0x00) << "row " << row;
+  for (int column = 3; column <= 75; ++column)
+    EXPECT_EQ(video.attrAt(20, column), 0x00) << "column " << column;
+  EXPECT_EQ(video.attrAt(20, 76), 0x08);
+  EXPECT_EQ(video.attrAt(3, 3), 0x07);
+  EXPECT_EQ(video.charAt(3, 4), 0xC9);
+  EXPECT_EQ(host.rowText(4, 5, 12), "Line 001");
+  ASSERT_EQ(host.sounds.size(), 1u);
+  EXPECT_EQ(host.sounds[0],
+            (std::vector<platform::Tone>{{1000, 55}, {1500, 55}, {600, 55}}));
 }
 
 TEST(ViewTextLines, TheDividerMatchesTheFrameStyle) {

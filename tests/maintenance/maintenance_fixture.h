@@ -1,11 +1,14 @@
 // A fixture base for the tests of the maintenance commands: what the main
-// loop hands a command (the page state, the item texts, the saved screen
-// and the two modes), and editMainPage run as the main loop runs it.
+// loop hands a command (the page state, the item texts, the saved screen,
+// the two modes and the edition's form and error sound; the basic edition
+// unless a test chooses the other), and editMainPage run as the main loop
+// runs it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "platform/scripted_host.h"
+#include "edition/edition.h"
 #include "maintenance/maintenance.h"
 
 namespace maintenance_test {
@@ -13,7 +16,9 @@ namespace maintenance_test {
 class MaintenanceTest : public ::testing::Test {
  protected:
   maintenance::MaintenanceContext contextOn(platform::Host& host) {
-    return maintenance::MaintenanceContext{host, page_, items_, buffer_, addMode_, deleteMode_};
+    return maintenance::MaintenanceContext{host,     page_,       items_,
+                                           buffer_,  addMode_,    deleteMode_,
+                                           edition_->form, edition_->errorSound};
   }
   // Edit, Add or Delete (by the modes); the script must carry the command
   // to its end, which leaves the main page current and no page open.
@@ -32,6 +37,7 @@ class MaintenanceTest : public ::testing::Test {
     return true;
   }
 
+  const edition::Edition* edition_ = &edition::basic();
   store::PageState page_;
   screen::ItemTexts items_;
   screen::ScreenBuffer buffer_;

@@ -165,9 +165,9 @@ TEST(FileExists, AsksTheDirectorySearchButNeverForAnEmptyName) {
   EXPECT_EQ(files.searches, 3);
 }
 
-TEST(ErrorTones, BasicEditionPlaysTwoTicksInTheForeground) {
+TEST(ErrorTones, EachFrequencyPlaysOneTickInTheForeground) {
   platform::ScriptedHost host;
-  errorTones(host);
+  errorTones(host, ErrorSound{{500, 1500}});
   ASSERT_EQ(host.sounds.size(), 1u);
   const std::vector<platform::Tone> expected = {{500, 55}, {1500, 55}};
   EXPECT_EQ(host.sounds[0], expected);

@@ -17,6 +17,8 @@ using screen_test::charPlane;
 using screen_test::lines;
 using screen_test::rep;
 
+const ErrorSound kRefusal{{500, 1500}};
+
 // Fills rows top to bottom with one character and attribute.
 void fill(platform::VideoMemory& video, int top, int bottom, char c, uint8_t attr) {
   for (int row = top; row <= bottom; ++row)
@@ -215,7 +217,7 @@ TEST(AskKey, RefusesSpaceAndArrowsWithErrorTonesAndKeepsTheQuestion) {
   host.keys("y");
   int column = 24;
   std::string answer;
-  askKey(host, 13, column, 7, 4, "Do you wish to continue?", answer);
+  askKey(host, 13, column, 7, 4, "Do you wish to continue?", answer, kRefusal);
 
   EXPECT_EQ(answer, "y");
   EXPECT_EQ(column, 24);
@@ -251,7 +253,7 @@ TEST(AskKey, AcceptsCodes33To126AsTypedAndRefusesTheRest) {
     host.keys("q");
     int column = 10;
     std::string answer;
-    askKey(host, 5, column, 0, 7, "Sure?", answer);
+    askKey(host, 5, column, 0, 7, "Sure?", answer, kRefusal);
     const std::string name = "key code " + std::to_string(static_cast<unsigned char>(c.key[0])) +
                              (c.key.size() > 1 ? "+" + std::to_string(c.key[1]) : "");
     EXPECT_EQ(answer, c.accepted ? c.key : "q") << name;
@@ -269,7 +271,7 @@ TEST(AskKey, ColumnZeroCentresRoundingHalvesToEven) {
     int column = 0;
     std::string answer;
     const std::string prompt(static_cast<size_t>(c.promptLength), 'p');
-    askKey(host, 13, column, 7, 4, prompt, answer);
+    askKey(host, 13, column, 7, 4, prompt, answer, kRefusal);
     EXPECT_EQ(column, c.column) << "prompt of " << c.promptLength;
     EXPECT_EQ(host.console().charAt(13, c.column), 'p') << "prompt of " << c.promptLength;
     EXPECT_EQ(host.console().charAt(13, c.column - 1), ' ') << "prompt of " << c.promptLength;

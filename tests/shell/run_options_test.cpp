@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/edition.h"
+#include "edition/edition.h"
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/option_record.h"
@@ -41,10 +41,13 @@ void script(platform::ScriptedHost& host, const std::vector<std::string>& tokens
   }
 }
 
+// The error sound the option line is given: the basic edition's.
+const screen::ErrorSound& kRefusal = edition::basic().errorSound;
+
 // How many of the sounds played were the error tones (and nothing else).
 int refusals(const platform::ScriptedHost& host) {
   std::vector<platform::Tone> errorTones;
-  for (int frequency : platform::edition().errorToneFrequencies)
+  for (int frequency : kRefusal.frequencies)
     errorTones.push_back({frequency, platform::kTimerTickMs});
   int count = 0;
   for (const auto& sound : host.sounds) {
@@ -70,7 +73,7 @@ TEST(AskRunOptions, WindowTitleShadowAndRunName) {
   WatchedHost host;
   fillScreen(host.video());
   host.key(kEnter);
-  EXPECT_EQ(askRunOptions(host, withRunName("WP")), "");
+  EXPECT_EQ(askRunOptions(host, withRunName("WP"), kRefusal), "");
 
   EXPECT_EQ(charPlane(host.video(), 9, 12, 13, 68),
             lines({rep(".", 57),
@@ -107,7 +110,7 @@ TEST(AskRunOptions, FieldFollowsTheRunName) {
     host.idle(1);
     host.keys(rep("x", 60));
     host.key(kEnter);
-    EXPECT_EQ(askRunOptions(host, withRunName(c.runName)), rep("x", width));
+    EXPECT_EQ(askRunOptions(host, withRunName(c.runName), kRefusal), rep("x", width));
     EXPECT_EQ(firstColumn, c.fieldStart);
     EXPECT_EQ(refusals(host), 60 - width);
     const std::string frame = "\xba";  // the double vertical line as stored
@@ -121,7 +124,7 @@ TEST(EditOptionLine, DrawsTheFieldWithOneBlankMarginEachSide) {
   WatchedHost host;
   fillScreen(host.video());
   host.key(kEnter);
-  editOptionLine(host, 5, 10, 6, 0, 7);
+  editOptionLine(host, 5, 10, 6, 0, 7, kRefusal);
   EXPECT_EQ(host.rowText(5, 7, 18), ".. " + rep(" ", 6) + " ..");
   const screen_test::Legend legend{{0x17, '.'}, {0x70, 'F'}};
   EXPECT_EQ(attrPlane(host.video(), 5, 7, 5, 18, legend), lines({".." + rep("F", 8) + ".."}));
@@ -146,7 +149,7 @@ void checkEdit(const EditCase& c) {
   script(host, c.keys);
   host.idle(1);
   host.key(kEnter);
-  const std::string result = editOptionLine(host, 5, 10, c.width, 7, 4);
+  const std::string result = editOptionLine(host, 5, 10, c.width, 7, 4, kRefusal);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(cursorColumn, c.cursorBeforeEnter);
   EXPECT_EQ(refusals(host), c.refusals);
@@ -249,7 +252,7 @@ TEST(EditOptionLine, CursorShapeFollowsTheModeAndHidesAtTheEnd) {
   host.key(kIns);
   host.idle(1);
   host.key(kEnter);
-  editOptionLine(host, 5, 10, 6, 7, 4);
+  editOptionLine(host, 5, 10, 6, 7, 4, kRefusal);
   EXPECT_EQ(seen, (std::vector<std::string>{"6-7 shown", "1-7 shown", "6-7 shown"}));
   EXPECT_FALSE(host.console().cursor().visible);
 }
@@ -260,7 +263,7 @@ TEST(EditOptionLine, WaitsForKeysInsteadOfSpinning) {
   int waits = 0;
   host.onWait = [&] { ++waits; };
   host.setIdleAllowance(5 * 60 * 1000);
-  EXPECT_THROW(editOptionLine(host, 5, 10, 6, 7, 4), platform::ScriptExhausted);
+  EXPECT_THROW(editOptionLine(host, 5, 10, 6, 7, 4, kRefusal), platform::ScriptExhausted);
   EXPECT_LE(waits, 6);
 }
 

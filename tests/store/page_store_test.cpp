@@ -107,8 +107,8 @@ TEST_F(PageStoreTest, ThreeRecordsLoadWithAnEmptyFourthSlot) {
   page_.currentRecordNumber = 0;
   const std::vector<std::string> titles = loadTitles(files(), page_);
   ASSERT_EQ(titles.size(), 4u) << "no title past the last read";
-  for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(titles[static_cast<size_t>(i - 1)], fitToWidth("Entry " + std::to_string(i), 26)) << i;
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(titles[i], fitToWidth("Entry " + std::to_string(i + 1), 26)) << i + 1;
   }
   EXPECT_EQ(titles[3], zeros(26)) << shown(titles[3]);
   EXPECT_EQ(page_.currentRecordNumber, 4);

@@ -12,7 +12,7 @@ const Edition& basic() {
       .errorSound = {{500, 1500}},
       .form = {.bottom = 16, .divider = 12, .firstClosingRow = 13, .questionRow = 11,
                .passwordLine = false},
-      .helpFrameStyle = 1,
+      .helpFrame = screen::Frame::Double,
       .credits = {.heading = 41, .shadowRight = 69},
       .programsItem = "^Programs Menu",
   };

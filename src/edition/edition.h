@@ -9,6 +9,7 @@
 
 #include "editor/menu_parameters_form.h"
 #include "screen/text_output.h"
+#include "screen/windows.h"
 
 namespace edition {
 
@@ -24,7 +25,7 @@ struct Edition {
   std::string_view ownExecutable; // the DOS name it opens its own file by; none when empty
   screen::ErrorSound errorSound;
   editor::FormLayout form;
-  int helpFrameStyle = 1;
+  screen::Frame helpFrame = screen::Frame::Double;
   CreditsColumns credits;
   std::string_view programsItem;  // main menu item 1; no hot key when secured
   // Secured edition: the 14-byte constant of the executable, the 4-byte tag

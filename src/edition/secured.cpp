@@ -28,7 +28,7 @@ const Edition& secured() {
       .errorSound = {{1000, 1500, 600}},
       .form = {.bottom = 18, .divider = 14, .firstClosingRow = 15, .questionRow = 13,
                .passwordLine = true},
-      .helpFrameStyle = 5,
+      .helpFrame = screen::Frame::DoubleShadowed,
       .credits = {.heading = 42, .shadowRight = 68},
       .programsItem = "Programs Menu",
       .passwordAreaConstant = kPasswordAreaConstant,

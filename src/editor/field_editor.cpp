@@ -160,21 +160,21 @@ bool actOnKey(platform::Host& host, Edit& e, const std::string& key, const std::
 
 void fieldBeep(platform::Host& host) { host.playMusic("L60 N1 N0 N1"); }
 
-void editField(platform::Host& host, std::string& text, int column, int row, int foreground,
-               int background, FieldKind kind) {
+void editField(platform::Host& host, std::string& text, int column, int row,
+               screen::Colours colours, FieldKind kind) {
   if (text.empty()) return;
   platform::Console& console = host.console();
   const std::string entry = text;
   Edit e{text, static_cast<int>(text.size())};
   console.showCursor(true);
-  screen::printAt(console, row, column, foreground, background, shownText(text, kind));
+  screen::printAt(console, row, column, colours, shownText(text, kind));
   placeCursor(host, row, column, false);
   for (bool done = false; !done;) {
     done = actOnKey(host, e, host.nextKey(), entry);
     // Redrawn after every key, the last one included, so the field shows
     // what the caller gets back.
     console.showCursor(false);
-    screen::printAt(console, row, column, foreground, background, shownText(text, kind));
+    screen::printAt(console, row, column, colours, shownText(text, kind));
     placeCursor(host, row, column + e.p - 1, e.insertMode);
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "screen/colour.h"
 
 namespace editor {
 
@@ -13,8 +14,8 @@ enum class FieldKind { Plain, Masked };
 
 // Edits text at (row, column) in the given colours until Enter (keeps the
 // edit) or Esc (gives back the text as it was on entry).
-void editField(platform::Host& host, std::string& text, int column, int row, int foreground,
-               int background, FieldKind kind = FieldKind::Plain);
+void editField(platform::Host& host, std::string& text, int column, int row,
+               screen::Colours colours, FieldKind kind = FieldKind::Plain);
 
 // The field beep, through the music player that the list beep also uses.
 void fieldBeep(platform::Host& host);

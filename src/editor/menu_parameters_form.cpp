@@ -9,6 +9,7 @@
 
 #include "editor/field_editor.h"
 #include "editor/sub_page_file.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 #include "store/scramble.h"
@@ -20,6 +21,10 @@ constexpr int kLabelColumn = 12;
 constexpr int kValueColumn = 32;
 constexpr int kClosingColumn = 14;
 constexpr std::string_view kDriveLetters = "ABCDEFGHIJP";
+constexpr int kTop = 3, kLeft = 10, kRight = 70;
+// A value once edited, and the field while it is being edited.
+constexpr screen::Colours kEditedValue{screen::Colour::Blue, screen::Colour::Green};
+constexpr screen::Colours kEditing{screen::Colour::Black, screen::Colour::LightGrey};
 
 // One editable field of the record: its row, label, width and place.
 struct Field {
@@ -62,17 +67,21 @@ void drawForm(platform::Host& host, const store::OptionRecord& record,
               const FormLayout& layout) {
   platform::Console& console = host.console();
   const std::string shade(78, static_cast<char>(178));
-  for (int row = 22; row <= 24; ++row) screen::printAt(console, row, 2, 7, 0, shade);
-  screen::drawWindow(host.video(), 3, 10, layout.bottom, 70, 1, 0, 2, "] Menu Parameters [");
-  screen::dropShadow(host.video(), 5, 9, layout.bottom, 67);
-  screen::drawDivider(host.video(), layout.divider, 10, layout.divider, 70, 1, 0, 2);
+  for (int row = 22; row <= 24; ++row) screen::printAt(console, row, 2, screen::kPlainText, shade);
+  const screen::Rect window{kTop, kLeft, layout.bottom, kRight};
+  screen::drawWindow(host.video(), window, screen::Frame::Double, screen::kFormText,
+                     "] Menu Parameters [");
+  screen::dropShadow(host.video(), screen::shadowOf(window));
+  screen::drawDivider(host.video(), {layout.divider, kLeft, layout.divider, kRight},
+                      screen::Divider::DoubleAcrossDoubleSides, screen::kFormText);
   for (const Field* field : kShownFields) {
-    screen::printAt(console, field->row, kLabelColumn, 0, 2, field->label);
-    screen::printAt(console, field->row, kValueColumn, 0, 2, record.*(field->member));
+    screen::printAt(console, field->row, kLabelColumn, screen::kFormText, field->label);
+    screen::printAt(console, field->row, kValueColumn, screen::kFormText, record.*(field->member));
   }
   if (layout.passwordLine) {
-    screen::printAt(console, kPassword.row, kLabelColumn, 0, 2, kPassword.label);
-    screen::printAt(console, kPassword.row, kValueColumn, 0, 2, masked(record.password));
+    screen::printAt(console, kPassword.row, kLabelColumn, screen::kFormText, kPassword.label);
+    screen::printAt(console, kPassword.row, kValueColumn, screen::kFormText,
+                    masked(record.password));
   }
 }
 
@@ -82,9 +91,9 @@ void editOne(platform::Host& host, store::OptionRecord& record, const Field& fie
   std::string& value = record.*(field.member);
   std::string buffer = fieldHasValue(value) ? store::fitToWidth(value, field.width)
                                             : blanks(field.width);
-  editField(host, buffer, kValueColumn, field.row, 0, 7, field.kind);
+  editField(host, buffer, kValueColumn, field.row, kEditing, field.kind);
   value = store::fitToWidth(buffer, field.width);
-  screen::printAt(host.console(), field.row, kValueColumn, 1, 2, shownValue(field, value));
+  screen::printAt(host.console(), field.row, kValueColumn, kEditedValue, shownValue(field, value));
 }
 
 // A flag stays only as an upper- or lower-case Y.
@@ -132,11 +141,12 @@ void blankLinkFields(store::OptionRecord& record) {
 
 void drawClosingLines(platform::Console& console, const FormLayout& layout) {
   const int row = layout.firstClosingRow;
-  screen::printAt(console, row, kClosingColumn, 0, 2,
+  screen::printAt(console, row, kClosingColumn, screen::kFormText,
                   "Press Q or q to EXIT without saving options.");
-  screen::printAt(console, row + 1, kClosingColumn, 0, 2,
+  screen::printAt(console, row + 1, kClosingColumn, screen::kFormText,
                   "Press Y or y to continue EDITING options.");
-  screen::printAt(console, row + 2, kClosingColumn, 0, 2, "Press S or s key to SAVE options.");
+  screen::printAt(console, row + 2, kClosingColumn, screen::kFormText,
+                  "Press S or s key to SAVE options.");
 }
 
 }  // namespace

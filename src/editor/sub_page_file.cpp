@@ -4,6 +4,7 @@
 // the working copy are not touched.
 #include "editor/sub_page_file.h"
 
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
@@ -20,9 +21,11 @@ void openSubPageFile(platform::Host& host, store::PageState& page,
     created = files.create(name);  // length 0: nothing is written into it
   }
   const std::string text = "PAGE " + page.pageExtension + message;
-  screen::drawWindow(host.video(), 7, 40, 9, 61, 1, 7, 6, "");
-  screen::printAt(host.console(), 8, 42, 7, 6, text);
-  screen::dropShadow(host.video(), 9, 39, 9, 58);
+  constexpr screen::Rect kReport{7, 40, 9, 61};
+  constexpr screen::Colours kReportText{screen::Colour::LightGrey, screen::Colour::Brown};
+  screen::drawWindow(host.video(), kReport, screen::Frame::Double, kReportText, "");
+  screen::printAt(host.console(), 8, 42, kReportText, text);
+  screen::dropShadow(host.video(), screen::shadowOf(kReport));
   page.pageExtension = savedExtension;
   if (created != 0) files.close(created);
 }

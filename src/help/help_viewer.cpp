@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
@@ -23,13 +24,18 @@ constexpr uint8_t kIndicatorChars[4] = {8, 25, 18, 24};
 using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platform::kPgUp,
     platform::kUp;
 
-// The divider that joins a frame of the given style.
-int dividerStyleFor(int frameStyle) {
-  switch ((frameStyle - 1) % 4) {
-    case 1: return 7;
-    case 2: return 6;
-    case 3: return 8;
-    default: return 5;
+// The divider down the window that takes the frame's side lines and meets
+// its top and bottom lines, for a frame with or without its shadow.
+screen::Divider dividerFor(screen::Frame frame) {
+  using screen::Divider, screen::Frame;
+  switch (frame) {
+    case Frame::DoubleAcrossSingleDown:
+    case Frame::DoubleAcrossSingleDownShadowed: return Divider::SingleDownDoubleEnds;
+    case Frame::SingleAcrossDoubleDown:
+    case Frame::SingleAcrossDoubleDownShadowed: return Divider::DoubleDownSingleEnds;
+    case Frame::Single:
+    case Frame::SingleShadowed: return Divider::SingleDownSingleEnds;
+    default: return Divider::DoubleDownDoubleEnds;
   }
 }
 
@@ -47,10 +53,9 @@ class Viewer {
 
   void open(std::string_view title) {
     platform::VideoMemory& video = host_.video();
-    screen::drawWindow(video, w_.top, w_.left, bottom_, right_, w_.frameStyle, w_.frameForeground,
-                       w_.background, title);
-    screen::drawDivider(video, w_.top, right_ - 2, bottom_, right_ - 2,
-                        dividerStyleFor(w_.frameStyle), w_.frameForeground, w_.background);
+    screen::drawWindow(video, {w_.top, w_.left, bottom_, right_}, w_.frame, w_.frameColours, title);
+    screen::drawDivider(video, {w_.top, right_ - 2, bottom_, right_ - 2}, dividerFor(w_.frame),
+                        w_.frameColours);
     drawPage();
   }
 
@@ -85,7 +90,7 @@ class Viewer {
       return;
     }
     ++t_;
-    scrollRegion(host_.video(), w_.top + 1, w_.left + 1, bottom_ - 1, right_ - 3, 1, 1, "");
+    scrollRegion(host_.video(), textRegion(), 1, kScrollUp, "");
     writeLine(bottom_ - 1, t_ + v_ - 1);
     updateIndicator();
   }
@@ -96,7 +101,7 @@ class Viewer {
       return;
     }
     --t_;
-    scrollRegion(host_.video(), w_.top + 1, w_.left + 1, bottom_ - 1, right_ - 3, 1, -1, "");
+    scrollRegion(host_.video(), textRegion(), 1, kScrollDown, "");
     writeLine(w_.top + 1, t_);
     updateIndicator();
   }
@@ -127,8 +132,11 @@ class Viewer {
     updateIndicator();
   }
 
+  // The rows and columns of text inside the frame.
+  screen::Rect textRegion() const { return {w_.top + 1, w_.left + 1, bottom_ - 1, right_ - 3}; }
+
   void writeLine(int row, int documentLine) {
-    screen::printAt(host_.console(), row, w_.left + 1, w_.textForeground, w_.background,
+    screen::printAt(host_.console(), row, w_.left + 1, w_.text,
                     fitLine(lines_[static_cast<std::size_t>(documentLine - 1)], w_.width));
   }
 
@@ -139,7 +147,7 @@ class Viewer {
   }
 
   void writeIndicator(uint8_t c) {
-    screen::printAt(host_.console(), w_.top + r_, right_ - 1, w_.textForeground, w_.background,
+    screen::printAt(host_.console(), w_.top + r_, right_ - 1, w_.text,
                     std::string(1, static_cast<char>(c)));
   }
 
@@ -175,12 +183,13 @@ class Viewer {
 };
 
 void showMissingNotice(platform::Host& host) {
-  screen::drawWindow(host.video(), 10, 19, 14, 62, 1, 7, 4, "");
-  screen::dropShadow(host.video(), 12, 18, 14, 59);
+  constexpr screen::Rect kNotice{10, 19, 14, 62};
+  screen::drawWindow(host.video(), kNotice, screen::Frame::Double, screen::kMessageText, "");
+  screen::dropShadow(host.video(), screen::shadowOf(kNotice));
   platform::Console& console = host.console();
-  screen::printAt(console, 11, 28, 7, 4, "QUILL.HLP is not available");
-  screen::printAt(console, 12, 23, 7, 4, "Check QUILL directory for above file.");
-  screen::printAt(console, 13, 22, 7, 4, "Copy above file from installation disk.");
+  screen::printAt(console, 11, 28, screen::kMessageText, "QUILL.HLP is not available");
+  screen::printAt(console, 12, 23, screen::kMessageText, "Check QUILL directory for above file.");
+  screen::printAt(console, 13, 22, screen::kMessageText, "Copy above file from installation disk.");
   host.nextKey();  // any key, read and discarded
 }
 
@@ -197,8 +206,9 @@ void viewTextLines(platform::Host& host, const TextWindow& window, int lineCount
 
 void showHelpDocument(platform::Host& host, const HelpStyle& style) {
   platform::Console& console = host.console();
-  screen::printAt(console, 23, 10, 7, 0, std::string(64, static_cast<char>(178)));
-  screen::printAt(console, 23, 21, 0, 7, "\x18\x19 Keys to SCROLL  Press [ ESC ] to exit");
+  screen::printAt(console, 23, 10, screen::kPlainText, std::string(64, static_cast<char>(178)));
+  screen::printAt(console, 23, 21, screen::kStatusText,
+                  "\x18\x19 Keys to SCROLL  Press [ ESC ] to exit");
   TextLines lines(kHelpLineCapacity);
   const int count = loadTextLines(host.files(), kHelpDocumentPath, lines);
   if (count == 0) {
@@ -208,13 +218,13 @@ void showHelpDocument(platform::Host& host, const HelpStyle& style) {
   // A cut document ends in a line of asterisks, so the reader sees the cut.
   if (count < 0) lines.back() = std::string(70, '*');
   TextWindow window;
-  window.frameStyle = style.frameStyle;
+  window.frame = style.frame;
   window.refusal = style.refusal;
   const int lineCount = std::abs(count);
   // The shadow follows the window, which is shorter for a short document.
   const int bottom = window.top + std::min(lineCount, window.visibleRows) + 1;
   const int right = window.left + window.width + 3;
-  screen::dropShadow(host.video(), window.top + 2, window.left - 1, bottom, right - 3);
+  screen::dropShadow(host.video(), screen::shadowOf({window.top, window.left, bottom, right}));
   viewTextLines(host, window, lineCount, lines, "] HELP document [");
 }
 

@@ -6,14 +6,11 @@
 
 #include "editor/menu_parameters_form.h"
 #include "maintenance/maintenance.h"
+#include "screen/palette.h"
 #include "screen/windows.h"
 
 namespace maintenance {
 namespace {
-
-// The lists of these commands: black on green, the bar black on white.
-constexpr screen::ListColours kPageListColours{0, 2, 0, 7, 14, 2};
-constexpr screen::ListColours kChoiceColours{7, 6, 0, 7, 14, 6};
 
 // The answer to the question after the form.
 enum class Answer { Save, SaveAndGoOn, Leave };
@@ -25,7 +22,7 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 Answer askToContinue(MaintenanceContext& context) {
   int column = 24;
   std::string key;
-  screen::askKey(context.host, context.form.questionRow, column, 0, 2,
+  screen::askKey(context.host, context.form.questionRow, column, screen::kFormText,
                  "Do you wish to continue?", key, context.errorSound);
   const char answer = key.empty() ? '\0' : upper(key[0]);
   if (answer == 'S') return Answer::Save;
@@ -49,17 +46,14 @@ int openAndLoad(MaintenanceContext& context) { return openPageList(context, cont
 
 int showPageList(MaintenanceContext& context, int count, int column, int row) {
   return screen::runSelectionList(context.host, context.itemTexts, count, column, row, '^',
-                                  kPageListColours);
+                                  screen::kMaintenanceList);
 }
 
 // The page-link choice, with rows 1 to 25 put back as they were after it.
 int chooseWithScreenKept(MaintenanceContext& context, bool pageLink) {
-  int first = 1, last = 25;
-  screen::saveRows(context.host.video(), first, last, context.screenBuffer);
+  screen::saveScreen(context.host.video(), context.screenBuffer);
   const int action = pageLink ? choosePageAction(context) : 1;
-  first = 1;
-  last = 25;
-  screen::restoreRows(context.host.video(), first, last, context.screenBuffer);
+  screen::restoreScreen(context.host.video(), context.screenBuffer);
   return action;
 }
 
@@ -124,7 +118,7 @@ int choosePageAction(MaintenanceContext& context) {
     context.itemTexts[2] = "  ^Proceed to Page   ";
   }
   return screen::runSelectionList(context.host, context.itemTexts, 2, 31, 12, '^',
-                                  kChoiceColours);
+                                  screen::kChoiceList);
 }
 
 }  // namespace maintenance

@@ -4,36 +4,24 @@
 // entries of its sub-page exchange places without any file being renamed.
 #include <string>
 
-#include "screen/text_output.h"
 #include "maintenance/maintenance.h"
+#include "screen/palette.h"
+#include "screen/text_output.h"
 
 namespace maintenance {
 namespace {
 
-constexpr screen::ListColours kPickColours{0, 2, 0, 7, 14, 2};
-constexpr screen::ListColours kLinkChoiceColours{7, 6, 0, 7, 14, 6};
 constexpr int kMainPageColumn = 20;
 constexpr int kSubPageColumn = 32;
 constexpr int kListRow = 4;
 constexpr int kRescueSlots = 99;  // \QUILL\QUILL.T01 to .T99
-
-// Rows 1 to 25 into and out of a buffer.
-void saveScreen(platform::VideoMemory& video, screen::ScreenBuffer& buffer) {
-  int first = 1, last = 25;
-  screen::saveRows(video, first, last, buffer);
-}
-
-void restoreScreen(platform::VideoMemory& video, const screen::ScreenBuffer& buffer) {
-  int first = 1, last = 25;
-  screen::restoreRows(video, first, last, buffer);
-}
 
 // Opens the page named by pageExtension afresh and lets the user pick one
 // of its entries (at most 15). The list's result: 0 when it was left.
 int pickFromPage(MaintenanceContext& context, int column) {
   const int count = openPageList(context, false);
   return screen::runSelectionList(context.host, context.itemTexts, count, column, kListRow, '^',
-                                  kPickColours);
+                                  screen::kMaintenanceList);
 }
 
 // Renames from to to when a file of that name exists; true when it did.
@@ -80,8 +68,8 @@ int chooseLinkAction(MaintenanceContext& context) {
   context.itemTexts[1] = "  ^Move Option and Page  ";
   context.itemTexts[2] = "  ^Proceed to Page       ";
   const int action = screen::runSelectionList(context.host, context.itemTexts, 2, 26, 11, '^',
-                                              kLinkChoiceColours);
-  restoreScreen(context.host.video(), context.screenBuffer);
+                                              screen::kChoiceList);
+  screen::restoreScreen(context.host.video(), context.screenBuffer);
   return action;
 }
 
@@ -162,7 +150,7 @@ void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
       break;
     }
     store::readRecord(files, context.page, position);
-    saveScreen(context.host.video(), context.screenBuffer);
+    screen::saveScreen(context.host.video(), context.screenBuffer);
     if (store::isPageLink(context.page.working)) {
       const int action = chooseLinkAction(context);
       if (action == 0) {  // nothing was changed
@@ -170,7 +158,7 @@ void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
         return;
       }
       if (action == 2) {
-        restoreScreen(context.host.video(), context.screenBuffer);
+        screen::restoreScreen(context.host.video(), context.screenBuffer);
         swapInSubPage(context, move, position);  // which ends the command
         return;
       }
@@ -185,9 +173,9 @@ void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
 void moveEntries(MaintenanceContext& context, MoveState& move) {
   move.reset();
   screen::ScreenBuffer before;  // the screen as the command found it
-  saveScreen(context.host.video(), before);
+  screen::saveScreen(context.host.video(), before);
   runMainPagePasses(context, move);
-  restoreScreen(context.host.video(), before);
+  screen::restoreScreen(context.host.video(), before);
 }
 
 void swapInSubPage(MaintenanceContext& context, MoveState& move, int position) {

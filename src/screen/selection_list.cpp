@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "screen/palette.h"
 #include "screen/screen_saver.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
 namespace screen {
 namespace {
+
+constexpr int kClockRow = 23;
+constexpr int kTimeColumn = 10;
+constexpr int kDateColumn = 61;
 
 // The extended keys that move the bar.
 using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platform::kPgUp,
@@ -67,20 +72,20 @@ bool isHotKey(const ListState& s, const std::string& key) {
   return std::find(s.hotKeys.begin(), s.hotKeys.end(), key[0]) != s.hotKeys.end();
 }
 
-// Item i on its background of W + 2 cells, in mode 1 (normal) or 2 (bar).
-void drawItem(ListState& s, int i, int mode) {
+// The colours of an item's text in a look.
+Colours textColours(const ListColours& colours, ItemLook look) {
+  return look == ItemLook::Bar ? colours.bar : colours.items;
+}
+
+// Item i on its background of W + 2 cells.
+void drawItem(ListState& s, int i, ItemLook look) {
   platform::Console& console = s.host.console();
-  const ListColours& c = s.colours;
-  if (mode == 2) {
-    console.setColours(c.highlightForeground, c.highlightBackground);
-  } else {
-    console.setColours(c.foreground, c.background);
-  }
+  setColours(console, textColours(s.colours, look));
   const int screenRow = s.row + i - 1;
   console.moveCursor(screenRow, s.column - 1);
   console.print(std::string(static_cast<size_t>(std::max(s.width + 2, 0)), ' '));
   console.moveCursor(screenRow, s.column);
-  drawItemText(console, s.items[i], c, s.marker, mode);
+  drawItemText(console, s.items[i], s.colours, s.marker, look);
 }
 
 void openList(ListState& s) {
@@ -90,22 +95,21 @@ void openList(ListState& s) {
     maxLen = std::max(maxLen, s.items[i].size());
   }
   s.width = static_cast<int>(maxLen) - 1;
-  const ListColours& c = s.colours;
   platform::VideoMemory& video = s.host.video();
-  drawWindow(video, s.row - 1, s.column - 2, s.row + s.count, s.column + s.width + 1, 1,
-             c.foreground, c.background, "");
-  dropShadow(video, s.row + 1, s.column - 3, s.row + s.count, s.column + s.width - 2);
+  const Rect window{s.row - 1, s.column - 2, s.row + s.count, s.column + s.width + 1};
+  drawWindow(video, window, Frame::Double, s.colours.items, "");
+  dropShadow(video, shadowOf(window));
   s.host.console().showCursor(false);
-  for (int i = 1; i <= s.count; ++i) drawItem(s, i, 1);
+  for (int i = 1; i <= s.count; ++i) drawItem(s, i, ItemLook::Normal);
   s.cur = 1;
-  drawItem(s, 1, 2);
+  drawItem(s, 1, ItemLook::Bar);
 }
 
 void listBeep(platform::Host& host) { host.playMusic("MB T120 L50 O3 AF"); }
 
 void printClockLine(platform::Console& console, const platform::LocalTime& t) {
-  printAt(console, 23, 10, 0, 7, " " + platform::timeOfDayText(t) + " ");
-  printAt(console, 23, 61, 0, 7, " " + platform::dateText(t) + " ");
+  printAt(console, kClockRow, kTimeColumn, kStatusText, " " + platform::timeOfDayText(t) + " ");
+  printAt(console, kClockRow, kDateColumn, kStatusText, " " + platform::dateText(t) + " ");
 }
 
 // Waits for a key with the clock line kept up to date. Empty when the
@@ -153,16 +157,16 @@ bool pickByHotKey(ListState& s, char c) {
 std::optional<int> handleKey(ListState& s, const std::string& key) {
   const bool move = isMoveKey(key);
   const bool hot = isHotKey(s, key);
-  if (move || hot) drawItem(s, s.cur, 1);
+  if (move || hot) drawItem(s, s.cur, ItemLook::Normal);
   if (move) {
     moveBar(s, key[1]);
-    drawItem(s, s.cur, 2);
+    drawItem(s, s.cur, ItemLook::Bar);
     return std::nullopt;
   }
   if (key == "\r") return s.cur;
   if (key == std::string(1, platform::kEscKey)) return 0;
   if (isCharacterKey(key) && pickByHotKey(s, key[0])) {
-    drawItem(s, s.cur, 2);
+    drawItem(s, s.cur, ItemLook::Bar);
     return s.result;
   }
   listBeep(s.host);
@@ -172,23 +176,15 @@ std::optional<int> handleKey(ListState& s, const std::string& key) {
 }  // namespace
 
 void drawItemText(platform::Console& console, std::string_view text, const ListColours& colours,
-                  char marker, int mode) {
-  const ListColours& c = colours;
+                  char marker, ItemLook look) {
+  const Colours hot = look == ItemLook::Bar ? colours.bar : colours.hot;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == marker) {
       ++i;
-      if (mode == 2) {
-        console.setColours(c.highlightForeground, c.highlightBackground);
-      } else {
-        console.setColours(c.hotForeground, c.hotBackground);
-      }
+      setColours(console, hot);
     }
     if (i < text.size()) console.print(text.substr(i, 1));
-    if (mode == 2) {
-      console.setColours(c.highlightForeground, c.highlightBackground);
-    } else {
-      console.setColours(c.foreground, c.background);
-    }
+    setColours(console, textColours(colours, look));
   }
 }
 

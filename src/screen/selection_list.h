@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "screen/colour.h"
 
 namespace screen {
 
@@ -29,20 +30,25 @@ class ItemTexts {
   std::array<std::string, kSlots> items_;
 };
 
+// The colours of a list (the sets the system uses are in palette.h).
 struct ListColours {
-  int foreground, background;                    // items and window
-  int highlightForeground, highlightBackground;  // the bar
-  int hotForeground, hotBackground;              // hot letter outside the bar
+  Colours items;  // the items and the window
+  Colours bar;    // the item under the bar, its hot letter too
+  Colours hot;    // a hot letter outside the bar
 };
+
+// How an item is drawn: as the others, or under the bar.
+enum class ItemLook { Normal, Bar };
 
 // Shows items 1 to count from (row, column) and runs the dialogue. Returns
 // the chosen item, or 0 for Esc, the idle timeout or arguments out of range.
 int runSelectionList(platform::Host& host, const ItemTexts& items, int count, int column,
                      int row, char marker, const ListColours& colours);
 
-// Prints one item at the cursor: mode 1 normal, mode 2 under the bar. The
-// marker is not shown; the character after it is in the hot colours.
+// Prints one item at the cursor in the look given. The marker is not
+// shown; the character after it is in the hot colours (the bar's under
+// the bar).
 void drawItemText(platform::Console& console, std::string_view text, const ListColours& colours,
-                  char marker, int mode);
+                  char marker, ItemLook look);
 
 }  // namespace screen

@@ -7,9 +7,7 @@
 
 namespace screen {
 
-int textAttribute(int foreground, int background) { return (background & 7) * 16 + foreground; }
-
-void printAt(platform::Console& console, int row, int column, int foreground, int background,
+void printAt(platform::Console& console, int row, int column, Colours colours,
              std::string_view text) {
   const int half = static_cast<int>(text.size()) / 2;
   if (column == 0) {
@@ -17,7 +15,7 @@ void printAt(platform::Console& console, int row, int column, int foreground, in
   } else if (column < 0) {
     column = -column - half;
   }
-  console.setColours(foreground, background);
+  setColours(console, colours);
   console.moveCursor(row, column);
   console.print(text);
 }

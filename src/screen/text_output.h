@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "screen/colour.h"
 
 namespace screen {
-
-// (background AND 7) x 16 + foreground; the foreground is not masked.
-int textAttribute(int foreground, int background);
 
 // Sets the console colours (they stay set), moves the cursor and prints the
 // text there. column 0 centres the text on the screen, a negative column
 // centres it on |column|.
-void printAt(platform::Console& console, int row, int column, int foreground, int background,
+void printAt(platform::Console& console, int row, int column, Colours colours,
              std::string_view text);
 
 // Stores the text with the attribute's low byte into consecutive cells

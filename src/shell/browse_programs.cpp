@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "screen/palette.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
 #include "shell/access_rules.h"
@@ -13,9 +14,6 @@
 
 namespace shell {
 namespace {
-
-constexpr screen::ListColours kMainPageColours{7, 4, 0, 7, 14, 4};
-constexpr screen::ListColours kSubPageColours{7, 6, 0, 7, 14, 6};
 
 // Lists the open page; the chosen entry is read into the working copy.
 // False when nothing was chosen (the page is closed again then).
@@ -28,7 +26,7 @@ bool chooseEntry(platform::Host& host, MenuState& state, int count, int column, 
       screen::runSelectionList(host, state.itemTexts, count, column, row, '^', colours);
   if (chosen < 1 || chosen > store::kMaxEntries) {
     store::closePage(host.files(), page);
-    host.console().setColours(7, 0);
+    screen::setColours(host.console(), screen::kPlainText);
     return false;
   }
   page.currentRecordNumber = chosen;
@@ -50,7 +48,7 @@ void browseSubPage(platform::Host& host, MenuState& state) {
     store::closePage(host.files(), page);
     return;
   }
-  if (!chooseEntry(host, state, count, 37, 5, kSubPageColours)) return;
+  if (!chooseEntry(host, state, count, 37, 5, screen::kSubPageList)) return;
   if (!entryAllows(host, state)) {
     store::closePage(host.files(), page);
     return;
@@ -58,7 +56,7 @@ void browseSubPage(platform::Host& host, MenuState& state) {
   launchEntry(host, page, state.edition.errorSound);
   // Only a cleared entry comes back from the launch.
   store::closePage(host.files(), page);
-  host.console().setColours(7, 0);
+  screen::setColours(host.console(), screen::kPlainText);
 }
 
 }  // namespace
@@ -69,7 +67,7 @@ void browsePrograms(platform::Host& host, MenuState& state) {
   page.pageExtension = "DAT";
   store::openPage(host.files(), page);
   const int count = store::countEntries(host.files(), page, false);
-  if (!chooseEntry(host, state, count, 20, 4, kMainPageColours)) return;
+  if (!chooseEntry(host, state, count, 20, 4, screen::kProgramsList)) return;
   const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(
       page.working.driveSpec.empty() ? '\0' : page.working.driveSpec[0])));
   // The entry's own password comes before the page-link test, so a page

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/program_end.h"
+#include "screen/palette.h"
 #include "shell/quit_menu.h"
 #include "shell/run_options.h"
 
@@ -71,7 +72,7 @@ void launchEntry(platform::Host& host, store::PageState& page,
 
   files.replaceWhole(kBatchFile, launchBatchText(chosen, runOptions, currentDrive));
   platform::Console& console = host.console();
-  console.setColours(7, 0);
+  screen::setColours(console, screen::kPlainText);
   console.clearScreen();
   throw platform::ProgramEnd{0, ""};
 }

@@ -4,6 +4,7 @@
 #include "shell/main_loop.h"
 
 #include "help/help_viewer.h"
+#include "screen/palette.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
@@ -16,8 +17,6 @@
 
 namespace shell {
 namespace {
-
-constexpr screen::ListColours kMainMenuColours{7, 1, 0, 7, 14, 1};
 
 void fillMainMenu(MenuState& state) {
   const char* const rest[] = {"^Edit Menu", "^Add to Menu", "^Delete Option",
@@ -44,10 +43,10 @@ void startPass(platform::Host& host, MenuState& state) {
 int chooseMainItem(platform::Host& host, MenuState& state) {
   for (;;) {
     const int item = screen::runSelectionList(host, state.itemTexts, state.itemCount, 11, 6, '^',
-                                              kMainMenuColours);
+                                              screen::kMainMenuList);
     if (item != 0) return item;
     store::closePage(host.files(), state.page);
-    host.console().setColours(7, 0);
+    screen::setColours(host.console(), screen::kPlainText);
   }
 }
 
@@ -81,7 +80,7 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
       browsePrograms(host, state);
       return;
     case kHelp:
-      help::showHelpDocument(host, {state.edition.helpFrameStyle, state.edition.errorSound});
+      help::showHelpDocument(host, {state.edition.helpFrame, state.edition.errorSound});
       return;
     case kQuit:
       quitMenu(host);
@@ -93,7 +92,7 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
 }  // namespace
 
 void runMenu(platform::Host& host, MenuState& state) {
-  host.console().setColours(7, 0);
+  screen::setColours(host.console(), screen::kPlainText);
   host.console().clearScreen();
   checkAtStartUp(host, state);
   runMainLoop(host, state);

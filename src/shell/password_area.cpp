@@ -8,6 +8,7 @@
 
 #include "platform/keys.h"
 #include "platform/program_end.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "shell/password_prompt.h"
 #include "store/option_record.h"
@@ -187,7 +188,7 @@ void writePasswordArea(platform::Files& files, std::string_view pw, std::string_
 void initialisePassword(platform::Host& host, const screen::ErrorSound& errorSound,
                         std::string_view fileName, uint64_t areaPosition) {
   platform::Console& console = host.console();
-  console.setColours(7, 0);
+  screen::setColours(console, screen::kPlainText);
   console.printLine("This Menu Must Be Initialized With a Password.");
   console.printLine("");
   const std::string answer = askOwnerPassword(host, errorSound);

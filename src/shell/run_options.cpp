@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/keys.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
@@ -23,10 +24,10 @@ constexpr unsigned char kCtrlD = 4, kBackspace = 8, kEnter = 13, kCtrlT = 20, kE
 
 class OptionLine {
  public:
-  OptionLine(platform::Host& host, int row, int start, int width, int foreground, int background,
+  OptionLine(platform::Host& host, int row, int start, int width, screen::Colours colours,
              const screen::ErrorSound& refusal)
       : host_(host), row_(row), start_(start), end_(start + width - 1), width_(width),
-        foreground_(foreground), background_(background), refusal_(refusal), cursor_(start) {}
+        colours_(colours), refusal_(refusal), cursor_(start) {}
 
   void drawField() { print(start_ - 1, std::string(static_cast<size_t>(width_) + 2, ' ')); }
   void showCursor();
@@ -38,7 +39,7 @@ class OptionLine {
   size_t index(int column) const { return static_cast<size_t>(column - start_); }
   char at(int column) const { return column <= last() ? text_[index(column)] : ' '; }
   void print(int column, const std::string& s) {
-    screen::printAt(host_.console(), row_, column, foreground_, background_, s);
+    screen::printAt(host_.console(), row_, column, colours_, s);
   }
   void refuse() { screen::errorTones(host_, refusal_); }
   void moveIf(bool allowed, int column) {
@@ -61,7 +62,8 @@ class OptionLine {
   void redraw();
 
   platform::Host& host_;
-  int row_, start_, end_, width_, foreground_, background_;
+  int row_, start_, end_, width_;
+  screen::Colours colours_;
   const screen::ErrorSound& refusal_;
   std::string text_;
   int cursor_;
@@ -206,17 +208,18 @@ void OptionLine::redraw() {
 std::string askRunOptions(platform::Host& host, const store::OptionRecord& record,
                           const screen::ErrorSound& refusal) {
   platform::VideoMemory& video = host.video();
-  screen::drawWindow(video, 10, 14, 12, 67, 1, 7, 4, "] Option [");
-  screen::dropShadow(video, 12, 13, 12, 64);
+  constexpr screen::Rect kWindow{10, 14, 12, 67};
+  screen::drawWindow(video, kWindow, screen::Frame::Double, screen::kMessageText, "] Option [");
+  screen::dropShadow(video, screen::shadowOf(kWindow));
   const std::string runName = store::fitToWidth(record.runName, store::kRunNameWidth);
-  screen::printAt(host.console(), 11, 15, 7, 4, runName);
+  screen::printAt(host.console(), 11, 15, screen::kMessageText, runName);
   const int r = static_cast<int>(store::trimRight(runName).size());
-  return editOptionLine(host, 11, r + 16, 50 - r, 7, 4, refusal);
+  return editOptionLine(host, 11, r + 16, 50 - r, screen::kMessageText, refusal);
 }
 
-std::string editOptionLine(platform::Host& host, int row, int start, int width, int foreground,
-                           int background, const screen::ErrorSound& refusal) {
-  OptionLine line(host, row, start, width, foreground, background, refusal);
+std::string editOptionLine(platform::Host& host, int row, int start, int width,
+                           screen::Colours colours, const screen::ErrorSound& refusal) {
+  OptionLine line(host, row, start, width, colours, refusal);
   line.drawField();
   for (;;) {
     line.showCursor();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "screen/colour.h"
 #include "screen/text_output.h"
 #include "store/option_record.h"
 
@@ -17,11 +18,11 @@ std::string askRunOptions(platform::Host& host, const store::OptionRecord& recor
                           const screen::ErrorSound& refusal);
 
 // Edits one line in a field of width columns from column start of row, in
-// colours foreground on background, with a blank margin on either side;
+// the colours given, with a blank margin on either side;
 // a key that cannot act sounds the refusal. Returns the text from the
 // start column to the last character typed, inner and trailing blanks
 // included; empty when nothing is left.
-std::string editOptionLine(platform::Host& host, int row, int start, int width, int foreground,
-                           int background, const screen::ErrorSound& refusal);
+std::string editOptionLine(platform::Host& host, int row, int start, int width,
+                           screen::Colours colours, const screen::ErrorSound& refusal);
 
 }  // namespace shell

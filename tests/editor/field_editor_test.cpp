@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kColumn = 32;
 constexpr int kRow = 5;
+constexpr screen::Colours kBlackOnWhite{screen::Colour::Black, screen::Colour::LightGrey};
 
 using test_support::blanks;
 using test_support::padded;
@@ -88,7 +89,7 @@ Outcome run(const std::string& text, const std::vector<std::string>& keys,
   host.key(last);
   host.setIdleAllowance(0);
   std::string edited = text;
-  editField(host, edited, kColumn, kRow, 0, 7);
+  editField(host, edited, kColumn, kRow, kBlackOnWhite);
   return {edited, host.console().cursor().column - kColumn + 1, host.sounds.size()};
 }
 
@@ -223,7 +224,7 @@ TEST(FieldEditor, UnknownKeysPlayTheFieldBeepAndChangeNothing) {
     host.key(key);
     host.key("\r");
     std::string text = "ABC";
-    editField(host, text, kColumn, kRow, 0, 7);
+    editField(host, text, kColumn, kRow, kBlackOnWhite);
     SCOPED_TRACE(keyName(key));
     EXPECT_EQ(text, "ABC");
     EXPECT_EQ(host.console().cursor().column, kColumn + 1);
@@ -266,7 +267,7 @@ std::vector<CursorSeen> cursorsWhileEditing(bool monochrome, const std::vector<s
   host.idle(1);
   host.key("\r");
   std::string text = "ABCD";
-  editField(host, text, kColumn, kRow, 0, 7);
+  editField(host, text, kColumn, kRow, kBlackOnWhite);
   return seen;
 }
 
@@ -295,10 +296,10 @@ TEST(FieldEditor, FieldIsDrawnInItsColoursAtItsPlace) {
   platform::ScriptedHost host;
   host.keys("xy\r");
   std::string text = "ABCDE";
-  editField(host, text, 20, 9, 0, 7);
+  editField(host, text, 20, 9, kBlackOnWhite);
   EXPECT_EQ(host.rowText(9, 19, 25), " xyCDE ");
   for (int column = 20; column <= 24; ++column)
-    EXPECT_EQ(host.video().attrAt(9, column), screen::textAttribute(0, 7)) << column;
+    EXPECT_EQ(host.video().attrAt(9, column), screen::textAttribute(kBlackOnWhite)) << column;
   EXPECT_EQ(host.video().attrAt(9, 25), 0x07);
   EXPECT_EQ(host.console().cursor().row, 9);
 }
@@ -322,7 +323,7 @@ TEST(FieldEditor, MaskedFieldShowsStarsUpToTheLastNonBlank) {
     for (const auto& key : c.keys) host.key(key);
     host.key("\r");
     std::string text = c.text;
-    editField(host, text, kColumn, kRow, 0, 7, FieldKind::Masked);
+    editField(host, text, kColumn, kRow, kBlackOnWhite, FieldKind::Masked);
     SCOPED_TRACE("\"" + c.text + "\" with " + keyNames(c.keys));
     EXPECT_EQ(host.rowText(kRow, kColumn, kColumn + 7), c.shown);
     EXPECT_EQ(host.console().cursor().column, kColumn + c.p - 1);

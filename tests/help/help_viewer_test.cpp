@@ -365,20 +365,29 @@ TEST(HelpViewer, ShadowedStyleHasTheBlackShadowAndItsOwnErrorSound) {
 }
 
 TEST(ViewTextLines, TheDividerMatchesTheFrameStyle) {
+  using screen::Frame;
   struct Case {
-    int frameStyle, top, line, bottom;
-  } cases[] = {{1, 203, 186, 202}, {2, 209, 179, 207}, {3, 210, 186, 208}, {4, 194, 179, 193},
-               {5, 203, 186, 202}, {6, 209, 179, 207}, {7, 210, 186, 208}, {8, 194, 179, 193}};
+    Frame frame;
+    int top, line, bottom;
+  } cases[] = {{Frame::Double, 203, 186, 202},
+               {Frame::DoubleAcrossSingleDown, 209, 179, 207},
+               {Frame::SingleAcrossDoubleDown, 210, 186, 208},
+               {Frame::Single, 194, 179, 193},
+               {Frame::DoubleShadowed, 203, 186, 202},
+               {Frame::DoubleAcrossSingleDownShadowed, 209, 179, 207},
+               {Frame::SingleAcrossDoubleDownShadowed, 210, 186, 208},
+               {Frame::SingleShadowed, 194, 179, 193}};
   for (const Case& c : cases) {
     platform::ScriptedHost host;
     host.key("\x1b");
     TextWindow window;
-    window.frameStyle = c.frameStyle;
+    window.frame = c.frame;
     viewTextLines(host, window, 3, TextLines{"a", "b", "c"}, "");
     const auto& video = host.video();
-    EXPECT_EQ(video.charAt(3, 75), c.top) << "frame style " << c.frameStyle;
-    EXPECT_EQ(video.charAt(5, 75), c.line) << "frame style " << c.frameStyle;
-    EXPECT_EQ(video.charAt(7, 75), c.bottom) << "frame style " << c.frameStyle;
+    const int style = static_cast<int>(c.frame);
+    EXPECT_EQ(video.charAt(3, 75), c.top) << "frame style " << style;
+    EXPECT_EQ(video.charAt(5, 75), c.line) << "frame style " << style;
+    EXPECT_EQ(video.charAt(7, 75), c.bottom) << "frame style " << style;
   }
 }
 

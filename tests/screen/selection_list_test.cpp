@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scripted_host.h"
+#include "screen/palette.h"
 #include "screen/screen_saver.h"
 #include "screen_planes.h"
 #include "support/screen_watch.h"
@@ -20,7 +21,7 @@ using screen_test::charPlane;
 using screen_test::lines;
 using screen_test::rep;
 
-constexpr ListColours kMainMenu{7, 1, 0, 7, 14, 1};
+constexpr ListColours kMainMenu = kMainMenuList;
 const screen_test::Legend kLegend{
     {0x07, '.'}, {0x17, 'N'}, {0x70, 'H'}, {0x1E, 'K'}, {0x08, 'S'}};
 

@@ -43,6 +43,7 @@ void script(platform::ScriptedHost& host, const std::vector<std::string>& tokens
 
 // The error sound the option line is given: the basic edition's.
 const screen::ErrorSound& kRefusal = edition::basic().errorSound;
+constexpr screen::Colours kWhiteOnRed{screen::Colour::LightGrey, screen::Colour::Red};
 
 // How many of the sounds played were the error tones (and nothing else).
 int refusals(const platform::ScriptedHost& host) {
@@ -124,7 +125,7 @@ TEST(EditOptionLine, DrawsTheFieldWithOneBlankMarginEachSide) {
   WatchedHost host;
   fillScreen(host.video());
   host.key(kEnter);
-  editOptionLine(host, 5, 10, 6, 0, 7, kRefusal);
+  editOptionLine(host, 5, 10, 6, {screen::Colour::Black, screen::Colour::LightGrey}, kRefusal);
   EXPECT_EQ(host.rowText(5, 7, 18), ".. " + rep(" ", 6) + " ..");
   const screen_test::Legend legend{{0x17, '.'}, {0x70, 'F'}};
   EXPECT_EQ(attrPlane(host.video(), 5, 7, 5, 18, legend), lines({".." + rep("F", 8) + ".."}));
@@ -149,7 +150,7 @@ void checkEdit(const EditCase& c) {
   script(host, c.keys);
   host.idle(1);
   host.key(kEnter);
-  const std::string result = editOptionLine(host, 5, 10, c.width, 7, 4, kRefusal);
+  const std::string result = editOptionLine(host, 5, 10, c.width, kWhiteOnRed, kRefusal);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(cursorColumn, c.cursorBeforeEnter);
   EXPECT_EQ(refusals(host), c.refusals);
@@ -252,7 +253,7 @@ TEST(EditOptionLine, CursorShapeFollowsTheModeAndHidesAtTheEnd) {
   host.key(kIns);
   host.idle(1);
   host.key(kEnter);
-  editOptionLine(host, 5, 10, 6, 7, 4, kRefusal);
+  editOptionLine(host, 5, 10, 6, kWhiteOnRed, kRefusal);
   EXPECT_EQ(seen, (std::vector<std::string>{"6-7 shown", "1-7 shown", "6-7 shown"}));
   EXPECT_FALSE(host.console().cursor().visible);
 }
@@ -263,7 +264,7 @@ TEST(EditOptionLine, WaitsForKeysInsteadOfSpinning) {
   int waits = 0;
   host.onWait = [&] { ++waits; };
   host.setIdleAllowance(5 * 60 * 1000);
-  EXPECT_THROW(editOptionLine(host, 5, 10, 6, 7, 4, kRefusal), platform::ScriptExhausted);
+  EXPECT_THROW(editOptionLine(host, 5, 10, 6, kWhiteOnRed, kRefusal), platform::ScriptExhausted);
   EXPECT_LE(waits, 6);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/host.h"
 #include "screen/colour.h"
@@ -16,6 +17,10 @@ enum class FieldKind { Plain, Masked };
 // edit) or Esc (gives back the text as it was on entry).
 void editField(platform::Host& host, std::string& text, int column, int row,
                screen::Colours colours, FieldKind kind = FieldKind::Plain);
+
+// A masked field as shown: every character up to the last non-blank one
+// as "*", the blank tail kept.
+std::string starMask(std::string_view text);
 
 // The field beep, through the music player that the list beep also uses.
 void fieldBeep(platform::Host& host);

@@ -9,6 +9,7 @@
 
 #include "editor/field_editor.h"
 #include "editor/sub_page_file.h"
+#include "platform/ascii.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
@@ -47,20 +48,10 @@ const Field kPassword{11, "PassWord         : ", store::kPasswordWidth,
 
 const Field* const kShownFields[] = {&kTitle, &kDrive, &kPath, &kRunName, &kOption, &kPause};
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string blanks(size_t width) { return std::string(width, ' '); }
 
-// The password as shown: "*" up to its last non-blank character.
-std::string masked(const std::string& text) {
-  const size_t last = text.find_last_not_of(' ');
-  std::string shown(text.size(), ' ');
-  if (last != std::string::npos) shown.replace(0, last + 1, last + 1, '*');
-  return shown;
-}
-
 std::string shownValue(const Field& field, const std::string& value) {
-  return field.kind == FieldKind::Masked ? masked(value) : value;
+  return field.kind == FieldKind::Masked ? starMask(value) : value;
 }
 
 void drawForm(platform::Host& host, const store::OptionRecord& record,
@@ -81,7 +72,7 @@ void drawForm(platform::Host& host, const store::OptionRecord& record,
   if (layout.passwordLine) {
     screen::printAt(console, kPassword.row, kLabelColumn, screen::kFormText, kPassword.label);
     screen::printAt(console, kPassword.row, kValueColumn, screen::kFormText,
-                    masked(record.password));
+                    starMask(record.password));
   }
 }
 
@@ -100,7 +91,7 @@ void editOne(platform::Host& host, store::OptionRecord& record, const Field& fie
 void editFlag(platform::Host& host, store::OptionRecord& record, const Field& field) {
   editOne(host, record, field);
   std::string& flag = record.*(field.member);
-  if (upper(flag[0]) != 'Y') flag = " ";
+  if (platform::asciiUpper(flag[0]) != 'Y') flag = " ";
 }
 
 // The drive field until it is accepted or "*"; the result tells which.
@@ -160,7 +151,7 @@ bool fieldHasValue(std::string_view text) {
 DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed) {
   if (driveSpec.empty()) return {};
   const std::string_view counted = kDriveLetters.substr(0, pageLinksAllowed ? 11 : 10);
-  const size_t found = counted.find(upper(driveSpec[0]));
+  const size_t found = counted.find(platform::asciiUpper(driveSpec[0]));
   if (found == std::string_view::npos) return {};
   return {true, found == 10};
 }

@@ -42,29 +42,31 @@ screen::Divider dividerFor(screen::Frame frame) {
 class Viewer {
  public:
   Viewer(platform::Host& host, const TextWindow& window, int lineCount, const TextLines& lines)
-      : host_(host), w_(window), lines_(lines), n_(lineCount) {
+      : host_(host), window_(window), lines_(lines), lineCount_(lineCount) {
     // A document that fits the window never scrolls: the top line stays 1.
-    fits_ = n_ <= w_.visibleRows;
-    m_ = std::max(n_ - w_.visibleRows + 1, 1);
-    v_ = std::min(n_, w_.visibleRows);
-    right_ = w_.left + w_.width + 3;
-    bottom_ = w_.top + v_ + 1;
+    fits_ = lineCount_ <= window_.visibleRows;
+    highestTop_ = std::max(lineCount_ - window_.visibleRows + 1, 1);
+    shownRows_ = std::min(lineCount_, window_.visibleRows);
+    right_ = window_.left + window_.width + 3;
+    bottom_ = window_.top + shownRows_ + 1;
   }
 
   void open(std::string_view title) {
     platform::VideoMemory& video = host_.video();
-    screen::drawWindow(video, {w_.top, w_.left, bottom_, right_}, w_.frame, w_.frameColours, title);
-    screen::drawDivider(video, {w_.top, right_ - 2, bottom_, right_ - 2}, dividerFor(w_.frame),
-                        w_.frameColours);
+    screen::drawWindow(video, {window_.top, window_.left, bottom_, right_}, window_.frame,
+                       window_.frameColours, title);
+    screen::drawDivider(video, {window_.top, right_ - 2, bottom_, right_ - 2},
+                        dividerFor(window_.frame), window_.frameColours);
     drawPage();
   }
 
-  // Acts on keys until Escape.
+  // Acts on keys until Escape. The last byte of the key text decides, so
+  // an extended key whose scan code is Esc's also leaves: meant.
   void run() {
-    for (std::string key = host_.nextKey(); static_cast<uint8_t>(key.back()) != 27;
+    for (std::string key = host_.nextKey(); key.back() != platform::kEscKey;
          key = host_.nextKey()) {
-      if (key.size() == 2 && key[0] == '\0') {
-        extendedKey(static_cast<uint8_t>(key[1]));
+      if (platform::isExtended(key)) {
+        extendedKey(platform::scanCodeOf(key));
       } else {
         refuse();
       }
@@ -77,84 +79,86 @@ class Viewer {
       case kDown: lineDown(); break;
       case kUp: lineUp(); break;
       case kHome: jumpTo(1); break;
-      case kEnd: jumpTo(m_); break;
-      case kPgUp: pageBy(-v_); break;
-      case kPgDn: pageBy(v_); break;
+      case kEnd: jumpTo(highestTop_); break;
+      case kPgUp: pageBy(-shownRows_); break;
+      case kPgDn: pageBy(shownRows_); break;
       default: refuse(); break;
     }
   }
 
   void lineDown() {
-    if (t_ == m_) {
+    if (top_ == highestTop_) {
       refuse();
       return;
     }
-    ++t_;
+    ++top_;
     scrollRegion(host_.video(), textRegion(), 1, kScrollUp, "");
-    writeLine(bottom_ - 1, t_ + v_ - 1);
+    writeLine(bottom_ - 1, top_ + shownRows_ - 1);
     updateIndicator();
   }
 
   void lineUp() {
-    if (t_ < 2) {
+    if (top_ < 2) {
       refuse();
       return;
     }
-    --t_;
+    --top_;
     scrollRegion(host_.video(), textRegion(), 1, kScrollDown, "");
-    writeLine(w_.top + 1, t_);
+    writeLine(window_.top + 1, top_);
     updateIndicator();
   }
 
   // Home and End: the error sound when already there.
   void jumpTo(int top) {
-    if (t_ == top) {
+    if (top_ == top) {
       refuse();
       return;
     }
-    t_ = top;
+    top_ = top;
     drawPage();
   }
 
   // PgUp and PgDn stop at the ends with the error sound and redraw anyway.
   void pageBy(int rows) {
-    t_ += rows;
-    if (t_ < 1 || t_ > m_) {
-      t_ = std::clamp(t_, 1, m_);
+    top_ += rows;
+    if (top_ < 1 || top_ > highestTop_) {
+      top_ = std::clamp(top_, 1, highestTop_);
       refuse();
     }
     drawPage();
   }
 
   void drawPage() {
-    t_ = std::clamp(t_, 1, m_);
-    for (int i = 1; i <= v_; ++i) writeLine(w_.top + i, t_ + i - 1);
+    top_ = std::clamp(top_, 1, highestTop_);
+    for (int i = 1; i <= shownRows_; ++i) writeLine(window_.top + i, top_ + i - 1);
     updateIndicator();
   }
 
   // The rows and columns of text inside the frame.
-  screen::Rect textRegion() const { return {w_.top + 1, w_.left + 1, bottom_ - 1, right_ - 3}; }
+  screen::Rect textRegion() const {
+    return {window_.top + 1, window_.left + 1, bottom_ - 1, right_ - 3};
+  }
 
   void writeLine(int row, int documentLine) {
-    screen::printAt(host_.console(), row, w_.left + 1, w_.text,
-                    fitLine(lines_[static_cast<std::size_t>(documentLine - 1)], w_.width));
+    screen::printAt(host_.console(), row, window_.left + 1, window_.text,
+                    fitLine(lines_[static_cast<std::size_t>(documentLine - 1)], window_.width));
   }
 
   void updateIndicator() {
-    if (r_ != 0) writeIndicator(' ');
-    r_ = indicatorOffset();
+    if (indicatorAt_ != 0) writeIndicator(' ');
+    indicatorAt_ = indicatorOffset();
     writeIndicator(kIndicatorChars[indicatorKind()]);
   }
 
   void writeIndicator(uint8_t c) {
-    screen::printAt(host_.console(), w_.top + r_, right_ - 1, w_.text,
+    screen::printAt(host_.console(), window_.top + indicatorAt_, right_ - 1, window_.text,
                     std::string(1, static_cast<char>(c)));
   }
 
   int indicatorKind() const {
     if (fits_) return 0;
-    if (t_ == 1) return 1;
-    return t_ == m_ ? 3 : 2;
+    if (top_ == 1) return 1;
+    return top_ == highestTop_ ? 3 : 2;
   }
 
   // The row is T / ((N - V) / V) in single precision. It is a rough
@@ -162,24 +166,25 @@ class Viewer {
   // already starts low, which is meant.
   int indicatorOffset() const {
     if (fits_) return 1;
-    const float ratio = static_cast<float>(n_ - v_) / static_cast<float>(v_);
-    const int offset = static_cast<int>(static_cast<float>(t_) / ratio + 0.5f);
-    return std::clamp(offset, 1, v_);
+    const float ratio =
+        static_cast<float>(lineCount_ - shownRows_) / static_cast<float>(shownRows_);
+    const int offset = static_cast<int>(static_cast<float>(top_) / ratio + 0.5f);
+    return std::clamp(offset, 1, shownRows_);
   }
 
-  void refuse() { screen::errorTones(host_, w_.refusal); }
+  void refuse() { screen::errorTones(host_, window_.refusal); }
 
   platform::Host& host_;
-  TextWindow w_;
+  TextWindow window_;
   const TextLines& lines_;
-  int n_;
+  int lineCount_;         // N, the document's lines
   bool fits_ = false;
-  int m_ = 1;  // the highest top line
-  int v_ = 0;  // visible rows
+  int highestTop_ = 1;   // M, the highest top line
+  int shownRows_ = 0;    // V, the rows of text shown
   int right_ = 0;
   int bottom_ = 0;
-  int t_ = 1;  // the document line in the first text row
-  int r_ = 0;  // the indicator's row offset, 0 before it is drawn
+  int top_ = 1;          // T, the document line in the first text row
+  int indicatorAt_ = 0;  // the indicator's row offset, 0 before it is drawn
 };
 
 void showMissingNotice(platform::Host& host) {

@@ -6,6 +6,7 @@
 
 #include "editor/menu_parameters_form.h"
 #include "maintenance/maintenance.h"
+#include "platform/ascii.h"
 #include "screen/palette.h"
 #include "screen/windows.h"
 
@@ -15,8 +16,6 @@ namespace {
 // The answer to the question after the form.
 enum class Answer { Save, SaveAndGoOn, Leave };
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The question stands inside the form's window, on the row its layout
 // keeps for it.
 Answer askToContinue(MaintenanceContext& context) {
@@ -24,7 +23,7 @@ Answer askToContinue(MaintenanceContext& context) {
   std::string key;
   screen::askKey(context.host, context.form.questionRow, column, screen::kFormText,
                  "Do you wish to continue?", key, context.errorSound);
-  const char answer = key.empty() ? '\0' : upper(key[0]);
+  const char answer = key.empty() ? '\0' : platform::asciiUpper(key[0]);
   if (answer == 'S') return Answer::Save;
   if (answer == 'Y') return Answer::SaveAndGoOn;
   return Answer::Leave;
@@ -82,13 +81,13 @@ bool mainPagePass(MaintenanceContext& context) {
 }  // namespace
 
 void editMainPage(MaintenanceContext& context) {
-  context.page.pageExtension = "DAT";
+  context.page.pageExtension = store::kMainPageExtension;
   while (mainPagePass(context)) {
   }
   // Whatever happened in a sub-page, the command ends here, back at the
   // main menu rather than at the list of the main page.
   store::closePage(context.host.files(), context.page);
-  context.page.pageExtension = "DAT";
+  context.page.pageExtension = store::kMainPageExtension;
   context.addMode = false;
 }
 

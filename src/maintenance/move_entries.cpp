@@ -123,22 +123,22 @@ void exchangeWithPicked(MaintenanceContext& context, MoveState& move, int positi
   renameIfPresent(files, secondName, store::pageFileName(move.parkedExtension));
   if (move.parked) renameIfPresent(files, kParkingName, secondName);
   move.parked = false;
-  writeExchange(files, page, "DAT", move.pickedPosition, page.working, position,
-                move.pickedRecord);
+  writeExchange(files, page, store::kMainPageExtension, move.pickedPosition, page.working,
+                position, move.pickedRecord);
   page.working = move.pickedRecord;
   page.currentRecordNumber = position;
 }
 
 void endCommand(MaintenanceContext& context) {
   store::closePage(context.host.files(), context.page);
-  context.page.pageExtension = "DAT";
+  context.page.pageExtension = store::kMainPageExtension;
 }
 
 // The passes of the Move command on the main page.
 void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
   platform::Files& files = context.host.files();
   for (;;) {
-    context.page.pageExtension = "DAT";
+    context.page.pageExtension = store::kMainPageExtension;
     const int position = pickFromPage(context, kMainPageColumn);
     if (position < 1 || position > store::kMaxEntries) {
       leaveMainPage(files, move);

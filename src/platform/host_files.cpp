@@ -16,6 +16,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/ascii.h"
 #include "platform/program_end.h"
 
 namespace platform {
@@ -129,13 +130,13 @@ void keepMode(int fd, const std::string& target) {
 
 // Matches a name against a pattern with * and ?, ignoring case.
 bool globMatch(std::string_view pattern, std::string_view name) {
-  const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   size_t p = 0, n = 0, starAt = std::string_view::npos, starName = 0;
   while (n < name.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
       starAt = p++;
       starName = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || asciiUpper(pattern[p]) == asciiUpper(name[n]))) {
       ++p;
       ++n;
     } else if (starAt != std::string_view::npos) {
@@ -165,12 +166,7 @@ bool dosNameMatches(std::string_view pattern, std::string_view name) {
 // current directory; on the host that name, in any case, is the running
 // program's own file, wherever it was started from.
 bool namesOwnExecutable(std::string_view dosPath, std::string_view ownName) {
-  if (ownName.empty() || dosPath.size() != ownName.size()) return false;
-  const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-  for (size_t i = 0; i < dosPath.size(); ++i) {
-    if (fold(dosPath[i]) != fold(ownName[i])) return false;
-  }
-  return true;
+  return !ownName.empty() && sameIgnoringCase(dosPath, ownName);
 }
 
 // The host path of the running program; empty when the kernel does not say.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/keys.h"
 #include "screen/palette.h"
 #include "screen/screen_saver.h"
@@ -25,19 +26,16 @@ constexpr int kDateColumn = 61;
 using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platform::kPgUp,
     platform::kUp;
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+using platform::asciiUpper;
 
 // Every byte of the key text, the scan code of an extended key included,
 // so that extended codes which are lower-case letters act as their
 // capitals (Alt+F1, code 104, becomes Up): meant.
-std::string upperKey(std::string key) {
-  for (char& c : key) c = upper(c);
-  return key;
-}
+std::string upperKey(const std::string& key) { return asciiUpper(key); }
 
 bool isMoveKey(const std::string& key) {
-  if (key.size() != 2 || key[0] != '\0') return false;
-  const char code = key[1];
+  if (!platform::isExtended(key)) return false;
+  const int code = platform::scanCodeOf(key);
   return code == kHome || code == kUp || code == kPgUp || code == kEnd || code == kDown ||
          code == kPgDn;
 }
@@ -64,7 +62,7 @@ struct ListState {
 std::optional<char> hotKeyOf(const std::string& text, char marker) {
   const size_t at = text.find(marker);
   if (at == std::string::npos) return std::nullopt;
-  return at + 1 < text.size() ? upper(text[at + 1]) : ' ';
+  return at + 1 < text.size() ? asciiUpper(text[at + 1]) : ' ';
 }
 
 bool isHotKey(const ListState& s, const std::string& key) {
@@ -131,7 +129,7 @@ std::optional<std::string> waitForListKey(platform::Host& host) {
 }
 
 // Moves cur for a bar key; Enter and Esc are handled by the caller.
-void moveBar(ListState& s, char code) {
+void moveBar(ListState& s, int code) {
   switch (code) {
     case kUp: s.cur = s.cur == 1 ? s.count : s.cur - 1; break;
     case kDown: s.cur = s.cur == s.count ? 1 : s.cur + 1; break;
@@ -159,12 +157,12 @@ std::optional<int> handleKey(ListState& s, const std::string& key) {
   const bool hot = isHotKey(s, key);
   if (move || hot) drawItem(s, s.cur, ItemLook::Normal);
   if (move) {
-    moveBar(s, key[1]);
+    moveBar(s, platform::scanCodeOf(key));
     drawItem(s, s.cur, ItemLook::Bar);
     return std::nullopt;
   }
-  if (key == "\r") return s.cur;
-  if (key == std::string(1, platform::kEscKey)) return 0;
+  if (platform::isKey(key, platform::kEnterKey)) return s.cur;
+  if (platform::isKey(key, platform::kEscKey)) return 0;
   if (isCharacterKey(key) && pickByHotKey(s, key[0])) {
     drawItem(s, s.cur, ItemLook::Bar);
     return s.result;

@@ -3,8 +3,7 @@
 // links, so their entries go to the launch without a kind test.
 #include "shell/browse_programs.h"
 
-#include <cctype>
-
+#include "platform/ascii.h"
 #include "screen/palette.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
@@ -64,12 +63,12 @@ void browseSubPage(platform::Host& host, MenuState& state) {
 void browsePrograms(platform::Host& host, MenuState& state) {
   store::PageState& page = state.page;
   screen::flushKeyboard(host);
-  page.pageExtension = "DAT";
+  page.pageExtension = store::kMainPageExtension;
   store::openPage(host.files(), page);
   const int count = store::countEntries(host.files(), page, false);
   if (!chooseEntry(host, state, count, 20, 4, screen::kProgramsList)) return;
-  const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(
-      page.working.driveSpec.empty() ? '\0' : page.working.driveSpec[0])));
+  const std::string& drive = page.working.driveSpec;
+  const char kind = drive.empty() ? '\0' : platform::asciiUpper(drive[0]);
   // The entry's own password comes before the page-link test, so a page
   // link's password guards its sub-page.
   if (kind == '*' || !entryAllows(host, state)) {

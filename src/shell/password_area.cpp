@@ -60,8 +60,8 @@ std::string readAnswerLine(platform::Host& host, const screen::ErrorSound& error
   std::string line;
   for (;;) {
     const std::string key = host.nextKey();
-    if (key.size() == 1 && key[0] == platform::kEnterKey) return line;
-    if (key.size() == 1 && key[0] == platform::kBackspaceKey && !line.empty()) {
+    if (platform::isKey(key, platform::kEnterKey)) return line;
+    if (platform::isKey(key, platform::kBackspaceKey) && !line.empty()) {
       eraseLastCharacter(console, line);
     } else if (takenIntoAnswer(key) && line.size() < kLongestAnswer) {
       console.print("*");

@@ -16,11 +16,10 @@ namespace {
 
 constexpr int kScreenRight = 80;
 
-// Extended keys by their second code.
+using platform::kBackspaceKey, platform::kCtrlD, platform::kCtrlT, platform::kEnterKey,
+    platform::kEscKey;
 using platform::kCtrlLeft, platform::kCtrlRight, platform::kDel, platform::kEnd, platform::kHome,
     platform::kIns, platform::kLeft, platform::kRight;
-// Control characters.
-constexpr unsigned char kCtrlD = 4, kBackspace = 8, kEnter = 13, kCtrlT = 20, kEsc = 27;
 
 class OptionLine {
  public:
@@ -50,7 +49,7 @@ class OptionLine {
     }
   }
 
-  void actOnExtended(unsigned char code);
+  void actOnExtended(int code);
   void actOnControl(unsigned char code);
   void type(char c);
   void wordLeft();
@@ -82,13 +81,13 @@ void OptionLine::showCursor() {
 }
 
 bool OptionLine::actOn(const std::string& key) {
-  if (key.size() == 2 && key[0] == '\0') {
-    actOnExtended(static_cast<unsigned char>(key[1]));
+  if (platform::isExtended(key)) {
+    actOnExtended(platform::scanCodeOf(key));
   } else if (key.size() != 1) {
     refuse();
   } else if (static_cast<unsigned char>(key[0]) >= 32) {
     type(key[0]);
-  } else if (key[0] == kEnter) {
+  } else if (key[0] == kEnterKey) {
     return false;
   } else {
     actOnControl(static_cast<unsigned char>(key[0]));
@@ -96,7 +95,7 @@ bool OptionLine::actOn(const std::string& key) {
   return true;
 }
 
-void OptionLine::actOnExtended(unsigned char code) {
+void OptionLine::actOnExtended(int code) {
   const bool empty = text_.empty();
   switch (code) {
     case kLeft: moveIf(cursor_ > start_, cursor_ - 1); break;
@@ -119,8 +118,8 @@ void OptionLine::actOnExtended(unsigned char code) {
 
 void OptionLine::actOnControl(unsigned char code) {
   switch (code) {
-    case kEsc: clear(); break;
-    case kBackspace:
+    case kEscKey: clear(); break;
+    case kBackspaceKey:
       if (cursor_ <= start_) {
         refuse();
       } else {

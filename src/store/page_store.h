@@ -12,13 +12,15 @@
 namespace store {
 
 inline constexpr int kMaxEntries = 15;
+// The extension of the main page, \QUILL\QUILL.DAT.
+inline constexpr const char* kMainPageExtension = "DAT";
 
 // The page state of a run: the working copy, the record it belongs to, the
 // page it lies in, and the open page file.
 struct PageState {
   OptionRecord working;
   int currentRecordNumber = 0;  // 0 when none is chosen
-  std::string pageExtension = "DAT";
+  std::string pageExtension = kMainPageExtension;
   int linkPosition = 0;
   platform::FileHandle openPage = 0;  // 0: no page open
   bool endFlag = false;               // the last read came up short

@@ -333,8 +333,8 @@ TEST_F(EditPagesTest, SecuredEditionAsksOnRowThirteenAndWritesTheScrambledPasswo
       {"edit on the main page, Q", false, {"a"}, "q", "QUILL.DAT", main},
       {"edit inside a sub-page, S", false, {"b", "P", "o"}, "S", "QUILL.002",
        pageOf({entry("^One", "new")})},
-      {"add on the main page, S", true, {std::string{'\0', static_cast<char>(platform::kEnd)}, "\r"},
-       "s", "QUILL.DAT", main + entry("^Alpha", "new").toBytes()},
+      {"add on the main page, S", true, {platform::extendedKey(platform::kEnd), "\r"}, "s",
+       "QUILL.DAT", main + entry("^Alpha", "new").toBytes()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,11 +4,11 @@
 #include "shell/main_loop.h"
 
 #include "help/help_viewer.h"
+#include "maintenance/maintenance.h"
 #include "screen/palette.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
-#include "maintenance/maintenance.h"
 #include "shell/access_rules.h"
 #include "shell/browse_programs.h"
 #include "shell/credits.h"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_host.h"
 #include "edition/edition.h"
 #include "maintenance/maintenance.h"
+#include "platform/scripted_host.h"
 
 namespace maintenance_test {
 

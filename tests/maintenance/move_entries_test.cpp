@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_end.h"
-#include "platform/scripted_host.h"
 #include "maintenance/maintenance.h"
 #include "maintenance/maintenance_fixture.h"
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
 #include "support/records.h"
 #include "support/temp_drive.h"
 

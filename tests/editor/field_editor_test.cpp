@@ -25,13 +25,15 @@ constexpr screen::Colours kBlackOnWhite{screen::Colour::Black, screen::Colour::L
 using test_support::blanks;
 using test_support::padded;
 
-std::string ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
-const std::string kIns = ext(platform::kIns), kDel = ext(platform::kDel);
-const std::string kLeft = ext(platform::kLeft), kRight = ext(platform::kRight);
-const std::string kHome = ext(platform::kHome), kEnd = ext(platform::kEnd);
-const std::string kUp = ext(platform::kUp), kF1 = ext(platform::kF1);
-const std::string kWordLeft = ext(platform::kCtrlLeft), kWordRight = ext(platform::kCtrlRight);
-const std::string kBack = "\b", kCtrlT = "\x14", kCtrlY = "\x19", kEsc = "\x1b";
+using platform::extendedKey;
+const std::string kIns = extendedKey(platform::kIns), kDel = extendedKey(platform::kDel);
+const std::string kLeft = extendedKey(platform::kLeft), kRight = extendedKey(platform::kRight);
+const std::string kHome = extendedKey(platform::kHome), kEnd = extendedKey(platform::kEnd);
+const std::string kUp = extendedKey(platform::kUp), kF1 = extendedKey(platform::kF1);
+const std::string kWordLeft = extendedKey(platform::kCtrlLeft),
+                  kWordRight = extendedKey(platform::kCtrlRight);
+const std::string kBack(1, platform::kBackspaceKey), kCtrlT(1, platform::kCtrlT),
+    kCtrlY(1, platform::kCtrlY), kEsc(1, platform::kEscKey);
 
 // A readable name of a key for failure output.
 std::string keyName(const std::string& key) {
@@ -216,8 +218,11 @@ TEST(FieldEditor, UnknownKeysPlayTheFieldBeepAndChangeNothing) {
   platform::MusicPlayer player;
   const std::vector<platform::Tone> beep = player.parse("L60 N1 N0 N1");
   ASSERT_FALSE(beep.empty());
-  const std::vector<std::string> unknown = {kUp,  kF1,         "\t", "\xff", "\x01",
-                                            "\n", ext(80),     ext(73), ext(94)};
+  const std::vector<std::string> unknown = {kUp,  kF1,  "\t",
+                                            "\xff", "\x01", "\n",
+                                            extendedKey(platform::kDown),
+                                            extendedKey(platform::kPgUp),
+                                            extendedKey(platform::kCtrlF1)};
   for (const auto& key : unknown) {
     platform::ScriptedHost host;
     host.extended(platform::kRight);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "help_fixture.h"
+#include "platform/keys.h"
 
 namespace help {
 namespace {
@@ -21,9 +22,10 @@ using help_test::numberedDocument;
 using help_test::View;
 using help_test::WatchingHost;
 
-constexpr int kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81;
+using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platform::kPgUp,
+    platform::kUp;
+using platform::extendedKey;
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 std::string bytes(int count, int code) {
   return std::string(static_cast<size_t>(count), static_cast<char>(code));
 }
@@ -98,36 +100,36 @@ TEST_F(HelpViewerTest, KeysOfAHundredTwentyLineDocument) {
     bool sound;
   };
   const std::vector<Step> steps = {
-      {"Up at the top", ext(kUp), 1, 4, 25, true},
-      {"Home at the top", ext(kHome), 1, 4, 25, true},
-      {"PgUp at the top", ext(kPgUp), 1, 4, 25, true},
-      {"Down", ext(kDown), 2, 4, 18, false},
-      {"Up", ext(kUp), 1, 4, 25, false},
-      {"End", ext(kEnd), 106, 18, 24, false},
-      {"Down at the end", ext(kDown), 106, 18, 24, true},
-      {"End at the end", ext(kEnd), 106, 18, 24, true},
-      {"PgDn at the end", ext(kPgDn), 106, 18, 24, true},
-      {"Up from the end", ext(kUp), 105, 18, 18, false},
-      {"PgUp", ext(kPgUp), 90, 16, 18, false},
-      {"Home", ext(kHome), 1, 4, 25, false},
-      {"PgDn", ext(kPgDn), 16, 5, 18, false},
+      {"Up at the top", extendedKey(kUp), 1, 4, 25, true},
+      {"Home at the top", extendedKey(kHome), 1, 4, 25, true},
+      {"PgUp at the top", extendedKey(kPgUp), 1, 4, 25, true},
+      {"Down", extendedKey(kDown), 2, 4, 18, false},
+      {"Up", extendedKey(kUp), 1, 4, 25, false},
+      {"End", extendedKey(kEnd), 106, 18, 24, false},
+      {"Down at the end", extendedKey(kDown), 106, 18, 24, true},
+      {"End at the end", extendedKey(kEnd), 106, 18, 24, true},
+      {"PgDn at the end", extendedKey(kPgDn), 106, 18, 24, true},
+      {"Up from the end", extendedKey(kUp), 105, 18, 18, false},
+      {"PgUp", extendedKey(kPgUp), 90, 16, 18, false},
+      {"Home", extendedKey(kHome), 1, 4, 25, false},
+      {"PgDn", extendedKey(kPgDn), 16, 5, 18, false},
       {"letter M", "M", 16, 5, 18, true},
       {"letter m", "m", 16, 5, 18, true},
       {"Enter", "\r", 16, 5, 18, true},
       {"Tab", "\t", 16, 5, 18, true},
       {"Space", " ", 16, 5, 18, true},
-      {"F1", ext(59), 16, 5, 18, true},
-      {"Left", ext(75), 16, 5, 18, true},
-      {"Ins", ext(82), 16, 5, 18, true},
-      {"PgDn to 31", ext(kPgDn), 31, 7, 18, false},
-      {"PgDn to 46", ext(kPgDn), 46, 10, 18, false},
-      {"PgDn to 61", ext(kPgDn), 61, 12, 18, false},
-      {"Up to 60", ext(kUp), 60, 12, 18, false},
-      {"PgDn to 75", ext(kPgDn), 75, 14, 18, false},
-      {"PgDn to 90", ext(kPgDn), 90, 16, 18, false},
-      {"PgDn to 105", ext(kPgDn), 105, 18, 18, false},
-      {"PgDn past the end", ext(kPgDn), 106, 18, 24, true},
-      {"PgUp to 91", ext(kPgUp), 91, 16, 18, false},
+      {"F1", extendedKey(59), 16, 5, 18, true},
+      {"Left", extendedKey(75), 16, 5, 18, true},
+      {"Ins", extendedKey(82), 16, 5, 18, true},
+      {"PgDn to 31", extendedKey(kPgDn), 31, 7, 18, false},
+      {"PgDn to 46", extendedKey(kPgDn), 46, 10, 18, false},
+      {"PgDn to 61", extendedKey(kPgDn), 61, 12, 18, false},
+      {"Up to 60", extendedKey(kUp), 60, 12, 18, false},
+      {"PgDn to 75", extendedKey(kPgDn), 75, 14, 18, false},
+      {"PgDn to 90", extendedKey(kPgDn), 90, 16, 18, false},
+      {"PgDn to 105", extendedKey(kPgDn), 105, 18, 18, false},
+      {"PgDn past the end", extendedKey(kPgDn), 106, 18, 24, true},
+      {"PgUp to 91", extendedKey(kPgUp), 91, 16, 18, false},
   };
   drive_.putHelp(numberedDocument(120));
   std::vector<std::string> keys;
@@ -151,8 +153,8 @@ TEST_F(HelpViewerTest, KeysOfAHundredTwentyLineDocument) {
 
 TEST_F(HelpViewerTest, LineByLineDownAndUpKeepTheTextAndTheIndicatorInStep) {
   drive_.putHelp(numberedDocument(120));
-  std::vector<std::string> keys(105, ext(kDown));
-  keys.insert(keys.end(), 105, ext(kUp));
+  std::vector<std::string> keys(105, extendedKey(kDown));
+  keys.insert(keys.end(), 105, extendedKey(kUp));
   script(keys);
   EXPECT_FALSE(runHelp());
   ASSERT_EQ(host_.views.size(), 211u);
@@ -171,9 +173,9 @@ TEST_F(HelpViewerTest, LineByLineDownAndUpKeepTheTextAndTheIndicatorInStep) {
 
 TEST_F(HelpViewerTest, PgDnFromNinetyFiveStopsAtTheLastPageWithTheErrorSound) {
   drive_.putHelp(numberedDocument(120));
-  std::vector<std::string> keys{ext(kEnd)};
-  keys.insert(keys.end(), 11, ext(kUp));
-  keys.push_back(ext(kPgDn));
+  std::vector<std::string> keys{extendedKey(kEnd)};
+  keys.insert(keys.end(), 11, extendedKey(kUp));
+  keys.push_back(extendedKey(kPgDn));
   script(keys);
   EXPECT_FALSE(runHelp());
   const View& before = host_.views[12];
@@ -186,7 +188,7 @@ TEST_F(HelpViewerTest, PgDnFromNinetyFiveStopsAtTheLastPageWithTheErrorSound) {
 
 TEST_F(HelpViewerTest, EscapeLeavesAtOnceAndLeavesTheScreenAsItIs) {
   drive_.putHelp(numberedDocument(120));
-  script({ext(kDown), "\x1b"});
+  script({extendedKey(kDown), "\x1b"});
   EXPECT_TRUE(runHelp());
   EXPECT_TRUE(host_.scriptDone());
   EXPECT_EQ(host_.view().lines, linesFrom(2, 15));
@@ -195,7 +197,7 @@ TEST_F(HelpViewerTest, EscapeLeavesAtOnceAndLeavesTheScreenAsItIs) {
 
 TEST_F(HelpViewerTest, ALongDocumentIsCutAtTwoHundredLinesWithAsterisks) {
   drive_.putHelp(numberedDocument(250));
-  script({ext(kEnd), ext(kDown), ext(kPgDn), "\x1b"});
+  script({extendedKey(kEnd), extendedKey(kDown), extendedKey(kPgDn), "\x1b"});
   EXPECT_TRUE(runHelp());
   EXPECT_EQ(row(4, 5, 12), "Line 186");
   EXPECT_EQ(row(17, 5, 12), "Line 199");
@@ -206,7 +208,7 @@ TEST_F(HelpViewerTest, ALongDocumentIsCutAtTwoHundredLinesWithAsterisks) {
 
 TEST_F(HelpViewerTest, ExactlyTwoHundredLinesAreShownUncut) {
   drive_.putHelp(numberedDocument(200));
-  script({ext(kEnd)});
+  script({extendedKey(kEnd)});
   EXPECT_FALSE(runHelp());
   EXPECT_EQ(row(18, 5, 74), "Line 200" + bytes(62, ' '));
 }
@@ -234,7 +236,7 @@ TEST_F(HelpViewerTest, EmptyDocumentCountsAsMissing) {
     help_test::TempDrive drive;
     drive.putHelp(content);
     WatchingHost host(&drive.files());
-    host.key(ext(kDown));
+    host.key(extendedKey(kDown));
     showHelpDocument(host, help_test::kPlainStyle);
     EXPECT_EQ(host.rowText(11, 28, 53), "QUILL.HLP is not available")
         << "content of " << content.size() << " bytes";
@@ -275,7 +277,8 @@ TEST_F(HelpViewerTest, DocumentsThatFitTheWindowDoNotScroll) {
 
 TEST_F(HelpViewerTest, SixteenLinesScrollByOne) {
   drive_.putHelp(numberedDocument(16));
-  script({ext(kDown), ext(kDown), ext(kPgUp), ext(kEnd), ext(kHome)});
+  script({extendedKey(kDown), extendedKey(kDown), extendedKey(kPgUp), extendedKey(kEnd),
+          extendedKey(kHome)});
   EXPECT_FALSE(runHelp());
   const std::vector<int> tops{1, 2, 2, 1, 2, 1};
   for (size_t i = 0; i < tops.size(); ++i)
@@ -308,7 +311,7 @@ TEST_F(HelpViewerTest, OddContentIsShownAsFarAsItFits) {
 
 TEST_F(HelpViewerTest, AMegabyteWithoutLineEndsIsOneLine) {
   drive_.putHelp(std::string(1 << 20, 'q'));
-  script({ext(kDown), "\x1b"});
+  script({extendedKey(kDown), "\x1b"});
   EXPECT_TRUE(runHelp());
   EXPECT_EQ(row(4, 5, 74), bytes(70, 'q'));
   EXPECT_EQ(row(5, 4, 5), "\xC8\xCD");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edition/edition.h"
+#include "platform/keys.h"
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/option_record.h"
@@ -23,11 +24,15 @@ using screen_test::lines;
 using screen_test::rep;
 using test_support::WatchedHost;
 
-const std::string kLeft{'\0', 75}, kRight{'\0', 77}, kHome{'\0', 71}, kEnd{'\0', 79},
-    kIns{'\0', 82}, kDel{'\0', 83}, kCtrlLeft{'\0', 115}, kCtrlRight{'\0', 116}, kUp{'\0', 72},
-    kF1{'\0', 59};
-const std::string kCtrlD{"\x04"}, kCtrlT{"\x14"}, kBackspace{"\b"}, kEsc{"\x1b"}, kTab{"\t"},
-    kEnter{"\r"};
+using platform::extendedKey;
+const std::string kLeft = extendedKey(platform::kLeft), kRight = extendedKey(platform::kRight),
+    kHome = extendedKey(platform::kHome), kEnd = extendedKey(platform::kEnd),
+    kIns = extendedKey(platform::kIns), kDel = extendedKey(platform::kDel),
+    kCtrlLeft = extendedKey(platform::kCtrlLeft), kCtrlRight = extendedKey(platform::kCtrlRight),
+    kUp = extendedKey(platform::kUp), kF1 = extendedKey(platform::kF1);
+const std::string kCtrlD(1, platform::kCtrlD), kCtrlT(1, platform::kCtrlT),
+    kBackspace(1, platform::kBackspaceKey), kEsc(1, platform::kEscKey), kTab(1, platform::kTabKey),
+    kEnter(1, platform::kEnterKey);
 
 // Key tokens: one character or an extended key is one key; a longer text
 // is typed one character at a time.

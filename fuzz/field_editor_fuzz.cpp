@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.key("\r");
   host.setIdleAllowance(0);
   try {
-    editor::editField(host, field.text, field.column, field.row, 7, 0, field.kind);
+    editor::editField(host, field.text, field.column, field.row,
+                      {screen::Colour::LightGrey, screen::Colour::Black}, field.kind);
   } catch (const platform::ScriptExhausted&) {
     fuzz::fail("the field editor waited on after Enter");
   }

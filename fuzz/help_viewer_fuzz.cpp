@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.keys("\x1b\x1b\x1b");
   host.setIdleAllowance(0);
   try {
-    help::showHelpDocument(host);
+    help::showHelpDocument(host, help::HelpStyle{screen::Frame::Double, {{500, 1500}}});
   } catch (const platform::ScriptExhausted&) {
     fuzz::fail("the help viewer waited on after Esc");
   } catch (const platform::ProgramEnd& end) {

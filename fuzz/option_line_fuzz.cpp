@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.setIdleAllowance(0);
   std::string result;
   try {
-    result = shell::editOptionLine(host, field.row, field.start, field.width, 7, 4);
+    result = shell::editOptionLine(host, field.row, field.start, field.width,
+                                   {screen::Colour::LightGrey, screen::Colour::Red},
+                                   screen::ErrorSound{{500, 1500}});
   } catch (const platform::ScriptExhausted&) {
     fuzz::fail("the option line waited on after Enter");
   }

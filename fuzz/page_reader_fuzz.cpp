@@ -4,6 +4,7 @@
 // back exactly the bytes it was read from, and the file must stay as it was.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "platform/host_files.h"
@@ -30,12 +31,12 @@ void checkCount(platform::Files& files, store::PageState& page, uint64_t length)
 }
 
 void checkTitles(platform::Files& files, store::PageState& page, const std::string& file) {
-  screen::ItemTexts items;
-  store::loadTitles(files, page, items);
+  const std::vector<std::string> titles = store::loadTitles(files, page);
   const int last = page.currentRecordNumber;
   fuzz::check(last >= 1 && last <= store::kMaxEntries + 1, "title loader stopped out of range");
   for (int number = 1; number <= last && number <= store::kMaxEntries; ++number) {
-    fuzz::check(items[number] == storedRecord(file, number).substr(0, store::kTitleWidth),
+    const std::string& title = titles[static_cast<size_t>(number - 1)];
+    fuzz::check(title == storedRecord(file, number).substr(0, store::kTitleWidth),
                 "a loaded title differs from the file");
   }
 }

@@ -1,12 +1,22 @@
 // The basic edition: no passwords anywhere, and no password area in the
 // executable.
-#include "platform/edition.h"
+#include "edition/edition.h"
 
-namespace platform {
+namespace edition {
 
-const Edition& edition() {
-  static const Edition basic{"quill", false, {500, 1500}, 41, 69, "^Programs Menu", nullptr, 0};
+const Edition& basic() {
+  static const Edition basic{
+      .programName = "quill",
+      .secured = false,
+      .ownExecutable = "",
+      .errorSound = {{500, 1500}},
+      .form = {.bottom = 16, .divider = 12, .firstClosingRow = 13, .questionRow = 11,
+               .passwordLine = false},
+      .helpFrame = screen::Frame::Double,
+      .credits = {.heading = 41, .shadowRight = 69},
+      .programsItem = "^Programs Menu",
+  };
   return basic;
 }
 
-}  // namespace platform
+}  // namespace edition

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/host.h"
+#include "screen/colour.h"
 
 namespace editor {
 
@@ -13,8 +15,12 @@ enum class FieldKind { Plain, Masked };
 
 // Edits text at (row, column) in the given colours until Enter (keeps the
 // edit) or Esc (gives back the text as it was on entry).
-void editField(platform::Host& host, std::string& text, int column, int row, int foreground,
-               int background, FieldKind kind = FieldKind::Plain);
+void editField(platform::Host& host, std::string& text, int column, int row,
+               screen::Colours colours, FieldKind kind = FieldKind::Plain);
+
+// A masked field as shown: every character up to the last non-blank one
+// as "*", the blank tail kept.
+std::string starMask(std::string_view text);
 
 // The field beep, through the music player that the list beep also uses.
 void fieldBeep(platform::Host& host);

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "editor/field_editor.h"
-#include "platform/edition.h"
+#include "editor/sub_page_file.h"
+#include "platform/ascii.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 #include "store/scramble.h"
-#include "store/sub_page_file.h"
 
 namespace editor {
 namespace {
@@ -21,20 +22,10 @@ constexpr int kLabelColumn = 12;
 constexpr int kValueColumn = 32;
 constexpr int kClosingColumn = 14;
 constexpr std::string_view kDriveLetters = "ABCDEFGHIJP";
-
-// Where the two editions differ: the secured form is two rows taller for
-// its PassWord line on row 11.
-struct FormGeometry {
-  int bottom;
-  int divider;
-  int firstClosingRow;
-  bool passwordLine;
-};
-
-FormGeometry formGeometry() {
-  if (platform::edition().secured) return {18, 14, 15, true};
-  return {16, 12, 13, false};
-}
+constexpr int kTop = 3, kLeft = 10, kRight = 70;
+// A value once edited, and the field while it is being edited.
+constexpr screen::Colours kEditedValue{screen::Colour::Blue, screen::Colour::Green};
+constexpr screen::Colours kEditing{screen::Colour::Black, screen::Colour::LightGrey};
 
 // One editable field of the record: its row, label, width and place.
 struct Field {
@@ -57,36 +48,31 @@ const Field kPassword{11, "PassWord         : ", store::kPasswordWidth,
 
 const Field* const kShownFields[] = {&kTitle, &kDrive, &kPath, &kRunName, &kOption, &kPause};
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string blanks(size_t width) { return std::string(width, ' '); }
 
-// The password as shown: "*" up to its last non-blank character.
-std::string masked(const std::string& text) {
-  const size_t last = text.find_last_not_of(' ');
-  std::string shown(text.size(), ' ');
-  if (last != std::string::npos) shown.replace(0, last + 1, last + 1, '*');
-  return shown;
-}
-
 std::string shownValue(const Field& field, const std::string& value) {
-  return field.kind == FieldKind::Masked ? masked(value) : value;
+  return field.kind == FieldKind::Masked ? starMask(value) : value;
 }
 
-void drawForm(platform::Host& host, const store::OptionRecord& record, const FormGeometry& g) {
+void drawForm(platform::Host& host, const store::OptionRecord& record,
+              const FormLayout& layout) {
   platform::Console& console = host.console();
   const std::string shade(78, static_cast<char>(178));
-  for (int row = 22; row <= 24; ++row) screen::printAt(console, row, 2, 7, 0, shade);
-  screen::drawWindow(host.video(), 3, 10, g.bottom, 70, 1, 0, 2, "] Menu Parameters [");
-  screen::dropShadow(host.video(), 5, 9, g.bottom, 67);
-  screen::drawDivider(host.video(), g.divider, 10, g.divider, 70, 1, 0, 2);
+  for (int row = 22; row <= 24; ++row) screen::printAt(console, row, 2, screen::kPlainText, shade);
+  const screen::Rect window{kTop, kLeft, layout.bottom, kRight};
+  screen::drawWindow(host.video(), window, screen::Frame::Double, screen::kFormText,
+                     "] Menu Parameters [");
+  screen::dropShadow(host.video(), screen::shadowOf(window));
+  screen::drawDivider(host.video(), {layout.divider, kLeft, layout.divider, kRight},
+                      screen::Divider::DoubleAcrossDoubleSides, screen::kFormText);
   for (const Field* field : kShownFields) {
-    screen::printAt(console, field->row, kLabelColumn, 0, 2, field->label);
-    screen::printAt(console, field->row, kValueColumn, 0, 2, record.*(field->member));
+    screen::printAt(console, field->row, kLabelColumn, screen::kFormText, field->label);
+    screen::printAt(console, field->row, kValueColumn, screen::kFormText, record.*(field->member));
   }
-  if (g.passwordLine) {
-    screen::printAt(console, kPassword.row, kLabelColumn, 0, 2, kPassword.label);
-    screen::printAt(console, kPassword.row, kValueColumn, 0, 2, masked(record.password));
+  if (layout.passwordLine) {
+    screen::printAt(console, kPassword.row, kLabelColumn, screen::kFormText, kPassword.label);
+    screen::printAt(console, kPassword.row, kValueColumn, screen::kFormText,
+                    starMask(record.password));
   }
 }
 
@@ -96,16 +82,16 @@ void editOne(platform::Host& host, store::OptionRecord& record, const Field& fie
   std::string& value = record.*(field.member);
   std::string buffer = fieldHasValue(value) ? store::fitToWidth(value, field.width)
                                             : blanks(field.width);
-  editField(host, buffer, kValueColumn, field.row, 0, 7, field.kind);
+  editField(host, buffer, kValueColumn, field.row, kEditing, field.kind);
   value = store::fitToWidth(buffer, field.width);
-  screen::printAt(host.console(), field.row, kValueColumn, 1, 2, shownValue(field, value));
+  screen::printAt(host.console(), field.row, kValueColumn, kEditedValue, shownValue(field, value));
 }
 
 // A flag stays only as an upper- or lower-case Y.
 void editFlag(platform::Host& host, store::OptionRecord& record, const Field& field) {
   editOne(host, record, field);
   std::string& flag = record.*(field.member);
-  if (upper(flag[0]) != 'Y') flag = " ";
+  if (platform::asciiUpper(flag[0]) != 'Y') flag = " ";
 }
 
 // The drive field until it is accepted or "*"; the result tells which.
@@ -120,13 +106,13 @@ DriveCheck editDrive(platform::Host& host, store::OptionRecord& record, bool pag
   }
 }
 
-void clearEntry(store::OptionRecord& record, const FormGeometry& g) {
+void clearEntry(store::OptionRecord& record, const FormLayout& layout) {
   record.programTitle = blanks(store::kTitleWidth);
   record.pathSpec = blanks(store::kPathWidth);
   record.runName = blanks(store::kRunNameWidth);
   record.optionFlag = " ";
   record.pauseFlag = " ";
-  if (g.passwordLine) record.password = blanks(store::kPasswordWidth);
+  if (layout.passwordLine) record.password = blanks(store::kPasswordWidth);
 }
 
 // The sub-page of the link's position is made sure of, with the page
@@ -134,7 +120,7 @@ void clearEntry(store::OptionRecord& record, const FormGeometry& g) {
 void openLinkedPage(platform::Host& host, store::PageState& page) {
   const std::string saved = page.pageExtension;
   page.pageExtension = store::pageExtensionFor(page.linkPosition);
-  store::openSubPageFile(host, page, saved);
+  openSubPageFile(host, page, saved);
 }
 
 void blankLinkFields(store::OptionRecord& record) {
@@ -144,13 +130,14 @@ void blankLinkFields(store::OptionRecord& record) {
   record.pauseFlag = " ";
 }
 
-void drawClosingLines(platform::Console& console, const FormGeometry& g) {
-  const int row = g.firstClosingRow;
-  screen::printAt(console, row, kClosingColumn, 0, 2,
+void drawClosingLines(platform::Console& console, const FormLayout& layout) {
+  const int row = layout.firstClosingRow;
+  screen::printAt(console, row, kClosingColumn, screen::kFormText,
                   "Press Q or q to EXIT without saving options.");
-  screen::printAt(console, row + 1, kClosingColumn, 0, 2,
+  screen::printAt(console, row + 1, kClosingColumn, screen::kFormText,
                   "Press Y or y to continue EDITING options.");
-  screen::printAt(console, row + 2, kClosingColumn, 0, 2, "Press S or s key to SAVE options.");
+  screen::printAt(console, row + 2, kClosingColumn, screen::kFormText,
+                  "Press S or s key to SAVE options.");
 }
 
 }  // namespace
@@ -164,22 +151,22 @@ bool fieldHasValue(std::string_view text) {
 DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed) {
   if (driveSpec.empty()) return {};
   const std::string_view counted = kDriveLetters.substr(0, pageLinksAllowed ? 11 : 10);
-  const size_t found = counted.find(upper(driveSpec[0]));
+  const size_t found = counted.find(platform::asciiUpper(driveSpec[0]));
   if (found == std::string_view::npos) return {};
   return {true, found == 10};
 }
 
-void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed) {
-  const FormGeometry g = formGeometry();
+void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed,
+                        const FormLayout& layout) {
   store::OptionRecord& record = page.working;
   // The password is shown and edited in the clear, scrambled again after.
-  if (g.passwordLine) record.password = store::unscrambleText(record.password);
-  drawForm(host, record, g);
+  if (layout.passwordLine) record.password = store::unscrambleText(record.password);
+  drawForm(host, record, layout);
   editOne(host, record, kTitle);
   bool cleared = false;
   const DriveCheck drive = editDrive(host, record, pageLinksAllowed, cleared);
   if (cleared) {
-    clearEntry(record, g);
+    clearEntry(record, layout);
   } else {
     if (drive.pageLink) {
       openLinkedPage(host, page);
@@ -188,13 +175,13 @@ void editMenuParameters(platform::Host& host, store::PageState& page, bool pageL
       for (const Field* field : {&kPath, &kRunName}) editOne(host, record, *field);
       for (const Field* field : {&kOption, &kPause}) editFlag(host, record, *field);
     }
-    if (g.passwordLine) {
+    if (layout.passwordLine) {
       editOne(host, record, kPassword);
       // All eight characters, the blank padding too.
       record.password = store::scrambleText(store::fitToWidth(record.password, store::kPasswordWidth));
     }
   }
-  drawClosingLines(host.console(), g);
+  drawClosingLines(host.console(), layout);
 }
 
 }  // namespace editor

@@ -10,6 +10,16 @@
 
 namespace editor {
 
+// The rows of the form, which differ between the editions: the secured
+// form is two rows taller for its PassWord line on row 11.
+struct FormLayout {
+  int bottom;           // the window's bottom row
+  int divider;          // the row of the divider above the closing lines
+  int firstClosingRow;  // the first of the three closing lines
+  int questionRow;      // the caller's question, inside the window above the divider
+  bool passwordLine;    // the PassWord line is shown and edited
+};
+
 // 1 when the text starts with "^", a digit or an ASCII letter.
 bool fieldHasValue(std::string_view text);
 
@@ -20,9 +30,11 @@ struct DriveCheck {
 // The drive field against the counted part of the list A to J, P.
 DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed);
 
-// Edits page.working in place. page.linkPosition names the sub-page an
-// accepted page link opens (its file is created then, through
-// store::openSubPageFile); page.pageExtension is left as found.
-void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed);
+// Edits page.working in place in a form of the layout given.
+// page.linkPosition names the sub-page an accepted page link opens (its
+// file is created then, through openSubPageFile); page.pageExtension is
+// left as found.
+void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed,
+                        const FormLayout& layout);
 
 }  // namespace editor

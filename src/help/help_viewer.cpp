@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/edition.h"
 #include "platform/keys.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
@@ -24,43 +24,49 @@ constexpr uint8_t kIndicatorChars[4] = {8, 25, 18, 24};
 using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platform::kPgUp,
     platform::kUp;
 
-// The divider that joins a frame of the given style.
-int dividerStyleFor(int frameStyle) {
-  switch ((frameStyle - 1) % 4) {
-    case 1: return 7;
-    case 2: return 6;
-    case 3: return 8;
-    default: return 5;
+// The divider down the window that takes the frame's side lines and meets
+// its top and bottom lines, for a frame with or without its shadow.
+screen::Divider dividerFor(screen::Frame frame) {
+  using screen::Divider, screen::Frame;
+  switch (frame) {
+    case Frame::DoubleAcrossSingleDown:
+    case Frame::DoubleAcrossSingleDownShadowed: return Divider::SingleDownDoubleEnds;
+    case Frame::SingleAcrossDoubleDown:
+    case Frame::SingleAcrossDoubleDownShadowed: return Divider::DoubleDownSingleEnds;
+    case Frame::Single:
+    case Frame::SingleShadowed: return Divider::SingleDownSingleEnds;
+    default: return Divider::DoubleDownDoubleEnds;
   }
 }
 
 class Viewer {
  public:
   Viewer(platform::Host& host, const TextWindow& window, int lineCount, const TextLines& lines)
-      : host_(host), w_(window), lines_(lines), n_(lineCount) {
+      : host_(host), window_(window), lines_(lines), lineCount_(lineCount) {
     // A document that fits the window never scrolls: the top line stays 1.
-    fits_ = n_ <= w_.visibleRows;
-    m_ = std::max(n_ - w_.visibleRows + 1, 1);
-    v_ = std::min(n_, w_.visibleRows);
-    right_ = w_.left + w_.width + 3;
-    bottom_ = w_.top + v_ + 1;
+    fits_ = lineCount_ <= window_.visibleRows;
+    highestTop_ = std::max(lineCount_ - window_.visibleRows + 1, 1);
+    shownRows_ = std::min(lineCount_, window_.visibleRows);
+    right_ = window_.left + window_.width + 3;
+    bottom_ = window_.top + shownRows_ + 1;
   }
 
   void open(std::string_view title) {
     platform::VideoMemory& video = host_.video();
-    screen::drawWindow(video, w_.top, w_.left, bottom_, right_, w_.frameStyle, w_.frameForeground,
-                       w_.background, title);
-    screen::drawDivider(video, w_.top, right_ - 2, bottom_, right_ - 2,
-                        dividerStyleFor(w_.frameStyle), w_.frameForeground, w_.background);
+    screen::drawWindow(video, {window_.top, window_.left, bottom_, right_}, window_.frame,
+                       window_.frameColours, title);
+    screen::drawDivider(video, {window_.top, right_ - 2, bottom_, right_ - 2},
+                        dividerFor(window_.frame), window_.frameColours);
     drawPage();
   }
 
-  // Acts on keys until Escape.
+  // Acts on keys until Escape. The last byte of the key text decides, so
+  // an extended key whose scan code is Esc's also leaves: meant.
   void run() {
-    for (std::string key = host_.nextKey(); static_cast<uint8_t>(key.back()) != 27;
+    for (std::string key = host_.nextKey(); key.back() != platform::kEscKey;
          key = host_.nextKey()) {
-      if (key.size() == 2 && key[0] == '\0') {
-        extendedKey(static_cast<uint8_t>(key[1]));
+      if (platform::isExtended(key)) {
+        extendedKey(platform::scanCodeOf(key));
       } else {
         refuse();
       }
@@ -73,81 +79,86 @@ class Viewer {
       case kDown: lineDown(); break;
       case kUp: lineUp(); break;
       case kHome: jumpTo(1); break;
-      case kEnd: jumpTo(m_); break;
-      case kPgUp: pageBy(-v_); break;
-      case kPgDn: pageBy(v_); break;
+      case kEnd: jumpTo(highestTop_); break;
+      case kPgUp: pageBy(-shownRows_); break;
+      case kPgDn: pageBy(shownRows_); break;
       default: refuse(); break;
     }
   }
 
   void lineDown() {
-    if (t_ == m_) {
+    if (top_ == highestTop_) {
       refuse();
       return;
     }
-    ++t_;
-    scrollRegion(host_.video(), w_.top + 1, w_.left + 1, bottom_ - 1, right_ - 3, 1, 1, "");
-    writeLine(bottom_ - 1, t_ + v_ - 1);
+    ++top_;
+    scrollRegion(host_.video(), textRegion(), 1, kScrollUp, "");
+    writeLine(bottom_ - 1, top_ + shownRows_ - 1);
     updateIndicator();
   }
 
   void lineUp() {
-    if (t_ < 2) {
+    if (top_ < 2) {
       refuse();
       return;
     }
-    --t_;
-    scrollRegion(host_.video(), w_.top + 1, w_.left + 1, bottom_ - 1, right_ - 3, 1, -1, "");
-    writeLine(w_.top + 1, t_);
+    --top_;
+    scrollRegion(host_.video(), textRegion(), 1, kScrollDown, "");
+    writeLine(window_.top + 1, top_);
     updateIndicator();
   }
 
   // Home and End: the error sound when already there.
   void jumpTo(int top) {
-    if (t_ == top) {
+    if (top_ == top) {
       refuse();
       return;
     }
-    t_ = top;
+    top_ = top;
     drawPage();
   }
 
   // PgUp and PgDn stop at the ends with the error sound and redraw anyway.
   void pageBy(int rows) {
-    t_ += rows;
-    if (t_ < 1 || t_ > m_) {
-      t_ = std::clamp(t_, 1, m_);
+    top_ += rows;
+    if (top_ < 1 || top_ > highestTop_) {
+      top_ = std::clamp(top_, 1, highestTop_);
       refuse();
     }
     drawPage();
   }
 
   void drawPage() {
-    t_ = std::clamp(t_, 1, m_);
-    for (int i = 1; i <= v_; ++i) writeLine(w_.top + i, t_ + i - 1);
+    top_ = std::clamp(top_, 1, highestTop_);
+    for (int i = 1; i <= shownRows_; ++i) writeLine(window_.top + i, top_ + i - 1);
     updateIndicator();
   }
 
+  // The rows and columns of text inside the frame.
+  screen::Rect textRegion() const {
+    return {window_.top + 1, window_.left + 1, bottom_ - 1, right_ - 3};
+  }
+
   void writeLine(int row, int documentLine) {
-    screen::printAt(host_.console(), row, w_.left + 1, w_.textForeground, w_.background,
-                    fitLine(lines_[static_cast<std::size_t>(documentLine - 1)], w_.width));
+    screen::printAt(host_.console(), row, window_.left + 1, window_.text,
+                    fitLine(lines_[static_cast<std::size_t>(documentLine - 1)], window_.width));
   }
 
   void updateIndicator() {
-    if (r_ != 0) writeIndicator(' ');
-    r_ = indicatorOffset();
+    if (indicatorAt_ != 0) writeIndicator(' ');
+    indicatorAt_ = indicatorOffset();
     writeIndicator(kIndicatorChars[indicatorKind()]);
   }
 
   void writeIndicator(uint8_t c) {
-    screen::printAt(host_.console(), w_.top + r_, right_ - 1, w_.textForeground, w_.background,
+    screen::printAt(host_.console(), window_.top + indicatorAt_, right_ - 1, window_.text,
                     std::string(1, static_cast<char>(c)));
   }
 
   int indicatorKind() const {
     if (fits_) return 0;
-    if (t_ == 1) return 1;
-    return t_ == m_ ? 3 : 2;
+    if (top_ == 1) return 1;
+    return top_ == highestTop_ ? 3 : 2;
   }
 
   // The row is T / ((N - V) / V) in single precision. It is a rough
@@ -155,33 +166,35 @@ class Viewer {
   // already starts low, which is meant.
   int indicatorOffset() const {
     if (fits_) return 1;
-    const float ratio = static_cast<float>(n_ - v_) / static_cast<float>(v_);
-    const int offset = static_cast<int>(static_cast<float>(t_) / ratio + 0.5f);
-    return std::clamp(offset, 1, v_);
+    const float ratio =
+        static_cast<float>(lineCount_ - shownRows_) / static_cast<float>(shownRows_);
+    const int offset = static_cast<int>(static_cast<float>(top_) / ratio + 0.5f);
+    return std::clamp(offset, 1, shownRows_);
   }
 
-  void refuse() { screen::errorTones(host_); }
+  void refuse() { screen::errorTones(host_, window_.refusal); }
 
   platform::Host& host_;
-  TextWindow w_;
+  TextWindow window_;
   const TextLines& lines_;
-  int n_;
+  int lineCount_;         // N, the document's lines
   bool fits_ = false;
-  int m_ = 1;  // the highest top line
-  int v_ = 0;  // visible rows
+  int highestTop_ = 1;   // M, the highest top line
+  int shownRows_ = 0;    // V, the rows of text shown
   int right_ = 0;
   int bottom_ = 0;
-  int t_ = 1;  // the document line in the first text row
-  int r_ = 0;  // the indicator's row offset, 0 before it is drawn
+  int top_ = 1;          // T, the document line in the first text row
+  int indicatorAt_ = 0;  // the indicator's row offset, 0 before it is drawn
 };
 
 void showMissingNotice(platform::Host& host) {
-  screen::drawWindow(host.video(), 10, 19, 14, 62, 1, 7, 4, "");
-  screen::dropShadow(host.video(), 12, 18, 14, 59);
+  constexpr screen::Rect kNotice{10, 19, 14, 62};
+  screen::drawWindow(host.video(), kNotice, screen::Frame::Double, screen::kMessageText, "");
+  screen::dropShadow(host.video(), screen::shadowOf(kNotice));
   platform::Console& console = host.console();
-  screen::printAt(console, 11, 28, 7, 4, "QUILL.HLP is not available");
-  screen::printAt(console, 12, 23, 7, 4, "Check QUILL directory for above file.");
-  screen::printAt(console, 13, 22, 7, 4, "Copy above file from installation disk.");
+  screen::printAt(console, 11, 28, screen::kMessageText, "QUILL.HLP is not available");
+  screen::printAt(console, 12, 23, screen::kMessageText, "Check QUILL directory for above file.");
+  screen::printAt(console, 13, 22, screen::kMessageText, "Copy above file from installation disk.");
   host.nextKey();  // any key, read and discarded
 }
 
@@ -196,10 +209,11 @@ void viewTextLines(platform::Host& host, const TextWindow& window, int lineCount
   viewer.run();
 }
 
-void showHelpDocument(platform::Host& host) {
+void showHelpDocument(platform::Host& host, const HelpStyle& style) {
   platform::Console& console = host.console();
-  screen::printAt(console, 23, 10, 7, 0, std::string(64, static_cast<char>(178)));
-  screen::printAt(console, 23, 21, 0, 7, "\x18\x19 Keys to SCROLL  Press [ ESC ] to exit");
+  screen::printAt(console, 23, 10, screen::kPlainText, std::string(64, static_cast<char>(178)));
+  screen::printAt(console, 23, 21, screen::kStatusText,
+                  "\x18\x19 Keys to SCROLL  Press [ ESC ] to exit");
   TextLines lines(kHelpLineCapacity);
   const int count = loadTextLines(host.files(), kHelpDocumentPath, lines);
   if (count == 0) {
@@ -209,12 +223,13 @@ void showHelpDocument(platform::Host& host) {
   // A cut document ends in a line of asterisks, so the reader sees the cut.
   if (count < 0) lines.back() = std::string(70, '*');
   TextWindow window;
-  window.frameStyle = platform::edition().secured ? 5 : 1;
+  window.frame = style.frame;
+  window.refusal = style.refusal;
   const int lineCount = std::abs(count);
   // The shadow follows the window, which is shorter for a short document.
   const int bottom = window.top + std::min(lineCount, window.visibleRows) + 1;
   const int right = window.left + window.width + 3;
-  screen::dropShadow(host.video(), window.top + 2, window.left - 1, bottom, right - 3);
+  screen::dropShadow(host.video(), screen::shadowOf({window.top, window.left, bottom, right}));
   viewTextLines(host, window, lineCount, lines, "] HELP document [");
 }
 

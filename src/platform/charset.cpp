@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace platform {
@@ -82,7 +83,7 @@ TextEncoding encodingOfCodeset(std::string_view codeset) {
   std::string name;
   for (char c : codeset)
     if (std::isalnum(static_cast<unsigned char>(c)))
-      name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      name += asciiUpper(c);
   if (name == "UTF8") return TextEncoding::Utf8;
   if (name == "ISO88591" || name == "LATIN1") return TextEncoding::Latin1;
   return TextEncoding::Ascii;

@@ -12,22 +12,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ascii.h"
+
 namespace platform {
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
 bool hasDrivePrefix(std::string_view dosPath) {
-  return dosPath.size() >= 2 && dosPath[1] == ':' && upper(dosPath[0]) >= 'A' &&
-         upper(dosPath[0]) <= 'Z';
+  return dosPath.size() >= 2 && dosPath[1] == ':' && asciiUpper(dosPath[0]) >= 'A' &&
+         asciiUpper(dosPath[0]) <= 'Z';
 }
 
 // An absolute path without ".", ".." or a trailing slash; symbolic links
@@ -103,7 +95,7 @@ std::vector<std::string> startingParts(const std::string& root, const std::strin
 
 DriveTable::DriveTable(std::map<char, std::string> roots) {
   for (const auto& [letter, root] : roots) {
-    const char drive = upper(letter);
+    const char drive = asciiUpper(letter);
     if (drive < 'A' || drive > 'Z' || root.empty()) continue;
     roots_[drive] = normalise(root);
   }
@@ -122,7 +114,7 @@ DriveTable DriveTable::fromEnvironment() {
 }
 
 std::optional<std::string> DriveTable::root(char letter) const {
-  const auto found = roots_.find(upper(letter));
+  const auto found = roots_.find(asciiUpper(letter));
   if (found == roots_.end()) return std::nullopt;
   return found->second;
 }
@@ -141,7 +133,7 @@ char DriveTable::driveOf(const std::string& hostDir) const {
 }
 
 char dosPathDrive(std::string_view dosPath, char currentDrive) {
-  return hasDrivePrefix(dosPath) ? upper(dosPath[0]) : upper(currentDrive);
+  return hasDrivePrefix(dosPath) ? asciiUpper(dosPath[0]) : asciiUpper(currentDrive);
 }
 
 std::vector<std::string> directoryEntries(const std::string& hostDir) {

@@ -2,7 +2,7 @@
 // through the drive table, handles are small numbers over host descriptors,
 // and every refused operation ends the program with the DOS name of the
 // failure. A whole-file replacement is a temporary file renamed over the old.
-// "QUILLPW.EXE" names the running program's own executable.
+// The name the program opens itself by names its own executable.
 #include "platform/host_files.h"
 
 #include <fcntl.h>
@@ -16,6 +16,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/ascii.h"
 #include "platform/program_end.h"
 
 namespace platform {
@@ -129,13 +130,13 @@ void keepMode(int fd, const std::string& target) {
 
 // Matches a name against a pattern with * and ?, ignoring case.
 bool globMatch(std::string_view pattern, std::string_view name) {
-  const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   size_t p = 0, n = 0, starAt = std::string_view::npos, starName = 0;
   while (n < name.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
       starAt = p++;
       starName = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || asciiUpper(pattern[p]) == asciiUpper(name[n]))) {
       ++p;
       ++n;
     } else if (starAt != std::string_view::npos) {
@@ -161,17 +162,11 @@ bool dosNameMatches(std::string_view pattern, std::string_view name) {
          globMatch(pattern.substr(0, pattern.size() - 1), name);
 }
 
-// The secured edition opens its own executable as "QUILLPW.EXE" in the
+// The secured edition opens its own executable by its DOS name in the
 // current directory; on the host that name, in any case, is the running
 // program's own file, wherever it was started from.
-bool namesOwnExecutable(std::string_view dosPath) {
-  constexpr std::string_view kOwnName = "QUILLPW.EXE";
-  if (dosPath.size() != kOwnName.size()) return false;
-  for (size_t i = 0; i < dosPath.size(); ++i) {
-    const char c = dosPath[i];
-    if (((c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c) != kOwnName[i]) return false;
-  }
-  return true;
+bool namesOwnExecutable(std::string_view dosPath, std::string_view ownName) {
+  return !ownName.empty() && sameIgnoringCase(dosPath, ownName);
 }
 
 // The host path of the running program; empty when the kernel does not say.
@@ -222,7 +217,7 @@ bool HostFiles::driveExists(char letter) { return drives_.root(letter).has_value
 // Relative paths start from the working directory on its own drive and
 // from the root on any other drive.
 ResolvedPath HostFiles::resolve(std::string_view dosPath) {
-  if (namesOwnExecutable(dosPath)) {
+  if (namesOwnExecutable(dosPath, ownExecutable_)) {
     std::string own = ownExecutable();
     if (!own.empty()) return ResolvedPath{std::move(own), true};
   }

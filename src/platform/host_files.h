@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -44,6 +45,9 @@ class HostFiles : public Files {
   std::string hostPath(std::string_view dosPath) override;
 
   const DriveTable& drives() const { return drives_; }
+  // The DOS name (any case) under which the program opens its own
+  // executable file, wherever it was started from; none by default.
+  void setOwnExecutable(std::string dosName) { ownExecutable_ = std::move(dosName); }
 
  private:
   ResolvedPath resolve(std::string_view dosPath);
@@ -58,6 +62,7 @@ class HostFiles : public Files {
   char currentDrive_;
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
   std::set<FileHandle> readOnly_;   // opened for reading only: writes are refused
+  std::string ownExecutable_;
 };
 
 }  // namespace platform

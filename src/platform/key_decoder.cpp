@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 constexpr char kEscByte = '\x1b';
-const std::string kEscKey = "\x1b";
+const std::string kEscText(1, kEscKey);
 
 // One decoded piece at the front of the pending bytes.
 struct Unit {
@@ -94,14 +94,14 @@ Unit scanEscape(const KeyTable& table, std::string_view bytes) {
   if (hit.key != nullptr) return hit.key->empty() ? swallow(hit.length) : keyOf(hit.length, *hit.key);
   if (bytes[1] == kEscByte) {
     // Two Escs with nothing after them are two Esc keys at once.
-    if (bytes.size() > 2) return keyOf(1, kEscKey);
-    Unit both = keyOf(2, kEscKey);
+    if (bytes.size() > 2) return keyOf(1, kEscText);
+    Unit both = keyOf(2, kEscText);
     both.repeat = 2;
     return both;
   }
   if (bytes[1] == '[') return scanCsi(bytes);
   if (bytes[1] == 'O') return scanSs3(bytes);
-  return keyOf(1, kEscKey);  // Esc, then the next byte on its own
+  return keyOf(1, kEscText);  // Esc, then the next byte on its own
 }
 
 // The range a UTF-8 sequence's second byte must lie in: this keeps out
@@ -205,7 +205,7 @@ void KeyDecoder::expire(int64_t nowMs) {
   if (!waitsOnDelay() || nowMs - lastByteMs_ < escDelayMs_) return;
   // Only a lone Esc is a key; the start of a sequence that never finished
   // is dropped rather than leaked as letters.
-  if (pending_ == kEscKey) ready_.push_back(kEscKey);
+  if (pending_ == kEscText) ready_.push_back(kEscText);
   pending_.clear();
 }
 

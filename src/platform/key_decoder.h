@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/charset.h"
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -83,10 +84,5 @@ class KeyDecoder {
 
 // A readable name for a key text: "Ctrl+Left", "F1", "Enter", "A".
 std::string keyName(std::string_view keyText);
-
-// Key texts of the extended keys, by PC scan code.
-inline std::string extendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
 
 }  // namespace platform

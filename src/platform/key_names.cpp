@@ -21,7 +21,7 @@ std::string functionKeyName(int scanCode) {
     const char* prefix;
   };
   constexpr std::array<Group, 4> groups = {
-      {{59, ""}, {84, "Shift+"}, {94, "Ctrl+"}, {104, "Alt+"}}};
+      {{kF1, ""}, {kShiftF1, "Shift+"}, {kCtrlF1, "Ctrl+"}, {kAltF1, "Alt+"}}};
   for (const Group& group : groups)
     if (scanCode >= group.first && scanCode < group.first + 10)
       return group.prefix + ("F" + std::to_string(scanCode - group.first + 1));
@@ -30,18 +30,18 @@ std::string functionKeyName(int scanCode) {
 
 std::string extendedName(int scanCode) {
   switch (scanCode) {
-    case 71: return "Home";
-    case 72: return "Up";
-    case 73: return "PgUp";
-    case 75: return "Left";
-    case 77: return "Right";
-    case 79: return "End";
-    case 80: return "Down";
-    case 81: return "PgDn";
-    case 82: return "Ins";
-    case 83: return "Del";
-    case 115: return "Ctrl+Left";
-    case 116: return "Ctrl+Right";
+    case kHome: return "Home";
+    case kUp: return "Up";
+    case kPgUp: return "PgUp";
+    case kLeft: return "Left";
+    case kRight: return "Right";
+    case kEnd: return "End";
+    case kDown: return "Down";
+    case kPgDn: return "PgDn";
+    case kIns: return "Ins";
+    case kDel: return "Del";
+    case kCtrlLeft: return "Ctrl+Left";
+    case kCtrlRight: return "Ctrl+Right";
     default: break;
   }
   std::string name = functionKeyName(scanCode);
@@ -50,10 +50,10 @@ std::string extendedName(int scanCode) {
 
 std::string characterName(uint8_t code) {
   switch (code) {
-    case 8: return "Backspace";
-    case 9: return "Tab";
-    case 13: return "Enter";
-    case 27: return "Esc";
+    case kBackspaceKey: return "Backspace";
+    case kTabKey: return "Tab";
+    case kEnterKey: return "Enter";
+    case kEscKey: return "Esc";
     case 32: return "Space";
     default: break;
   }
@@ -66,8 +66,7 @@ std::string characterName(uint8_t code) {
 
 std::string keyName(std::string_view keyText) {
   if (keyText.size() == 1) return characterName(static_cast<uint8_t>(keyText[0]));
-  if (keyText.size() == 2 && keyText[0] == '\0')
-    return extendedName(static_cast<uint8_t>(keyText[1]));
+  if (isExtended(keyText)) return extendedName(scanCodeOf(keyText));
   // Not a key text at all: show its bytes.
   std::string name = "?";
   for (char byte : keyText) name += hexByte(static_cast<uint8_t>(byte));

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/ascii.h"
+
 namespace platform {
 namespace {
 
@@ -15,7 +17,7 @@ struct Cursor {
   std::string_view text;
   size_t at = 0;
   bool done() const { return at >= text.size(); }
-  char peek() const { return done() ? '\0' : static_cast<char>(std::toupper(text[at])); }
+  char peek() const { return done() ? '\0' : asciiUpper(text[at]); }
   // A decimal number if one follows, else fallback.
   int number(int fallback) {
     if (done() || !std::isdigit(static_cast<unsigned char>(text[at]))) return fallback;

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/keys.h"
+
 namespace platform {
 namespace {
 
@@ -27,7 +29,7 @@ void ScriptedHost::keys(std::string_view characters) {
 }
 
 void ScriptedHost::extended(int scanCode) {
-  key(std::string{'\0', static_cast<char>(scanCode)});
+  key(extendedKey(scanCode));
 }
 
 void ScriptedHost::idle(int ms) { script_.push_back({"", ms}); }

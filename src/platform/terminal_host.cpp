@@ -50,9 +50,10 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
 void TerminalHost::queueDecoded() {
   for (auto& key : decoder_.take(steadyMs())) {
     // The Linux console sends plain arrows for Ctrl+Left and Ctrl+Right.
-    if (key.size() == 2 && key[0] == '\0' && (key[1] == 75 || key[1] == 77)) {
+    if (isExtended(key) && (scanCodeOf(key) == kLeft || scanCodeOf(key) == kRight)) {
       const int shift = terminal_->linuxShiftState();
-      if (shift > 0 && (shift & 4) != 0) key[1] = key[1] == 75 ? 115 : 116;
+      if (shift > 0 && (shift & 4) != 0)
+        key = extendedKey(scanCodeOf(key) == kLeft ? kCtrlLeft : kCtrlRight);
     }
     keys_.push_back(std::move(key));
   }
@@ -180,12 +181,13 @@ void TerminalHost::present() {
   if (!bytes.empty()) terminal_->write(bytes);
 }
 
-std::unique_ptr<TerminalHost> openTerminalHost(std::string& error) {
+std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable) {
   auto terminal = Terminal::open(error);
   if (!terminal) return nullptr;
   char cwd[4096];
   auto files = std::make_unique<HostFiles>(DriveTable::fromEnvironment(),
                                            getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/");
+  files->setOwnExecutable(std::string(ownExecutable));
   return std::make_unique<TerminalHost>(std::move(terminal), std::move(files));
 }
 

@@ -54,8 +54,9 @@ class TerminalHost : public Host {
 inline constexpr int kHangUpStatus = 129;
 
 // The host for a menu run: the controlling terminal and the drives of the
-// environment, relative paths from the working directory. Null with a
+// environment, relative paths from the working directory, ownExecutable
+// the DOS name of the program's own file (empty: none). Null with a
 // reason in error when there is no terminal.
-std::unique_ptr<TerminalHost> openTerminalHost(std::string& error);
+std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable);
 
 }  // namespace platform

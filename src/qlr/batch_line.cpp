@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace qlr {
@@ -12,13 +13,7 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = upper(c);
-  return result;
-}
+using platform::asciiUpper;
 
 std::string_view trimLeft(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -39,7 +34,7 @@ std::string_view firstWord(std::string_view text) {
 // True when text starts with name (any case) followed by the end, a blank
 // or one of the characters in joiners.
 bool startsWithCommand(std::string_view text, std::string_view name, std::string_view joiners) {
-  if (text.size() < name.size() || upperCase(text.substr(0, name.size())) != name) return false;
+  if (text.size() < name.size() || asciiUpper(text.substr(0, name.size())) != name) return false;
   if (text.size() == name.size()) return true;
   const char next = text[name.size()];
   return isBlank(next) || joiners.find(next) != std::string_view::npos;
@@ -58,7 +53,7 @@ BatchLine parseEcho(BatchLine line, std::string_view rest) {
   if (rest.empty()) return withKind(line, LineKind::EchoState);
   const std::string_view text = rest.substr(1);
   if (rest[0] == '.') return withKind(line, LineKind::EchoText, std::string(text));
-  const std::string word = upperCase(trimRight(trimLeft(text)));
+  const std::string word = asciiUpper(trimRight(trimLeft(text)));
   if (word.empty()) return withKind(line, LineKind::EchoState);
   if (word == "OFF") return withKind(line, LineKind::EchoOff);
   if (word == "ON") return withKind(line, LineKind::EchoOn);
@@ -66,7 +61,7 @@ BatchLine parseEcho(BatchLine line, std::string_view rest) {
 }
 
 bool isDriveChange(std::string_view text) {
-  const char letter = text.empty() ? '\0' : upper(text[0]);
+  const char letter = text.empty() ? '\0' : asciiUpper(text[0]);
   return text.size() == 2 && letter >= 'A' && letter <= 'Z' && text[1] == ':';
 }
 
@@ -83,7 +78,7 @@ BatchLine parseBatchLine(std::string_view raw) {
   if (trimmed.empty()) return line;
   if (startsWithCommand(text, "ECHO", ".")) return parseEcho(line, text.substr(4));
   if (isDriveChange(trimmed)) {
-    line.drive = upper(trimmed[0]);
+    line.drive = asciiUpper(trimmed[0]);
     return withKind(line, LineKind::ChangeDrive);
   }
   for (const std::string_view name : {"CHDIR", "CD"}) {
@@ -91,7 +86,7 @@ BatchLine parseBatchLine(std::string_view raw) {
       return withKind(line, LineKind::ChangeDirectory,
                       std::string(trimLeft(trimmed.substr(name.size()))));
   }
-  const std::string word = upperCase(firstWord(text));
+  const std::string word = asciiUpper(firstWord(text));
   if (word == "REM") return withKind(line, LineKind::Comment);
   if (word == "CLS") return withKind(line, LineKind::ClearScreen);
   if (word == "PAUSE") return withKind(line, LineKind::Pause);

@@ -62,4 +62,14 @@ void restoreRows(platform::VideoMemory& video, int& firstRow, int& lastRow,
   }
 }
 
+void saveScreen(const platform::VideoMemory& video, ScreenBuffer& buffer) {
+  int first = 1, last = platform::kRows;
+  saveRows(video, first, last, buffer);
+}
+
+void restoreScreen(platform::VideoMemory& video, const ScreenBuffer& buffer) {
+  int first = 1, last = platform::kRows;
+  restoreRows(video, first, last, buffer);
+}
+
 }  // namespace screen

@@ -29,4 +29,8 @@ void saveRows(const platform::VideoMemory& video, int& firstRow, int& lastRow,
 void restoreRows(platform::VideoMemory& video, int& firstRow, int& lastRow,
                  const ScreenBuffer& buffer);
 
+// The whole screen, rows 1 to 25, into the buffer and back out of it.
+void saveScreen(const platform::VideoMemory& video, ScreenBuffer& buffer);
+void restoreScreen(platform::VideoMemory& video, const ScreenBuffer& buffer);
+
 }  // namespace screen

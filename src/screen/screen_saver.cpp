@@ -2,6 +2,8 @@
 // jumps to a random place every few seconds, until any key is pressed.
 #include "screen/screen_saver.h"
 
+#include "screen/palette.h"
+
 namespace screen {
 namespace {
 
@@ -34,7 +36,7 @@ bool keyWithinMoveSpan(platform::Host& host) {
 
 void screenSaver(platform::Host& host) {
   platform::Console& console = host.console();
-  console.setColours(7, 0);
+  setColours(console, kPlainText);
   int row = 4, column = 7;
   for (;;) {
     console.clearScreen();
@@ -45,7 +47,7 @@ void screenSaver(platform::Host& host) {
     column = 1 + static_cast<int>(host.random() * 54);
     if (keyWithinMoveSpan(host)) break;
   }
-  console.setColours(7, 0);
+  setColours(console, kPlainText);
   console.clearScreen();
 }
 

@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/keys.h"
+#include "screen/palette.h"
 #include "screen/screen_saver.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
@@ -16,23 +18,24 @@
 namespace screen {
 namespace {
 
+constexpr int kClockRow = 23;
+constexpr int kTimeColumn = 10;
+constexpr int kDateColumn = 61;
+
 // The extended keys that move the bar.
 using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platform::kPgUp,
     platform::kUp;
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+using platform::asciiUpper;
 
 // Every byte of the key text, the scan code of an extended key included,
 // so that extended codes which are lower-case letters act as their
 // capitals (Alt+F1, code 104, becomes Up): meant.
-std::string upperKey(std::string key) {
-  for (char& c : key) c = upper(c);
-  return key;
-}
+std::string upperKey(const std::string& key) { return asciiUpper(key); }
 
 bool isMoveKey(const std::string& key) {
-  if (key.size() != 2 || key[0] != '\0') return false;
-  const char code = key[1];
+  if (!platform::isExtended(key)) return false;
+  const int code = platform::scanCodeOf(key);
   return code == kHome || code == kUp || code == kPgUp || code == kEnd || code == kDown ||
          code == kPgDn;
 }
@@ -59,7 +62,7 @@ struct ListState {
 std::optional<char> hotKeyOf(const std::string& text, char marker) {
   const size_t at = text.find(marker);
   if (at == std::string::npos) return std::nullopt;
-  return at + 1 < text.size() ? upper(text[at + 1]) : ' ';
+  return at + 1 < text.size() ? asciiUpper(text[at + 1]) : ' ';
 }
 
 bool isHotKey(const ListState& s, const std::string& key) {
@@ -67,20 +70,20 @@ bool isHotKey(const ListState& s, const std::string& key) {
   return std::find(s.hotKeys.begin(), s.hotKeys.end(), key[0]) != s.hotKeys.end();
 }
 
-// Item i on its background of W + 2 cells, in mode 1 (normal) or 2 (bar).
-void drawItem(ListState& s, int i, int mode) {
+// The colours of an item's text in a look.
+Colours textColours(const ListColours& colours, ItemLook look) {
+  return look == ItemLook::Bar ? colours.bar : colours.items;
+}
+
+// Item i on its background of W + 2 cells.
+void drawItem(ListState& s, int i, ItemLook look) {
   platform::Console& console = s.host.console();
-  const ListColours& c = s.colours;
-  if (mode == 2) {
-    console.setColours(c.highlightForeground, c.highlightBackground);
-  } else {
-    console.setColours(c.foreground, c.background);
-  }
+  setColours(console, textColours(s.colours, look));
   const int screenRow = s.row + i - 1;
   console.moveCursor(screenRow, s.column - 1);
   console.print(std::string(static_cast<size_t>(std::max(s.width + 2, 0)), ' '));
   console.moveCursor(screenRow, s.column);
-  drawItemText(console, s.items[i], c, s.marker, mode);
+  drawItemText(console, s.items[i], s.colours, s.marker, look);
 }
 
 void openList(ListState& s) {
@@ -90,22 +93,21 @@ void openList(ListState& s) {
     maxLen = std::max(maxLen, s.items[i].size());
   }
   s.width = static_cast<int>(maxLen) - 1;
-  const ListColours& c = s.colours;
   platform::VideoMemory& video = s.host.video();
-  drawWindow(video, s.row - 1, s.column - 2, s.row + s.count, s.column + s.width + 1, 1,
-             c.foreground, c.background, "");
-  dropShadow(video, s.row + 1, s.column - 3, s.row + s.count, s.column + s.width - 2);
+  const Rect window{s.row - 1, s.column - 2, s.row + s.count, s.column + s.width + 1};
+  drawWindow(video, window, Frame::Double, s.colours.items, "");
+  dropShadow(video, shadowOf(window));
   s.host.console().showCursor(false);
-  for (int i = 1; i <= s.count; ++i) drawItem(s, i, 1);
+  for (int i = 1; i <= s.count; ++i) drawItem(s, i, ItemLook::Normal);
   s.cur = 1;
-  drawItem(s, 1, 2);
+  drawItem(s, 1, ItemLook::Bar);
 }
 
 void listBeep(platform::Host& host) { host.playMusic("MB T120 L50 O3 AF"); }
 
 void printClockLine(platform::Console& console, const platform::LocalTime& t) {
-  printAt(console, 23, 10, 0, 7, " " + platform::timeOfDayText(t) + " ");
-  printAt(console, 23, 61, 0, 7, " " + platform::dateText(t) + " ");
+  printAt(console, kClockRow, kTimeColumn, kStatusText, " " + platform::timeOfDayText(t) + " ");
+  printAt(console, kClockRow, kDateColumn, kStatusText, " " + platform::dateText(t) + " ");
 }
 
 // Waits for a key with the clock line kept up to date. Empty when the
@@ -127,7 +129,7 @@ std::optional<std::string> waitForListKey(platform::Host& host) {
 }
 
 // Moves cur for a bar key; Enter and Esc are handled by the caller.
-void moveBar(ListState& s, char code) {
+void moveBar(ListState& s, int code) {
   switch (code) {
     case kUp: s.cur = s.cur == 1 ? s.count : s.cur - 1; break;
     case kDown: s.cur = s.cur == s.count ? 1 : s.cur + 1; break;
@@ -153,16 +155,16 @@ bool pickByHotKey(ListState& s, char c) {
 std::optional<int> handleKey(ListState& s, const std::string& key) {
   const bool move = isMoveKey(key);
   const bool hot = isHotKey(s, key);
-  if (move || hot) drawItem(s, s.cur, 1);
+  if (move || hot) drawItem(s, s.cur, ItemLook::Normal);
   if (move) {
-    moveBar(s, key[1]);
-    drawItem(s, s.cur, 2);
+    moveBar(s, platform::scanCodeOf(key));
+    drawItem(s, s.cur, ItemLook::Bar);
     return std::nullopt;
   }
-  if (key == "\r") return s.cur;
-  if (key == std::string(1, platform::kEscKey)) return 0;
+  if (platform::isKey(key, platform::kEnterKey)) return s.cur;
+  if (platform::isKey(key, platform::kEscKey)) return 0;
   if (isCharacterKey(key) && pickByHotKey(s, key[0])) {
-    drawItem(s, s.cur, 2);
+    drawItem(s, s.cur, ItemLook::Bar);
     return s.result;
   }
   listBeep(s.host);
@@ -172,23 +174,15 @@ std::optional<int> handleKey(ListState& s, const std::string& key) {
 }  // namespace
 
 void drawItemText(platform::Console& console, std::string_view text, const ListColours& colours,
-                  char marker, int mode) {
-  const ListColours& c = colours;
+                  char marker, ItemLook look) {
+  const Colours hot = look == ItemLook::Bar ? colours.bar : colours.hot;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == marker) {
       ++i;
-      if (mode == 2) {
-        console.setColours(c.highlightForeground, c.highlightBackground);
-      } else {
-        console.setColours(c.hotForeground, c.hotBackground);
-      }
+      setColours(console, hot);
     }
     if (i < text.size()) console.print(text.substr(i, 1));
-    if (mode == 2) {
-      console.setColours(c.highlightForeground, c.highlightBackground);
-    } else {
-      console.setColours(c.foreground, c.background);
-    }
+    setColours(console, textColours(colours, look));
   }
 }
 

@@ -6,8 +6,10 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
+#include "screen/colour.h"
 
 namespace screen {
 
@@ -19,25 +21,34 @@ class ItemTexts {
   const std::string& operator[](int number) const {
     return items_.at(static_cast<size_t>(number - 1));
   }
+  // Items 1 on from texts (at most 15); the items after them keep theirs.
+  void assignFrom(const std::vector<std::string>& texts) {
+    for (size_t i = 0; i < texts.size() && i < items_.size(); ++i) items_[i] = texts[i];
+  }
 
  private:
   std::array<std::string, kSlots> items_;
 };
 
+// The colours of a list (the sets the system uses are in palette.h).
 struct ListColours {
-  int foreground, background;                    // items and window
-  int highlightForeground, highlightBackground;  // the bar
-  int hotForeground, hotBackground;              // hot letter outside the bar
+  Colours items;  // the items and the window
+  Colours bar;    // the item under the bar, its hot letter too
+  Colours hot;    // a hot letter outside the bar
 };
+
+// How an item is drawn: as the others, or under the bar.
+enum class ItemLook { Normal, Bar };
 
 // Shows items 1 to count from (row, column) and runs the dialogue. Returns
 // the chosen item, or 0 for Esc, the idle timeout or arguments out of range.
 int runSelectionList(platform::Host& host, const ItemTexts& items, int count, int column,
                      int row, char marker, const ListColours& colours);
 
-// Prints one item at the cursor: mode 1 normal, mode 2 under the bar. The
-// marker is not shown; the character after it is in the hot colours.
+// Prints one item at the cursor in the look given. The marker is not
+// shown; the character after it is in the hot colours (the bar's under
+// the bar).
 void drawItemText(platform::Console& console, std::string_view text, const ListColours& colours,
-                  char marker, int mode);
+                  char marker, ItemLook look);
 
 }  // namespace screen

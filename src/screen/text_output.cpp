@@ -5,13 +5,9 @@
 
 #include <vector>
 
-#include "platform/edition.h"
-
 namespace screen {
 
-int textAttribute(int foreground, int background) { return (background & 7) * 16 + foreground; }
-
-void printAt(platform::Console& console, int row, int column, int foreground, int background,
+void printAt(platform::Console& console, int row, int column, Colours colours,
              std::string_view text) {
   const int half = static_cast<int>(text.size()) / 2;
   if (column == 0) {
@@ -19,7 +15,7 @@ void printAt(platform::Console& console, int row, int column, int foreground, in
   } else if (column < 0) {
     column = -column - half;
   }
-  console.setColours(foreground, background);
+  setColours(console, colours);
   console.moveCursor(row, column);
   console.print(text);
 }
@@ -54,9 +50,9 @@ bool fileExists(platform::Files& files, std::string_view name) {
   return files.findFirst(name);
 }
 
-void errorTones(platform::Host& host) {
+void errorTones(platform::Host& host, const ErrorSound& sound) {
   std::vector<platform::Tone> tones;
-  for (int frequency : platform::edition().errorToneFrequencies)
+  for (int frequency : sound.frequencies)
     tones.push_back({frequency, platform::kTimerTickMs});
   host.playTones(tones, false);
 }

@@ -5,18 +5,17 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
+#include "screen/colour.h"
 
 namespace screen {
-
-// (background AND 7) x 16 + foreground; the foreground is not masked.
-int textAttribute(int foreground, int background);
 
 // Sets the console colours (they stay set), moves the cursor and prints the
 // text there. column 0 centres the text on the screen, a negative column
 // centres it on |column|.
-void printAt(platform::Console& console, int row, int column, int foreground, int background,
+void printAt(platform::Console& console, int row, int column, Colours colours,
              std::string_view text);
 
 // Stores the text with the attribute's low byte into consecutive cells
@@ -34,7 +33,12 @@ int isColourDisplay(const platform::VideoMemory& video);
 // is never searched for.
 bool fileExists(platform::Files& files, std::string_view name);
 
-// The error sound of this edition, each tone one timer tick.
-void errorTones(platform::Host& host);
+// An edition's error sound: one tone of each frequency in turn.
+struct ErrorSound {
+  std::vector<int> frequencies;
+};
+
+// Plays the error sound, each tone one timer tick long.
+void errorTones(platform::Host& host, const ErrorSound& sound);
 
 }  // namespace screen

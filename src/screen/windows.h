@@ -6,24 +6,61 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "screen/colour.h"
+#include "screen/rect.h"
+#include "screen/text_output.h"
 
 namespace screen {
 
-// Frame styles 1 to 4 (0 none, 5 to 8 the same with a black shadow first).
-void drawWindow(platform::VideoMemory& video, int top, int left, int bottom, int right,
-                int style, int foreground, int background, std::string_view title);
-// Horizontal dividers for styles 1 to 4, vertical ones for 5 to 8.
-void drawDivider(platform::VideoMemory& video, int firstRow, int firstColumn, int secondRow,
-                 int secondColumn, int style, int foreground, int background);
-// Darkens column left (rows top - 1 to bottom + 1) and row bottom + 1
-// (columns left + 1 to right + 2); nothing on a monochrome display.
-void dropShadow(platform::VideoMemory& video, int top, int left, int bottom, int right);
+// The frame styles of drawWindow, by the lines that run across (top and
+// bottom) and down (the sides), and the same four with a black shadow
+// drawn left of and below the window first. None fills the rectangle
+// without a frame.
+enum class Frame {
+  None = 0,
+  Double,
+  DoubleAcrossSingleDown,
+  SingleAcrossDoubleDown,
+  Single,
+  DoubleShadowed,
+  DoubleAcrossSingleDownShadowed,
+  SingleAcrossDoubleDownShadowed,
+  SingleShadowed,
+};
+
+// The dividers of drawDivider, by their line and the frame lines their
+// ends meet: across a window, ending on its sides, or down it, ending on
+// its top and bottom lines.
+enum class Divider {
+  DoubleAcrossDoubleSides = 1,
+  DoubleAcrossSingleSides,
+  SingleAcrossDoubleSides,
+  SingleAcrossSingleSides,
+  DoubleDownDoubleEnds,
+  DoubleDownSingleEnds,
+  SingleDownDoubleEnds,
+  SingleDownSingleEnds,
+};
+
+// The frame of the given style (its title from the window's fourth column
+// on); Frame::None fills the rectangle in the colours.
+void drawWindow(platform::VideoMemory& video, const Rect& window, Frame frame, Colours colours,
+                std::string_view title);
+// An across divider runs along line.top from line.left to line.right, a
+// down divider along line.left from line.top to line.bottom; its end
+// characters stand on those first and last cells.
+void drawDivider(platform::VideoMemory& video, const Rect& line, Divider divider,
+                 Colours colours);
+// Darkens column shadow.left (rows shadow.top - 1 to shadow.bottom + 1)
+// and row shadow.bottom + 1 (columns shadow.left + 1 to shadow.right + 2);
+// nothing on a monochrome display. shadowOf(window) is the usual rectangle.
+void dropShadow(platform::VideoMemory& video, const Rect& shadow);
 // The background: framed screen with the title bar, shaded fill, divider
 // on row 21 above the status rows.
 void drawBackdrop(platform::Console& console);
 // Shows prompt + " [ ]" and waits for a key from 33 to 126 (others sound
 // the error tones). column 0 is replaced by the centred column.
-void askKey(platform::Host& host, int row, int& column, int foreground, int background,
-            std::string_view prompt, std::string& answer);
+void askKey(platform::Host& host, int row, int& column, Colours colours, std::string_view prompt,
+            std::string& answer, const ErrorSound& refusal);
 
 }  // namespace screen

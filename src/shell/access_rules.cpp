@@ -1,22 +1,21 @@
 // The access rules of the two editions.
 #include "shell/access_rules.h"
 
-#include "platform/edition.h"
 #include "shell/password_area.h"
 #include "shell/password_prompt.h"
 
 namespace shell {
 
 void checkAtStartUp(platform::Host& host, MenuState& state) {
-  if (platform::edition().secured) startSecuredEdition(host, state);
+  if (state.edition.secured) startSecuredEdition(host, state);
 }
 
 bool ownerAllows(platform::Host& host, MenuState& state) {
-  return !platform::edition().secured || ownerPasswordAccepted(host, state);
+  return !state.edition.secured || ownerPasswordAccepted(host, state);
 }
 
 bool entryAllows(platform::Host& host, MenuState& state) {
-  return !platform::edition().secured || entryPasswordAccepted(host, state);
+  return !state.edition.secured || entryPasswordAccepted(host, state);
 }
 
 }  // namespace shell

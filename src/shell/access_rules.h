@@ -1,6 +1,7 @@
 // Who may do what: the secured edition's start-up check and its owner and
-// entry password checks. This is the one place where the shell asks which
-// edition it is; the basic edition lets everything pass without a prompt.
+// entry password checks. This is the one place where the shell asks
+// whether its edition is the secured one; the basic edition lets
+// everything pass without a prompt.
 #pragma once
 
 #include "platform/host.h"

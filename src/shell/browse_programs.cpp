@@ -3,8 +3,8 @@
 // links, so their entries go to the launch without a kind test.
 #include "shell/browse_programs.h"
 
-#include <cctype>
-
+#include "platform/ascii.h"
+#include "screen/palette.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
 #include "shell/access_rules.h"
@@ -14,21 +14,18 @@
 namespace shell {
 namespace {
 
-constexpr screen::ListColours kMainPageColours{7, 4, 0, 7, 14, 4};
-constexpr screen::ListColours kSubPageColours{7, 6, 0, 7, 14, 6};
-
 // Lists the open page; the chosen entry is read into the working copy.
 // False when nothing was chosen (the page is closed again then).
 bool chooseEntry(platform::Host& host, MenuState& state, int count, int column, int row,
                  const screen::ListColours& colours) {
   store::PageState& page = state.page;
-  store::loadTitles(host.files(), page, state.itemTexts);
+  state.itemTexts.assignFrom(store::loadTitles(host.files(), page));
   page.working.password.clear();
   const int chosen =
       screen::runSelectionList(host, state.itemTexts, count, column, row, '^', colours);
   if (chosen < 1 || chosen > store::kMaxEntries) {
     store::closePage(host.files(), page);
-    host.console().setColours(7, 0);
+    screen::setColours(host.console(), screen::kPlainText);
     return false;
   }
   page.currentRecordNumber = chosen;
@@ -50,15 +47,15 @@ void browseSubPage(platform::Host& host, MenuState& state) {
     store::closePage(host.files(), page);
     return;
   }
-  if (!chooseEntry(host, state, count, 37, 5, kSubPageColours)) return;
+  if (!chooseEntry(host, state, count, 37, 5, screen::kSubPageList)) return;
   if (!entryAllows(host, state)) {
     store::closePage(host.files(), page);
     return;
   }
-  launchEntry(host, page);
+  launchEntry(host, page, state.edition.errorSound);
   // Only a cleared entry comes back from the launch.
   store::closePage(host.files(), page);
-  host.console().setColours(7, 0);
+  screen::setColours(host.console(), screen::kPlainText);
 }
 
 }  // namespace
@@ -66,12 +63,12 @@ void browseSubPage(platform::Host& host, MenuState& state) {
 void browsePrograms(platform::Host& host, MenuState& state) {
   store::PageState& page = state.page;
   screen::flushKeyboard(host);
-  page.pageExtension = "DAT";
+  page.pageExtension = store::kMainPageExtension;
   store::openPage(host.files(), page);
   const int count = store::countEntries(host.files(), page, false);
-  if (!chooseEntry(host, state, count, 20, 4, kMainPageColours)) return;
-  const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(
-      page.working.driveSpec.empty() ? '\0' : page.working.driveSpec[0])));
+  if (!chooseEntry(host, state, count, 20, 4, screen::kProgramsList)) return;
+  const std::string& drive = page.working.driveSpec;
+  const char kind = drive.empty() ? '\0' : platform::asciiUpper(drive[0]);
   // The entry's own password comes before the page-link test, so a page
   // link's password guards its sub-page.
   if (kind == '*' || !entryAllows(host, state)) {
@@ -79,7 +76,7 @@ void browsePrograms(platform::Host& host, MenuState& state) {
     return;
   }
   if (kind != 'P') {
-    launchEntry(host, page);
+    launchEntry(host, page, state.edition.errorSound);
     store::closePage(host.files(), page);
     return;
   }

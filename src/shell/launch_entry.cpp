@@ -3,23 +3,19 @@
 // piece before the program ends. A cleared entry launches nothing.
 #include "shell/launch_entry.h"
 
-#include <cctype>
-
+#include "platform/ascii.h"
 #include "platform/program_end.h"
+#include "screen/palette.h"
 #include "shell/quit_menu.h"
 #include "shell/run_options.h"
 
 namespace shell {
 namespace {
 
+using platform::asciiUpper;
+
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kLoadingPrefix = "ECHO Loading ......... ";
-
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return result;
-}
 
 void addLine(std::string& batch, std::string_view line) {
   batch += line;
@@ -44,22 +40,24 @@ std::string launchBatchText(const store::OptionRecord& record, std::string_view 
   addLine(batch, "ECHO OFF");
   addLine(batch, "CLS");
   addLine(batch, std::string(kLoadingPrefix) + withoutFirstMarker(record.programTitle));
-  addLine(batch, upper(record.driveSpec) + ":");
+  addLine(batch, asciiUpper(record.driveSpec) + ":");
   addLine(batch, "CD\\" + store::trimRight(record.pathSpec));
   addLine(batch, store::trimRight(record.runName) + " " + store::trimRight(runOptions));
-  if (upper(record.pauseFlag) == "Y") addLine(batch, "PAUSE");
-  addLine(batch, upper(std::string(1, currentDrive)) + ":");
+  if (asciiUpper(record.pauseFlag) == "Y") addLine(batch, "PAUSE");
+  addLine(batch, asciiUpper(std::string(1, currentDrive)) + ":");
   addLine(batch, "CD\\QUILL");
   addLine(batch, "QLR");
   return batch;
 }
 
-void launchEntry(platform::Host& host, store::PageState& page) {
+void launchEntry(platform::Host& host, store::PageState& page,
+                 const screen::ErrorSound& errorSound) {
   platform::Files& files = host.files();
   const char currentDrive = files.currentDrive();
   store::readRecord(files, page, page.currentRecordNumber);
   std::string runOptions;
-  if (upper(page.working.optionFlag) == "Y") runOptions = askRunOptions(host, page.working);
+  if (asciiUpper(page.working.optionFlag) == "Y")
+    runOptions = askRunOptions(host, page.working, errorSound);
 
   // The batch is built from the record as read; the working copy loses its
   // first marker as the caller sees it afterwards.
@@ -69,7 +67,7 @@ void launchEntry(platform::Host& host, store::PageState& page) {
 
   files.replaceWhole(kBatchFile, launchBatchText(chosen, runOptions, currentDrive));
   platform::Console& console = host.console();
-  console.setColours(7, 0);
+  screen::setColours(console, screen::kPlainText);
   console.clearScreen();
   throw platform::ProgramEnd{0, ""};
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "screen/text_output.h"
 #include "store/option_record.h"
 #include "store/page_store.h"
 
@@ -23,9 +24,11 @@ std::string launchBatchText(const store::OptionRecord& record, std::string_view 
                             char currentDrive);
 
 // Reads record currentRecordNumber of the open page into the working copy,
-// asks for run-time options when its option flag is set, writes the launch
-// batch and ends the program (ProgramEnd status 0). Returns only for a
-// cleared entry (drive "*"), having written nothing.
-void launchEntry(platform::Host& host, store::PageState& page);
+// asks for run-time options when its option flag is set (refused keys
+// sound the error sound), writes the launch batch and ends the program
+// (ProgramEnd status 0). Returns only for a cleared entry (drive "*"),
+// having written nothing.
+void launchEntry(platform::Host& host, store::PageState& page,
+                 const screen::ErrorSound& errorSound);
 
 }  // namespace shell

@@ -4,26 +4,24 @@
 #include "shell/main_loop.h"
 
 #include "help/help_viewer.h"
-#include "platform/edition.h"
+#include "maintenance/maintenance.h"
+#include "screen/palette.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 #include "shell/access_rules.h"
 #include "shell/browse_programs.h"
+#include "shell/credits.h"
 #include "shell/quit_menu.h"
-#include "store/credits.h"
-#include "store/maintenance.h"
 #include "store/page_store.h"
 
 namespace shell {
 namespace {
 
-constexpr screen::ListColours kMainMenuColours{7, 1, 0, 7, 14, 1};
-
 void fillMainMenu(MenuState& state) {
   const char* const rest[] = {"^Edit Menu", "^Add to Menu", "^Delete Option",
                               "^Move Option", "^Help",      "^Quit Menu"};
-  state.itemTexts[kPrograms] = std::string(platform::edition().programsItem);
+  state.itemTexts[kPrograms] = std::string(state.edition.programsItem);
   for (int item = kEdit; item <= kQuit; ++item) state.itemTexts[item] = rest[item - kEdit];
 }
 
@@ -36,7 +34,7 @@ void startPass(platform::Host& host, MenuState& state) {
   screen::drawBackdrop(host.console());
   state.move.reset();
   state.page.working.password.clear();
-  if (!state.splashShown) store::showCredits(host.console());
+  if (!state.splashShown) showCredits(host.console(), state.edition.credits);
   fillMainMenu(state);
   state.splashShown = true;
 }
@@ -45,23 +43,24 @@ void startPass(platform::Host& host, MenuState& state) {
 int chooseMainItem(platform::Host& host, MenuState& state) {
   for (;;) {
     const int item = screen::runSelectionList(host, state.itemTexts, state.itemCount, 11, 6, '^',
-                                              kMainMenuColours);
+                                              screen::kMainMenuList);
     if (item != 0) return item;
     store::closePage(host.files(), state.page);
-    host.console().setColours(7, 0);
+    screen::setColours(host.console(), screen::kPlainText);
   }
 }
 
 void runMaintenance(platform::Host& host, MenuState& state, int item) {
-  store::MaintenanceContext context{host,           state.page,    state.itemTexts,
-                                    state.screenBuffer, state.addMode, state.deleteMode};
+  maintenance::MaintenanceContext context{
+      host,          state.page,       state.itemTexts,     state.screenBuffer,
+      state.addMode, state.deleteMode, state.edition.form, state.edition.errorSound};
   if (item == kMove) {
-    store::moveEntries(context, state.move);
+    maintenance::moveEntries(context, state.move);
     return;
   }
   state.addMode = item == kAdd;
   state.deleteMode = item == kDelete;
-  store::editMainPage(context);
+  maintenance::editMainPage(context);
 }
 
 // Items 2 to 5 and 7 change or leave the menu: the owner may be asked first.
@@ -81,7 +80,7 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
       browsePrograms(host, state);
       return;
     case kHelp:
-      help::showHelpDocument(host);
+      help::showHelpDocument(host, {state.edition.helpFrame, state.edition.errorSound});
       return;
     case kQuit:
       quitMenu(host);
@@ -93,7 +92,7 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
 }  // namespace
 
 void runMenu(platform::Host& host, MenuState& state) {
-  host.console().setColours(7, 0);
+  screen::setColours(host.console(), screen::kPlainText);
   host.console().clearScreen();
   checkAtStartUp(host, state);
   runMainLoop(host, state);

@@ -1,17 +1,24 @@
 // The shared state of one run of the menu, owned by the shell and handed
-// to the subsystems by reference. Nothing of it survives the run.
+// to the subsystems by reference, with the edition the program is. Nothing
+// of it survives the run.
 #pragma once
 
 #include <string>
 
+#include "edition/edition.h"
+#include "maintenance/maintenance.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
-#include "store/maintenance.h"
 #include "store/page_store.h"
 
 namespace shell {
 
+using edition::Edition;
+
 struct MenuState {
+  explicit MenuState(const Edition& chosen) : edition(chosen) {}
+
+  Edition edition;                 // chosen once, by main
   store::PageState page;           // working record, record number, page, link position
   screen::ItemTexts itemTexts;     // the one item table every list is filled into
   int itemCount = 7;
@@ -19,7 +26,7 @@ struct MenuState {
   bool deleteMode = false;
   bool splashShown = false;
   screen::ScreenBuffer screenBuffer;
-  store::MoveState move;           // the Move command's pick state
+  maintenance::MoveState move;     // the Move command's pick state
   std::string ownerPassword;       // secured edition
   std::string enteredPassword;     // secured edition: the last prompt's answer
   bool entryPasswordWanted = false;  // secured edition: the chosen entry has a password

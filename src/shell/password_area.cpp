@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "platform/edition.h"
 #include "platform/keys.h"
 #include "platform/program_end.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "shell/password_prompt.h"
 #include "store/option_record.h"
@@ -55,19 +55,19 @@ void eraseLastCharacter(platform::Console& console, std::string& line) {
 // One line typed at the cursor, echoed as stars so the new password is
 // never shown in the clear; Enter ends it, Backspace takes back the last
 // character, any other key that is not taken sounds the error tones.
-std::string readAnswerLine(platform::Host& host) {
+std::string readAnswerLine(platform::Host& host, const screen::ErrorSound& errorSound) {
   platform::Console& console = host.console();
   std::string line;
   for (;;) {
     const std::string key = host.nextKey();
-    if (key.size() == 1 && key[0] == platform::kEnterKey) return line;
-    if (key.size() == 1 && key[0] == platform::kBackspaceKey && !line.empty()) {
+    if (platform::isKey(key, platform::kEnterKey)) return line;
+    if (platform::isKey(key, platform::kBackspaceKey) && !line.empty()) {
       eraseLastCharacter(console, line);
     } else if (takenIntoAnswer(key) && line.size() < kLongestAnswer) {
       console.print("*");
       line += key;
     } else {
-      screen::errorTones(host);
+      screen::errorTones(host, errorSound);
     }
   }
 }
@@ -79,13 +79,13 @@ std::string withoutSurroundingBlanks(const std::string& text) {
 
 // Asks until the answer holds more than blanks; the prompt comes again on
 // the next line.
-std::string askOwnerPassword(platform::Host& host) {
+std::string askOwnerPassword(platform::Host& host, const screen::ErrorSound& errorSound) {
   platform::Console& console = host.console();
   std::string answer;
   while (answer.empty()) {
     console.print(kAnswerPrompt);
     console.showCursor(true);
-    answer = withoutSurroundingBlanks(readAnswerLine(host));
+    answer = withoutSurroundingBlanks(readAnswerLine(host, errorSound));
     console.printLine("");
   }
   return answer;
@@ -93,18 +93,19 @@ std::string askOwnerPassword(platform::Host& host) {
 
 }  // namespace
 
-std::string passwordAreaConstant() {
-  const platform::Edition& edition = platform::edition();
+std::string passwordAreaConstant(const Edition& edition) {
   std::string constant;
   for (size_t i = 0; i < edition.passwordAreaConstantSize; ++i)
     constant += edition.passwordAreaConstant[i];
   return constant;
 }
 
-std::string passwordAreaTag() { return passwordAreaConstant().substr(0, kTagLength); }
+std::string passwordAreaTag(const Edition& edition) {
+  return passwordAreaConstant(edition).substr(0, kTagLength);
+}
 
-size_t passwordAreaLength() {
-  const size_t size = platform::edition().passwordAreaConstantSize;
+size_t passwordAreaLength(const Edition& edition) {
+  const size_t size = edition.passwordAreaConstantSize;
   return size > kTagLength ? size - kTagLength : 0;
 }
 
@@ -118,10 +119,11 @@ uint16_t areaCheckValue(std::string_view text) {
   return static_cast<uint16_t>(value);
 }
 
-PasswordAreaReading readPasswordArea(platform::Host& host, std::string_view fileName) {
+PasswordAreaReading readPasswordArea(platform::Host& host, const Edition& edition,
+                                     std::string_view fileName) {
   PasswordAreaReading reading;
   const std::string area =
-      store::unscrambleText(findPasswordArea(host, fileName, passwordAreaTag(), reading.areaPosition));
+      store::unscrambleText(findPasswordArea(host, edition, fileName, reading.areaPosition));
   const size_t end = area.find('\0');
   if (end == std::string::npos) return reading;  // as built: never initialised
   // A NUL only among the check bytes cannot come from a password of at
@@ -137,8 +139,10 @@ PasswordAreaReading readPasswordArea(platform::Host& host, std::string_view file
 
 // The file is opened for reading only: the running executable cannot be
 // opened for writing, and the write goes through a new copy anyway.
-std::string findPasswordArea(platform::Host& host, std::string_view fileName,
-                             std::string_view tag, uint64_t& areaPosition) {
+std::string findPasswordArea(platform::Host& host, const Edition& edition,
+                             std::string_view fileName, uint64_t& areaPosition) {
+  const std::string tag = passwordAreaTag(edition);
+  const size_t areaLength = passwordAreaLength(edition);
   platform::Files& files = host.files();
   platform::FileHandle handle = 0;
   try {
@@ -153,9 +157,9 @@ std::string findPasswordArea(platform::Host& host, std::string_view fileName,
     const size_t found = chunk.find(tag);
     if (found != std::string::npos) {
       areaPosition = pos + found + tag.size();
-      std::string area = files.read(handle, areaPosition - 1, passwordAreaLength());
+      std::string area = files.read(handle, areaPosition - 1, areaLength);
       files.close(handle);
-      if (area.size() < passwordAreaLength()) break;  // the file ends inside the area
+      if (area.size() < areaLength) break;  // the file ends inside the area
       return area;
     }
     if (chunk.size() <= tag.size() || pos - 1 + chunk.size() >= size) break;
@@ -181,12 +185,13 @@ void writePasswordArea(platform::Files& files, std::string_view pw, std::string_
   files.replaceWhole(fileName, bytes);
 }
 
-void initialisePassword(platform::Host& host, std::string_view fileName, uint64_t areaPosition) {
+void initialisePassword(platform::Host& host, const screen::ErrorSound& errorSound,
+                        std::string_view fileName, uint64_t areaPosition) {
   platform::Console& console = host.console();
-  console.setColours(7, 0);
+  screen::setColours(console, screen::kPlainText);
   console.printLine("This Menu Must Be Initialized With a Password.");
   console.printLine("");
-  const std::string answer = askOwnerPassword(host);
+  const std::string answer = askOwnerPassword(host, errorSound);
   const std::string pw = store::trimRight(answer.substr(0, kLongestPassword)) + '\0';
   writePasswordArea(host.files(), pw, fileName, areaPosition);
 
@@ -203,10 +208,12 @@ void initialisePassword(platform::Host& host, std::string_view fileName, uint64_
 }
 
 void startSecuredEdition(platform::Host& host, MenuState& state) {
-  if (!platform::edition().secured) return;
-  const PasswordAreaReading reading = readPasswordArea(host, kOwnExecutable);
+  const Edition& edition = state.edition;
+  if (!edition.secured) return;
+  const PasswordAreaReading reading = readPasswordArea(host, edition, edition.ownExecutable);
   if (reading.areaAltered) refuse(host, kAreaAlteredMessage);
-  if (reading.ownerPassword.empty()) initialisePassword(host, kOwnExecutable, reading.areaPosition);
+  if (reading.ownerPassword.empty())
+    initialisePassword(host, edition.errorSound, edition.ownExecutable, reading.areaPosition);
   state.ownerPassword = reading.ownerPassword;
 }
 

@@ -9,13 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "edition/edition.h"
 #include "platform/host.h"
 #include "shell/menu_state.h"
 
 namespace shell {
 
-// The name under which the secured edition opens its own executable.
-inline constexpr std::string_view kOwnExecutable = "QUILLPW.EXE";
 // The executable is searched in chunks of this size, overlapping by the tag.
 inline constexpr size_t kAreaSearchChunk = 16000;
 
@@ -33,22 +32,24 @@ struct PasswordAreaReading {
 
 // The edition's 14-byte constant (empty in the basic edition), the tag as
 // its first four bytes and the area length as the rest.
-std::string passwordAreaConstant();
-std::string passwordAreaTag();
-size_t passwordAreaLength();
+std::string passwordAreaConstant(const Edition& edition);
+std::string passwordAreaTag(const Edition& edition);
+size_t passwordAreaLength(const Edition& edition);
 
 // The 16-bit XOR of the text's bytes taken in pairs (first + 256 x second);
 // an odd last byte pairs with itself.
 uint16_t areaCheckValue(std::string_view text);
 
-// Finds the tag, unscrambles the area behind it and verifies it.
-PasswordAreaReading readPasswordArea(platform::Host& host, std::string_view fileName);
+// Finds the edition's tag, unscrambles the area behind it and verifies it.
+PasswordAreaReading readPasswordArea(platform::Host& host, const Edition& edition,
+                                     std::string_view fileName);
 
-// The stored (scrambled) area bytes behind the first tag in the file; sets
-// areaPosition. Ends the program with the marker message when the file
-// cannot be opened or holds no tag with a whole area behind it.
-std::string findPasswordArea(platform::Host& host, std::string_view fileName,
-                             std::string_view tag, uint64_t& areaPosition);
+// The stored (scrambled) area bytes behind the first tag of the edition in
+// the file; sets areaPosition. Ends the program with the marker message
+// when the file cannot be opened or holds no tag with a whole area behind
+// it.
+std::string findPasswordArea(platform::Host& host, const Edition& edition,
+                             std::string_view fileName, uint64_t& areaPosition);
 
 // Writes the area for pw (the password followed by one NUL byte) at
 // areaPosition: the file is replaced by a copy in which only those bytes
@@ -56,15 +57,16 @@ std::string findPasswordArea(platform::Host& host, std::string_view fileName,
 void writePasswordArea(platform::Files& files, std::string_view pw, std::string_view fileName,
                        uint64_t areaPosition);
 
-// The first-run dialogue: asks for the owner password, writes it into the
-// file and ends the program with status 2 after a key.
-[[noreturn]] void initialisePassword(platform::Host& host, std::string_view fileName,
-                                     uint64_t areaPosition);
+// The first-run dialogue: asks for the owner password (a refused key
+// sounds the error sound), writes it into the file and ends the program
+// with status 2 after a key.
+[[noreturn]] void initialisePassword(platform::Host& host, const screen::ErrorSound& errorSound,
+                                     std::string_view fileName, uint64_t areaPosition);
 
 // Start-up of the secured edition on a cleared screen: reads the area of
-// its own executable, runs the first-run dialogue or refuses to go on when
-// it must (both end the program), else sets ownerPassword. Does nothing in
-// the basic edition.
+// its own executable (the edition's own name for it), runs the first-run
+// dialogue or refuses to go on when it must (both end the program), else
+// sets ownerPassword. Does nothing in the basic edition.
 void startSecuredEdition(platform::Host& host, MenuState& state);
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include "shell/password_prompt.h"
 
 #include "platform/keys.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
@@ -16,8 +17,7 @@ constexpr int kPromptRow = 23;
 constexpr int kPromptColumn = 23;
 constexpr int kFirstStarColumn = 47;  // the column after the "["
 constexpr size_t kMaxCharacters = 8;
-constexpr int kForeground = 0;
-constexpr int kBackground = 7;
+constexpr screen::Colours kPromptText = screen::kStatusText;
 
 bool endsInput(char c) {
   return c == platform::kEnterKey || c == platform::kEscKey || c == platform::kBackspaceKey;
@@ -28,7 +28,7 @@ bool endsInput(char c) {
 void askPassword(platform::Host& host, std::string& enteredPassword) {
   platform::Console& console = host.console();
   enteredPassword.clear();
-  screen::printAt(console, kPromptRow, kPromptColumn, kForeground, kBackground,
+  screen::printAt(console, kPromptRow, kPromptColumn, kPromptText,
                   " Enter Password Please [        ] ");
   // An extended key is two characters, NUL and its scan code, as the
   // keyboard hands them over one at a time.
@@ -39,7 +39,7 @@ void askPassword(platform::Host& host, std::string& enteredPassword) {
     pending.erase(0, 1);
     if (endsInput(c)) break;
     const int column = kFirstStarColumn + static_cast<int>(enteredPassword.size());
-    screen::printAt(console, kPromptRow, column, kForeground, kBackground, "*");
+    screen::printAt(console, kPromptRow, column, kPromptText, "*");
     enteredPassword += c;
   }
 }

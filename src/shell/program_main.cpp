@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/edition.h"
 #include "platform/program_end.h"
 #include "platform/terminal_host.h"
 #include "shell/main_loop.h"
@@ -34,17 +33,17 @@ void printHelp(const char* name) {
       "password was set (secured edition).\n");
 }
 
-int runOnTerminal() {
+int runOnTerminal(const edition::Edition& edition) {
   std::string error;
-  auto opened = platform::openTerminalHost(error);
+  auto opened = platform::openTerminalHost(error, edition.ownExecutable);
   if (!opened) {
-    std::fprintf(stderr, "%s: %s\n", platform::edition().programName.data(), error.c_str());
+    std::fprintf(stderr, "%s: %s\n", edition.programName.data(), error.c_str());
     return 1;
   }
   platform::TerminalHost& host = *opened;
   platform::ProgramEnd end{1, ""};
   try {
-    MenuState state;
+    MenuState state(edition);
     runMenu(host, state);
   } catch (const platform::ProgramEnd& e) {
     end = e;
@@ -58,8 +57,8 @@ int runOnTerminal() {
 
 }  // namespace
 
-int programMain(int argc, char** argv) {
-  const char* name = platform::edition().programName.data();
+int programMain(int argc, char** argv, const edition::Edition& edition) {
+  const char* name = edition.programName.data();
   if (argc == 2 && std::string(argv[1]) == "--help") {
     printHelp(name);
     return 0;
@@ -73,7 +72,7 @@ int programMain(int argc, char** argv) {
     printUsage(stderr, name);
     return 1;
   }
-  return runOnTerminal();
+  return runOnTerminal(edition);
 }
 
 }  // namespace shell

@@ -2,8 +2,11 @@
 // the run, and the one place where the program ends.
 #pragma once
 
+#include "edition/edition.h"
+
 namespace shell {
 
-int programMain(int argc, char** argv);
+// Runs the program as the edition its main chose.
+int programMain(int argc, char** argv, const edition::Edition& edition);
 
 }  // namespace shell

@@ -2,8 +2,9 @@
 #include "shell/quit_menu.h"
 
 #include "platform/program_end.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
-#include "store/credits.h"
+#include "shell/credits.h"
 
 namespace shell {
 
@@ -11,11 +12,11 @@ void quitMenu(platform::Host& host) {
   host.files().replaceWhole(kBatchFile, kExitBatch);
 
   platform::Console& console = host.console();
-  console.setColours(7, 0);
+  screen::setColours(console, screen::kPlainText);
   console.clearScreen();
-  screen::printAt(console, 8, 29, 7, 0, "Menu system produced by");
-  screen::printAt(console, 12, 32, 7, 0, store::kMakerNameLine);
-  screen::printAt(console, 13, 29, 7, 0, store::kMakerTownLine);
+  screen::printAt(console, 8, 29, screen::kPlainText, "Menu system produced by");
+  screen::printAt(console, 12, 32, screen::kPlainText, kMakerNameLine);
+  screen::printAt(console, 13, 29, screen::kPlainText, kMakerTownLine);
 
   // Wait for the clock's next second. At 58 and 59 the target wraps to 1,
   // so those waits last two to three seconds: meant, as the clock is read
@@ -26,7 +27,7 @@ void quitMenu(platform::Host& host) {
   for (auto now = host.localTime(); now.second != target; now = host.localTime())
     host.pause(platform::msToNextSecond(now));
 
-  console.setColours(7, 0);
+  screen::setColours(console, screen::kPlainText);
   console.clearScreen();
   throw platform::ProgramEnd{0, ""};
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/keys.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
@@ -15,17 +16,17 @@ namespace {
 
 constexpr int kScreenRight = 80;
 
-// Extended keys by their second code.
+using platform::kBackspaceKey, platform::kCtrlD, platform::kCtrlT, platform::kEnterKey,
+    platform::kEscKey;
 using platform::kCtrlLeft, platform::kCtrlRight, platform::kDel, platform::kEnd, platform::kHome,
     platform::kIns, platform::kLeft, platform::kRight;
-// Control characters.
-constexpr unsigned char kCtrlD = 4, kBackspace = 8, kEnter = 13, kCtrlT = 20, kEsc = 27;
 
 class OptionLine {
  public:
-  OptionLine(platform::Host& host, int row, int start, int width, int foreground, int background)
+  OptionLine(platform::Host& host, int row, int start, int width, screen::Colours colours,
+             const screen::ErrorSound& refusal)
       : host_(host), row_(row), start_(start), end_(start + width - 1), width_(width),
-        foreground_(foreground), background_(background), cursor_(start) {}
+        colours_(colours), refusal_(refusal), cursor_(start) {}
 
   void drawField() { print(start_ - 1, std::string(static_cast<size_t>(width_) + 2, ' ')); }
   void showCursor();
@@ -37,9 +38,9 @@ class OptionLine {
   size_t index(int column) const { return static_cast<size_t>(column - start_); }
   char at(int column) const { return column <= last() ? text_[index(column)] : ' '; }
   void print(int column, const std::string& s) {
-    screen::printAt(host_.console(), row_, column, foreground_, background_, s);
+    screen::printAt(host_.console(), row_, column, colours_, s);
   }
-  void refuse() { screen::errorTones(host_); }
+  void refuse() { screen::errorTones(host_, refusal_); }
   void moveIf(bool allowed, int column) {
     if (allowed) {
       cursor_ = column;
@@ -48,7 +49,7 @@ class OptionLine {
     }
   }
 
-  void actOnExtended(unsigned char code);
+  void actOnExtended(int code);
   void actOnControl(unsigned char code);
   void type(char c);
   void wordLeft();
@@ -60,7 +61,9 @@ class OptionLine {
   void redraw();
 
   platform::Host& host_;
-  int row_, start_, end_, width_, foreground_, background_;
+  int row_, start_, end_, width_;
+  screen::Colours colours_;
+  const screen::ErrorSound& refusal_;
   std::string text_;
   int cursor_;
   bool insert_ = true;
@@ -78,13 +81,13 @@ void OptionLine::showCursor() {
 }
 
 bool OptionLine::actOn(const std::string& key) {
-  if (key.size() == 2 && key[0] == '\0') {
-    actOnExtended(static_cast<unsigned char>(key[1]));
+  if (platform::isExtended(key)) {
+    actOnExtended(platform::scanCodeOf(key));
   } else if (key.size() != 1) {
     refuse();
   } else if (static_cast<unsigned char>(key[0]) >= 32) {
     type(key[0]);
-  } else if (key[0] == kEnter) {
+  } else if (key[0] == kEnterKey) {
     return false;
   } else {
     actOnControl(static_cast<unsigned char>(key[0]));
@@ -92,7 +95,7 @@ bool OptionLine::actOn(const std::string& key) {
   return true;
 }
 
-void OptionLine::actOnExtended(unsigned char code) {
+void OptionLine::actOnExtended(int code) {
   const bool empty = text_.empty();
   switch (code) {
     case kLeft: moveIf(cursor_ > start_, cursor_ - 1); break;
@@ -115,8 +118,8 @@ void OptionLine::actOnExtended(unsigned char code) {
 
 void OptionLine::actOnControl(unsigned char code) {
   switch (code) {
-    case kEsc: clear(); break;
-    case kBackspace:
+    case kEscKey: clear(); break;
+    case kBackspaceKey:
       if (cursor_ <= start_) {
         refuse();
       } else {
@@ -201,19 +204,21 @@ void OptionLine::redraw() {
 
 }  // namespace
 
-std::string askRunOptions(platform::Host& host, const store::OptionRecord& record) {
+std::string askRunOptions(platform::Host& host, const store::OptionRecord& record,
+                          const screen::ErrorSound& refusal) {
   platform::VideoMemory& video = host.video();
-  screen::drawWindow(video, 10, 14, 12, 67, 1, 7, 4, "] Option [");
-  screen::dropShadow(video, 12, 13, 12, 64);
+  constexpr screen::Rect kWindow{10, 14, 12, 67};
+  screen::drawWindow(video, kWindow, screen::Frame::Double, screen::kMessageText, "] Option [");
+  screen::dropShadow(video, screen::shadowOf(kWindow));
   const std::string runName = store::fitToWidth(record.runName, store::kRunNameWidth);
-  screen::printAt(host.console(), 11, 15, 7, 4, runName);
+  screen::printAt(host.console(), 11, 15, screen::kMessageText, runName);
   const int r = static_cast<int>(store::trimRight(runName).size());
-  return editOptionLine(host, 11, r + 16, 50 - r, 7, 4);
+  return editOptionLine(host, 11, r + 16, 50 - r, screen::kMessageText, refusal);
 }
 
-std::string editOptionLine(platform::Host& host, int row, int start, int width, int foreground,
-                           int background) {
-  OptionLine line(host, row, start, width, foreground, background);
+std::string editOptionLine(platform::Host& host, int row, int start, int width,
+                           screen::Colours colours, const screen::ErrorSound& refusal) {
+  OptionLine line(host, row, start, width, colours, refusal);
   line.drawField();
   for (;;) {
     line.showCursor();

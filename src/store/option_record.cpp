@@ -17,6 +17,10 @@ static_assert(kTitleWidth + kDriveWidth + kPathWidth + kRunNameWidth + 2 * kFlag
 
 }  // namespace
 
+bool isPageLink(const OptionRecord& record) {
+  return !record.driveSpec.empty() && (record.driveSpec[0] == 'P' || record.driveSpec[0] == 'p');
+}
+
 std::string fitToWidth(std::string_view text, size_t width) {
   std::string fitted(text.substr(0, width));
   fitted.resize(width, ' ');

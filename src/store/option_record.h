@@ -33,6 +33,9 @@ struct OptionRecord {
   bool operator==(const OptionRecord&) const = default;
 };
 
+// True when the record's drive field is P or p: a link to a sub-page.
+bool isPageLink(const OptionRecord& record);
+
 // A text filled with blanks or cut to width.
 std::string fitToWidth(std::string_view text, size_t width);
 // The text without its trailing blanks.

@@ -1,6 +1,6 @@
 // The page operations every command goes through: open a page file (made
 // empty when missing), count its records from its length, load its titles
-// into the item table, read a record into the working copy, write it back
+// for the lists, read a record into the working copy, write it back
 // in place or through a separate flushed open, and clear an entry.
 #include "store/page_store.h"
 
@@ -57,14 +57,16 @@ int countEntries(platform::Files& files, PageState& page, bool withNewSlot) {
 
 // Meant as it is: the read that comes up short still fills its slot (with
 // the zero bytes of the empty title) before the loop ends.
-void loadTitles(platform::Files& files, PageState& page, screen::ItemTexts& items) {
+std::vector<std::string> loadTitles(platform::Files& files, PageState& page) {
+  std::vector<std::string> titles;
   if (page.currentRecordNumber < 0) page.currentRecordNumber = 0;
   while (!page.endFlag) {
     ++page.currentRecordNumber;
-    if (page.currentRecordNumber > kMaxEntries) return;
+    if (page.currentRecordNumber > kMaxEntries) break;
     readRecord(files, page, page.currentRecordNumber);
-    items[page.currentRecordNumber] = page.working.programTitle;
+    titles.push_back(page.working.programTitle);
   }
+  return titles;
 }
 
 void readRecord(platform::Files& files, PageState& page, int number) {

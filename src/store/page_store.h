@@ -4,21 +4,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
-#include "screen/selection_list.h"
 #include "store/option_record.h"
 
 namespace store {
 
 inline constexpr int kMaxEntries = 15;
+// The extension of the main page, \QUILL\QUILL.DAT.
+inline constexpr const char* kMainPageExtension = "DAT";
 
 // The page state of a run: the working copy, the record it belongs to, the
 // page it lies in, and the open page file.
 struct PageState {
   OptionRecord working;
   int currentRecordNumber = 0;  // 0 when none is chosen
-  std::string pageExtension = "DAT";
+  std::string pageExtension = kMainPageExtension;
   int linkPosition = 0;
   platform::FileHandle openPage = 0;  // 0: no page open
   bool endFlag = false;               // the last read came up short
@@ -36,9 +38,11 @@ void closePage(platform::Files& files, PageState& page);
 // Records of the open page from its length (rounded to the nearest whole
 // number), one more withNewSlot.
 int countEntries(platform::Files& files, PageState& page, bool withNewSlot);
-// Titles of records 1 on (at most 15) into items, stopping after the first
-// short read; currentRecordNumber ends at the last record read, or 16.
-void loadTitles(platform::Files& files, PageState& page, screen::ItemTexts& items);
+// Titles of records 1 on (at most 15; the caller sets currentRecordNumber
+// to 0 first), element 0 for record 1, up to the first short read, which
+// still gives its title; currentRecordNumber ends at the last record read,
+// or 16.
+std::vector<std::string> loadTitles(platform::Files& files, PageState& page);
 // Record number (from 1) into the working copy; past the end reads zeros.
 void readRecord(platform::Files& files, PageState& page, int number);
 // The working copy as record currentRecordNumber of the open page.

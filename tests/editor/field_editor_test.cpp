@@ -20,17 +20,20 @@ namespace {
 
 constexpr int kColumn = 32;
 constexpr int kRow = 5;
+constexpr screen::Colours kBlackOnWhite{screen::Colour::Black, screen::Colour::LightGrey};
 
 using test_support::blanks;
 using test_support::padded;
 
-std::string ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
-const std::string kIns = ext(platform::kIns), kDel = ext(platform::kDel);
-const std::string kLeft = ext(platform::kLeft), kRight = ext(platform::kRight);
-const std::string kHome = ext(platform::kHome), kEnd = ext(platform::kEnd);
-const std::string kUp = ext(platform::kUp), kF1 = ext(platform::kF1);
-const std::string kWordLeft = ext(platform::kCtrlLeft), kWordRight = ext(platform::kCtrlRight);
-const std::string kBack = "\b", kCtrlT = "\x14", kCtrlY = "\x19", kEsc = "\x1b";
+using platform::extendedKey;
+const std::string kIns = extendedKey(platform::kIns), kDel = extendedKey(platform::kDel);
+const std::string kLeft = extendedKey(platform::kLeft), kRight = extendedKey(platform::kRight);
+const std::string kHome = extendedKey(platform::kHome), kEnd = extendedKey(platform::kEnd);
+const std::string kUp = extendedKey(platform::kUp), kF1 = extendedKey(platform::kF1);
+const std::string kWordLeft = extendedKey(platform::kCtrlLeft),
+                  kWordRight = extendedKey(platform::kCtrlRight);
+const std::string kBack(1, platform::kBackspaceKey), kCtrlT(1, platform::kCtrlT),
+    kCtrlY(1, platform::kCtrlY), kEsc(1, platform::kEscKey);
 
 // A readable name of a key for failure output.
 std::string keyName(const std::string& key) {
@@ -88,7 +91,7 @@ Outcome run(const std::string& text, const std::vector<std::string>& keys,
   host.key(last);
   host.setIdleAllowance(0);
   std::string edited = text;
-  editField(host, edited, kColumn, kRow, 0, 7);
+  editField(host, edited, kColumn, kRow, kBlackOnWhite);
   return {edited, host.console().cursor().column - kColumn + 1, host.sounds.size()};
 }
 
@@ -215,15 +218,18 @@ TEST(FieldEditor, UnknownKeysPlayTheFieldBeepAndChangeNothing) {
   platform::MusicPlayer player;
   const std::vector<platform::Tone> beep = player.parse("L60 N1 N0 N1");
   ASSERT_FALSE(beep.empty());
-  const std::vector<std::string> unknown = {kUp,  kF1,         "\t", "\xff", "\x01",
-                                            "\n", ext(80),     ext(73), ext(94)};
+  const std::vector<std::string> unknown = {kUp,  kF1,  "\t",
+                                            "\xff", "\x01", "\n",
+                                            extendedKey(platform::kDown),
+                                            extendedKey(platform::kPgUp),
+                                            extendedKey(platform::kCtrlF1)};
   for (const auto& key : unknown) {
     platform::ScriptedHost host;
     host.extended(platform::kRight);
     host.key(key);
     host.key("\r");
     std::string text = "ABC";
-    editField(host, text, kColumn, kRow, 0, 7);
+    editField(host, text, kColumn, kRow, kBlackOnWhite);
     SCOPED_TRACE(keyName(key));
     EXPECT_EQ(text, "ABC");
     EXPECT_EQ(host.console().cursor().column, kColumn + 1);
@@ -266,7 +272,7 @@ std::vector<CursorSeen> cursorsWhileEditing(bool monochrome, const std::vector<s
   host.idle(1);
   host.key("\r");
   std::string text = "ABCD";
-  editField(host, text, kColumn, kRow, 0, 7);
+  editField(host, text, kColumn, kRow, kBlackOnWhite);
   return seen;
 }
 
@@ -295,10 +301,10 @@ TEST(FieldEditor, FieldIsDrawnInItsColoursAtItsPlace) {
   platform::ScriptedHost host;
   host.keys("xy\r");
   std::string text = "ABCDE";
-  editField(host, text, 20, 9, 0, 7);
+  editField(host, text, 20, 9, kBlackOnWhite);
   EXPECT_EQ(host.rowText(9, 19, 25), " xyCDE ");
   for (int column = 20; column <= 24; ++column)
-    EXPECT_EQ(host.video().attrAt(9, column), screen::textAttribute(0, 7)) << column;
+    EXPECT_EQ(host.video().attrAt(9, column), screen::textAttribute(kBlackOnWhite)) << column;
   EXPECT_EQ(host.video().attrAt(9, 25), 0x07);
   EXPECT_EQ(host.console().cursor().row, 9);
 }
@@ -322,7 +328,7 @@ TEST(FieldEditor, MaskedFieldShowsStarsUpToTheLastNonBlank) {
     for (const auto& key : c.keys) host.key(key);
     host.key("\r");
     std::string text = c.text;
-    editField(host, text, kColumn, kRow, 0, 7, FieldKind::Masked);
+    editField(host, text, kColumn, kRow, kBlackOnWhite, FieldKind::Masked);
     SCOPED_TRACE("\"" + c.text + "\" with " + keyNames(c.keys));
     EXPECT_EQ(host.rowText(kRow, kColumn, kColumn + 7), c.shown);
     EXPECT_EQ(host.console().cursor().column, kColumn + c.p - 1);

@@ -1,7 +1,8 @@
-// Tests of the basic edition's menu parameters form on a scripted console
-// and a temporary drive C: what each field is offered and stores, the
-// drive decisions (program, page link, cleared entry, refused letters),
-// the sub-page file a page link creates, and the form's geometry.
+// Tests of the menu parameters form on a scripted console and a temporary
+// drive C:, in the basic edition's layout: what each field is offered and
+// stores, the drive decisions (program, page link, cleared entry, refused
+// letters), the sub-page file a page link creates; and the form's geometry
+// in each edition.
 #include "editor/menu_parameters_form.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
 #include "editor/form_fixture.h"
+#include "editor/sub_page_file.h"
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/page_store.h"
-#include "store/sub_page_file.h"
+#include "store/scramble.h"
 #include "support/records.h"
 #include "support/screen_watch.h"
 #include "support/shown_bytes.h"
@@ -52,8 +55,8 @@ class FormTest : public ::testing::Test {
     return *host_;
   }
   // Runs the form on the working copy; the whole script must be used.
-  void runForm(bool pageLinksAllowed = true) {
-    editMenuParameters(host(), page_, pageLinksAllowed);
+  void runForm(bool pageLinksAllowed = true, const FormLayout& layout = edition::basic().form) {
+    editMenuParameters(host(), page_, pageLinksAllowed, layout);
     EXPECT_TRUE(host().scriptDone()) << "the form ended before the script did";
   }
 
@@ -282,52 +285,81 @@ TEST_F(FormTest, LettersOutsideTheListAndPunctuationAreRefused) {
   EXPECT_TRUE(drive_.snapshot().empty());
 }
 
-TEST_F(FormTest, BasicGeometryOfTheForm) {
-  page_.working = programEntry();
-  keep(host(), 6);
-  runForm();
+// The basic form ends two rows below its six fields; the secured one has
+// the PassWord line on row 11 and ends two rows lower. The password is
+// kept as it was in both.
+TEST_F(FormTest, GeometryOfTheFormInEachEdition) {
+  const std::string abc = store::scrambleText(padded("abc", 8));
   const std::string line(59, '\xcd');
   const std::string title = "] Menu Parameters [";
-  const std::vector<std::string> expected = {
-      "\xc9\xcd\xcd" + title + std::string(38, '\xcd') + "\xbb",
-      framedRow({}),
+  const std::vector<std::string> fields = {
       framedRow({{12, "Program Title    : "}, {32, padded("^Editor", 26)}}),
       framedRow({{12, "Drive Spec       : "}, {32, "C"}}),
       framedRow({{12, "Path Spec        : "}, {32, padded("TOOLS", 32)}}),
       framedRow({{12, "Program Run Name : "}, {32, padded("ED.EXE", 32)}}),
       framedRow({{12, "Program Option   : "}, {32, "Y"}}),
       framedRow({{12, "Pause Option     : "}, {32, "y"}}),
-      framedRow({}),
-      "\xcc" + line + "\xb9",
-      framedRow({{14, "Press Q or q to EXIT without saving options."}}),
-      framedRow({{14, "Press Y or y to continue EDITING options."}}),
-      framedRow({{14, "Press S or s key to SAVE options."}}),
-      "\xc8" + line + "\xbc",
   };
-  for (int row = 3; row <= 16; ++row)
-    EXPECT_EQ(host().rowText(row, 10, 70), expected[static_cast<size_t>(row - 3)]) << "row " << row;
-  EXPECT_EQ(host().rowText(17, 10, 70), blanks(61)) << "nothing below the window";
+  const std::string passwordLine = framedRow({{12, "PassWord         : "}, {32, "***     "}});
+  const struct Case {
+    const char* name;
+    const edition::Edition& edition;
+    int bottom;
+  } cases[] = {{"basic", edition::basic(), 16}, {"secured", edition::secured(), 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " edition");
+    const FormLayout& layout = c.edition.form;
+    const bool secured = layout.passwordLine;
+    freshHost();
+    page_.working = programEntry();
+    page_.working.password = abc;
+    page_.pageExtension = "DAT";
+    keep(host(), secured ? 7 : 6);
+    runForm(true, layout);
+    EXPECT_EQ(page_.working.password, abc) << "kept as it was";
 
-  // W window 0 on 2, V an edited value 1 on 2, S shadow, . the screen behind.
-  const screen_test::Legend legend{{0x20, 'W'}, {0x21, 'V'}, {0x08, 'S'}, {0x07, '.'}};
-  std::vector<std::string> attrs;
-  attrs.push_back(std::string(63, '.'));                          // row 2
-  attrs.push_back("." + std::string(61, 'W') + ".");              // row 3: no shade at column 9
-  attrs.push_back(windowAttrRow(0, 'S'));                         // row 4
-  for (int width : {26, 1, 32, 32, 1, 1}) attrs.push_back(windowAttrRow(width, 'S'));
-  for (int row = 11; row <= 16; ++row) attrs.push_back(windowAttrRow(0, 'S'));
-  attrs.push_back("S" + std::string(60, 'S') + "..");              // row 17
-  attrs.push_back(std::string(63, '.'));                          // row 18
-  std::string plane;
-  for (const auto& row : attrs) plane += row + '\n';
-  EXPECT_EQ(attrPlane(host().video(), 2, 9, 18, 71, legend), plane);
+    std::vector<std::string> expected = {"\xc9\xcd\xcd" + title + std::string(38, '\xcd') + "\xbb",
+                                         framedRow({})};
+    expected.insert(expected.end(), fields.begin(), fields.end());
+    if (secured) expected.push_back(passwordLine);
+    // Blank rows down to the divider, five rows above the bottom.
+    while (expected.size() < static_cast<size_t>(c.bottom - 7)) expected.push_back(framedRow({}));
+    expected.push_back("\xcc" + line + "\xb9");
+    expected.push_back(framedRow({{14, "Press Q or q to EXIT without saving options."}}));
+    expected.push_back(framedRow({{14, "Press Y or y to continue EDITING options."}}));
+    expected.push_back(framedRow({{14, "Press S or s key to SAVE options."}}));
+    expected.push_back("\xc8" + line + "\xbc");
+    ASSERT_EQ(expected.size(), static_cast<size_t>(c.bottom - 2));
+    for (int row = 3; row <= c.bottom; ++row) {
+      EXPECT_EQ(host().rowText(row, 10, 70), expected[static_cast<size_t>(row - 3)])
+          << "row " << row;
+    }
+    EXPECT_EQ(host().rowText(c.bottom + 1, 10, 70), blanks(61)) << "nothing below the window";
 
-  for (int row = 22; row <= 24; ++row) {
-    EXPECT_EQ(host().rowText(row, 2, 79), std::string(78, '\xb2')) << "status row " << row;
-    EXPECT_EQ(host().video().attrAt(row, 2), 0x07);
-    EXPECT_EQ(host().video().attrAt(row, 79), 0x07);
+    // W window 0 on 2, V an edited value 1 on 2, S shadow, . the screen behind.
+    const screen_test::Legend legend{{0x20, 'W'}, {0x21, 'V'}, {0x08, 'S'}, {0x07, '.'}};
+    std::vector<std::string> attrs;
+    attrs.push_back(std::string(63, '.'));              // row 2
+    attrs.push_back("." + std::string(61, 'W') + ".");  // row 3: no shade at column 9
+    attrs.push_back(windowAttrRow(0, 'S'));             // row 4
+    std::vector<int> widths = {26, 1, 32, 32, 1, 1};
+    if (secured) widths.push_back(8);
+    for (int width : widths) attrs.push_back(windowAttrRow(width, 'S'));
+    for (int row = 5 + static_cast<int>(widths.size()); row <= c.bottom; ++row)
+      attrs.push_back(windowAttrRow(0, 'S'));
+    attrs.push_back(std::string(61, 'S') + "..");       // the row below the window
+    attrs.push_back(std::string(63, '.'));
+    std::string plane;
+    for (const auto& row : attrs) plane += row + '\n';
+    EXPECT_EQ(attrPlane(host().video(), 2, 9, c.bottom + 2, 71, legend), plane);
+
+    for (int row = 22; row <= 24; ++row) {
+      EXPECT_EQ(host().rowText(row, 2, 79), std::string(78, '\xb2')) << "status row " << row;
+      EXPECT_EQ(host().video().attrAt(row, 2), 0x07);
+      EXPECT_EQ(host().video().attrAt(row, 79), 0x07);
+    }
+    EXPECT_EQ(page_.pageExtension, "DAT");
   }
-  EXPECT_EQ(page_.pageExtension, "DAT");
 }
 
 TEST_F(FormTest, FieldsAreEditedInBlackOnWhite) {
@@ -343,7 +375,7 @@ TEST_F(FormTest, FieldsAreEditedInBlackOnWhite) {
   keep(*host, 6);
   host->setIdleAllowance(0);
   page_.working = programEntry();
-  editMenuParameters(*host, page_, true);
+  editMenuParameters(*host, page_, true, edition::basic().form);
   EXPECT_EQ(seen, std::string(26, 'E'));
 }
 
@@ -356,7 +388,7 @@ TEST_F(FormTest, OpenSubPageFileMakesAnEmptyPageAndReports) {
   page_.currentRecordNumber = 1;
 
   page_.pageExtension = "003";
-  store::openSubPageFile(host(), page_, "DAT");
+  openSubPageFile(host(), page_, "DAT");
   ASSERT_TRUE(fs::exists(drive_.path("QUILL.003")));
   EXPECT_EQ(fs::file_size(drive_.path("QUILL.003")), 0u);
   EXPECT_EQ(host().rowText(8, 42, 59), "PAGE 003 now open!");
@@ -376,7 +408,7 @@ TEST_F(FormTest, OpenSubPageFileMakesAnEmptyPageAndReports) {
   drive_.put("QUILL.003", "kept");
   freshHost();
   page_.pageExtension = "003";
-  store::openSubPageFile(host(), page_, "DAT");
+  openSubPageFile(host(), page_, "DAT");
   EXPECT_EQ(host().rowText(8, 42, 59), "PAGE 003  EXISTS! ");
   EXPECT_EQ(drive_.contents("QUILL.003"), "kept");
   EXPECT_EQ(page_.pageExtension, "DAT");

@@ -1,7 +1,7 @@
-// The menu parameters form of the secured edition on a scripted console:
-// the PassWord line and the taller window, the password stored scrambled
-// and shown masked, a cleared entry's plain blanks, and the Edit command's
-// question inside the taller form.
+// The menu parameters form in the secured edition's layout on a scripted
+// console: the PassWord line, the password stored scrambled and shown
+// masked, and a cleared entry's plain blanks. The window of each edition
+// is in menu_parameters_form_test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
 #include "editor/form_fixture.h"
 #include "editor/menu_parameters_form.h"
-#include "platform/keys.h"
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
-#include "store/maintenance.h"
 #include "store/page_store.h"
 #include "store/scramble.h"
 #include "support/records.h"
@@ -26,13 +25,10 @@ namespace editor {
 namespace {
 
 namespace fs = std::filesystem;
-using editor_test::framedRow;
 using editor_test::keep;
 using editor_test::replaceWith;
-using editor_test::windowAttrRow;
 using test_support::blanks;
 using test_support::padded;
-using test_support::pageOf;
 using test_support::shown;
 using test_support::textAt;
 using test_support::WatchingHost;
@@ -65,7 +61,7 @@ class SecuredFormTest : public ::testing::Test {
   // Runs the form on the working copy; the whole script must be used.
   void runForm(bool pageLinksAllowed = true) {
     try {
-      editMenuParameters(host(), page_, pageLinksAllowed);
+      editMenuParameters(host(), page_, pageLinksAllowed, layout_);
     } catch (const platform::ScriptExhausted&) {
       FAIL() << "the form waited for more keys than the script had";
     }
@@ -75,60 +71,17 @@ class SecuredFormTest : public ::testing::Test {
   const platform::VideoMemory& formAsDrawn() {
     freshHost();
     try {
-      editMenuParameters(host(), page_, true);
+      editMenuParameters(host(), page_, true, layout_);
     } catch (const platform::ScriptExhausted&) {
     }
     return host().video();
   }
 
+  const FormLayout& layout_ = edition::secured().form;
   test_support::TempDrive drive_{"secform"};
   std::unique_ptr<WatchingHost> host_;
   store::PageState page_;
 };
-
-TEST_F(SecuredFormTest, SecuredGeometryOfTheForm) {
-  page_.working = programEntry("^Editor", "abc");
-  keep(host(), 7);
-  runForm();
-  EXPECT_EQ(page_.working.password, storedPassword("abc")) << "kept as it was";
-  const std::string line(59, '\xcd');
-  const std::string title = "] Menu Parameters [";
-  const std::vector<std::string> expected = {
-      "\xc9\xcd\xcd" + title + std::string(38, '\xcd') + "\xbb",
-      framedRow({}),
-      framedRow({{12, "Program Title    : "}, {32, padded("^Editor", 26)}}),
-      framedRow({{12, "Drive Spec       : "}, {32, "C"}}),
-      framedRow({{12, "Path Spec        : "}, {32, padded("TOOLS", 32)}}),
-      framedRow({{12, "Program Run Name : "}, {32, padded("ED.EXE", 32)}}),
-      framedRow({{12, "Program Option   : "}, {32, "Y"}}),
-      framedRow({{12, "Pause Option     : "}, {32, "y"}}),
-      framedRow({{12, "PassWord         : "}, {32, "***     "}}),
-      framedRow({}),
-      framedRow({}),
-      "\xcc" + line + "\xb9",
-      framedRow({{14, "Press Q or q to EXIT without saving options."}}),
-      framedRow({{14, "Press Y or y to continue EDITING options."}}),
-      framedRow({{14, "Press S or s key to SAVE options."}}),
-      "\xc8" + line + "\xbc",
-  };
-  for (int row = 3; row <= 18; ++row)
-    EXPECT_EQ(host().rowText(row, 10, 70), expected[static_cast<size_t>(row - 3)]) << "row " << row;
-  EXPECT_EQ(host().rowText(19, 10, 70), blanks(61)) << "nothing below the window";
-
-  // W window 0 on 2, V an edited value 1 on 2, S shadow, . the screen behind.
-  const screen_test::Legend legend{{0x20, 'W'}, {0x21, 'V'}, {0x08, 'S'}, {0x07, '.'}};
-  std::vector<std::string> attrs;
-  attrs.push_back(std::string(63, '.'));              // row 2
-  attrs.push_back("." + std::string(61, 'W') + ".");  // row 3
-  attrs.push_back(windowAttrRow(0, 'S'));             // row 4
-  for (int width : {26, 1, 32, 32, 1, 1, 8}) attrs.push_back(windowAttrRow(width, 'S'));
-  for (int row = 12; row <= 18; ++row) attrs.push_back(windowAttrRow(0, 'S'));
-  attrs.push_back(std::string(61, 'S') + "..");       // row 19
-  attrs.push_back(std::string(63, '.'));              // row 20
-  std::string plane;
-  for (const auto& row : attrs) plane += row + '\n';
-  EXPECT_EQ(screen_test::attrPlane(host().video(), 2, 9, 20, 71, legend), plane);
-}
 
 TEST_F(SecuredFormTest, PasswordLineAsDrawnShowsStarsUpToTheLastCharacter) {
   const struct Case {
@@ -222,69 +175,6 @@ TEST_F(SecuredFormTest, StarStoresEightPlainBlanksAndAsksNoPassword) {
 
   // The next edit of the entry shows an empty password.
   EXPECT_EQ(textAt(formAsDrawn(), 11, 32, 39), blanks(8));
-}
-
-// Edit and Add in this edition: the question after the form stands on row
-// 13, and S writes the password scrambled; Q writes nothing.
-TEST_F(SecuredFormTest, EditCommandAsksOnRowThirteenAndWritesTheScrambledPassword) {
-  const store::OptionRecord alpha = programEntry("^Alpha", "old");
-  const store::OptionRecord link{padded("^Beta", 26), "P", blanks(32), blanks(32), " ", " ",
-                                 storedPassword("lk")};
-  const store::OptionRecord one = programEntry("^One", "");
-  const std::string main = pageOf({alpha, link});
-  const std::string sub = pageOf({one});
-  const struct Case {
-    std::string name;
-    bool add;
-    std::vector<std::string> pick;  // keys up to the form, each after a pause
-    std::string answer;
-    std::string file;
-    std::string written;  // the page as it reads afterwards
-  } cases[] = {
-      {"edit on the main page, S", false, {"a"}, "s", "QUILL.DAT",
-       pageOf({programEntry("^Alpha", "new"), link})},
-      {"edit on the main page, Q", false, {"a"}, "q", "QUILL.DAT", main},
-      {"edit inside a sub-page, S", false, {"b", "P", "o"}, "S", "QUILL.002",
-       pageOf({programEntry("^One", "new")})},
-      {"add on the main page, S", true, {std::string{'\0', static_cast<char>(platform::kEnd)}, "\r"},
-       "s", "QUILL.DAT", main + programEntry("^Alpha", "new").toBytes()},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    drive_.put("QUILL.DAT", main);
-    drive_.put("QUILL.002", sub);
-    freshHost();
-    for (const std::string& k : c.pick) {
-      host().idle(1);
-      host().key(k);
-    }
-    if (c.add) {
-      host().keys("^Alpha\rC\rTOOLS\rED.EXE\rY\ry\r");
-    } else {
-      keep(host(), 6);
-    }
-    replaceWith(host(), "new");
-    host().idle(1);  // look at the question
-    host().key(c.answer);
-    store::PageState page;
-    screen::ItemTexts items;
-    screen::ScreenBuffer buffer;
-    bool addMode = c.add, deleteMode = false;
-    store::MaintenanceContext context{host(), page, items, buffer, addMode, deleteMode};
-    try {
-      store::editMainPage(context);
-    } catch (const platform::ScriptExhausted&) {
-      ADD_FAILURE() << "the command waited for more keys than the script had";
-    }
-    EXPECT_TRUE(host().scriptDone());
-    ASSERT_FALSE(host().waits.empty());
-    const platform::VideoMemory& question = host().waits.back();
-    EXPECT_EQ(textAt(question, 13, 24, 51), "Do you wish to continue? [ ]");
-    EXPECT_EQ(question.attrAt(13, 24), 0x20);
-    EXPECT_EQ(textAt(question, 11, 12, 30), "PassWord         : ");
-    EXPECT_EQ(textAt(question, 11, 32, 39), "***     ") << "the PassWord line is not covered";
-    EXPECT_EQ(drive_.contents(c.file), c.written) << shown(drive_.contents(c.file));
-  }
 }
 
 }  // namespace

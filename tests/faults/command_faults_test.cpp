@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
 #include "faults/faulty_files.h"
 #include "support/records.h"
 #include "support/temp_drive.h"
@@ -216,7 +217,7 @@ struct CommandRun {
       ScriptedHost host(&files);
       host.setIdleAllowance(0);
       typeInto(host, scenario.script);
-      shell::MenuState state;
+      shell::MenuState state(edition::basic());
       try {
         shell::runMenu(host, state);
       } catch (const platform::ProgramEnd& end) {

@@ -8,10 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "help/help_viewer.h"
 #include "platform/scripted_host.h"
 #include "support/temp_drive.h"
 
 namespace help_test {
+
+// The two looks of the help window the editions choose from: the double
+// frame with a two-tone error sound, and the double frame with the black
+// shadow built in with a three-tone one.
+inline const help::HelpStyle kPlainStyle{screen::Frame::Double, {{500, 1500}}};
+inline const help::HelpStyle kShadowedStyle{screen::Frame::DoubleShadowed, {{1000, 1500, 600}}};
 
 // Drive C: under /tmp with an empty \QUILL, removed again at the end.
 class TempDrive : public test_support::TempDrive {

@@ -1,7 +1,8 @@
 // The help command on a temporary drive with a scripted console: the
 // window, the status line, scrolling by line and page with the position
 // indicator, the cut of long documents, the missing or empty document,
-// short documents that fit the window, and odd file contents.
+// short documents that fit the window, odd file contents, and the window
+// in the shadowed style.
 #include "help/help_viewer.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "help_fixture.h"
+#include "platform/keys.h"
 
 namespace help {
 namespace {
@@ -20,9 +22,10 @@ using help_test::numberedDocument;
 using help_test::View;
 using help_test::WatchingHost;
 
-constexpr int kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81;
+using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platform::kPgUp,
+    platform::kUp;
+using platform::extendedKey;
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 std::string bytes(int count, int code) {
   return std::string(static_cast<size_t>(count), static_cast<char>(code));
 }
@@ -52,7 +55,7 @@ class HelpViewerTest : public ::testing::Test {
   // True when the command returned, false when it still waited for keys.
   bool runHelp() {
     try {
-      showHelpDocument(host_);
+      showHelpDocument(host_, help_test::kPlainStyle);
       return true;
     } catch (const platform::ScriptExhausted&) {
       return false;
@@ -82,7 +85,7 @@ TEST_F(HelpViewerTest, WindowFrameDividerStatusLineAndShadow) {
   EXPECT_EQ(attr(23, 61), 0x07);
   for (int r = 3; r <= 19; ++r)
     for (int c = 4; c <= 77; ++c) ASSERT_EQ(attr(r, c), 0x30) << "row " << r << " col " << c;
-  // Basic edition: the dark shadow of the backdrop, no black one.
+  // The plain style: the dark shadow of the backdrop, no black one.
   for (int r = 4; r <= 20; ++r) EXPECT_EQ(attr(r, 3), 0x08) << "row " << r;
   for (int c = 4; c <= 76; ++c) EXPECT_EQ(attr(20, c), 0x08) << "col " << c;
   EXPECT_EQ(attr(3, 3), 0x07);
@@ -97,36 +100,36 @@ TEST_F(HelpViewerTest, KeysOfAHundredTwentyLineDocument) {
     bool sound;
   };
   const std::vector<Step> steps = {
-      {"Up at the top", ext(kUp), 1, 4, 25, true},
-      {"Home at the top", ext(kHome), 1, 4, 25, true},
-      {"PgUp at the top", ext(kPgUp), 1, 4, 25, true},
-      {"Down", ext(kDown), 2, 4, 18, false},
-      {"Up", ext(kUp), 1, 4, 25, false},
-      {"End", ext(kEnd), 106, 18, 24, false},
-      {"Down at the end", ext(kDown), 106, 18, 24, true},
-      {"End at the end", ext(kEnd), 106, 18, 24, true},
-      {"PgDn at the end", ext(kPgDn), 106, 18, 24, true},
-      {"Up from the end", ext(kUp), 105, 18, 18, false},
-      {"PgUp", ext(kPgUp), 90, 16, 18, false},
-      {"Home", ext(kHome), 1, 4, 25, false},
-      {"PgDn", ext(kPgDn), 16, 5, 18, false},
+      {"Up at the top", extendedKey(kUp), 1, 4, 25, true},
+      {"Home at the top", extendedKey(kHome), 1, 4, 25, true},
+      {"PgUp at the top", extendedKey(kPgUp), 1, 4, 25, true},
+      {"Down", extendedKey(kDown), 2, 4, 18, false},
+      {"Up", extendedKey(kUp), 1, 4, 25, false},
+      {"End", extendedKey(kEnd), 106, 18, 24, false},
+      {"Down at the end", extendedKey(kDown), 106, 18, 24, true},
+      {"End at the end", extendedKey(kEnd), 106, 18, 24, true},
+      {"PgDn at the end", extendedKey(kPgDn), 106, 18, 24, true},
+      {"Up from the end", extendedKey(kUp), 105, 18, 18, false},
+      {"PgUp", extendedKey(kPgUp), 90, 16, 18, false},
+      {"Home", extendedKey(kHome), 1, 4, 25, false},
+      {"PgDn", extendedKey(kPgDn), 16, 5, 18, false},
       {"letter M", "M", 16, 5, 18, true},
       {"letter m", "m", 16, 5, 18, true},
       {"Enter", "\r", 16, 5, 18, true},
       {"Tab", "\t", 16, 5, 18, true},
       {"Space", " ", 16, 5, 18, true},
-      {"F1", ext(59), 16, 5, 18, true},
-      {"Left", ext(75), 16, 5, 18, true},
-      {"Ins", ext(82), 16, 5, 18, true},
-      {"PgDn to 31", ext(kPgDn), 31, 7, 18, false},
-      {"PgDn to 46", ext(kPgDn), 46, 10, 18, false},
-      {"PgDn to 61", ext(kPgDn), 61, 12, 18, false},
-      {"Up to 60", ext(kUp), 60, 12, 18, false},
-      {"PgDn to 75", ext(kPgDn), 75, 14, 18, false},
-      {"PgDn to 90", ext(kPgDn), 90, 16, 18, false},
-      {"PgDn to 105", ext(kPgDn), 105, 18, 18, false},
-      {"PgDn past the end", ext(kPgDn), 106, 18, 24, true},
-      {"PgUp to 91", ext(kPgUp), 91, 16, 18, false},
+      {"F1", extendedKey(59), 16, 5, 18, true},
+      {"Left", extendedKey(75), 16, 5, 18, true},
+      {"Ins", extendedKey(82), 16, 5, 18, true},
+      {"PgDn to 31", extendedKey(kPgDn), 31, 7, 18, false},
+      {"PgDn to 46", extendedKey(kPgDn), 46, 10, 18, false},
+      {"PgDn to 61", extendedKey(kPgDn), 61, 12, 18, false},
+      {"Up to 60", extendedKey(kUp), 60, 12, 18, false},
+      {"PgDn to 75", extendedKey(kPgDn), 75, 14, 18, false},
+      {"PgDn to 90", extendedKey(kPgDn), 90, 16, 18, false},
+      {"PgDn to 105", extendedKey(kPgDn), 105, 18, 18, false},
+      {"PgDn past the end", extendedKey(kPgDn), 106, 18, 24, true},
+      {"PgUp to 91", extendedKey(kPgUp), 91, 16, 18, false},
   };
   drive_.putHelp(numberedDocument(120));
   std::vector<std::string> keys;
@@ -150,8 +153,8 @@ TEST_F(HelpViewerTest, KeysOfAHundredTwentyLineDocument) {
 
 TEST_F(HelpViewerTest, LineByLineDownAndUpKeepTheTextAndTheIndicatorInStep) {
   drive_.putHelp(numberedDocument(120));
-  std::vector<std::string> keys(105, ext(kDown));
-  keys.insert(keys.end(), 105, ext(kUp));
+  std::vector<std::string> keys(105, extendedKey(kDown));
+  keys.insert(keys.end(), 105, extendedKey(kUp));
   script(keys);
   EXPECT_FALSE(runHelp());
   ASSERT_EQ(host_.views.size(), 211u);
@@ -170,9 +173,9 @@ TEST_F(HelpViewerTest, LineByLineDownAndUpKeepTheTextAndTheIndicatorInStep) {
 
 TEST_F(HelpViewerTest, PgDnFromNinetyFiveStopsAtTheLastPageWithTheErrorSound) {
   drive_.putHelp(numberedDocument(120));
-  std::vector<std::string> keys{ext(kEnd)};
-  keys.insert(keys.end(), 11, ext(kUp));
-  keys.push_back(ext(kPgDn));
+  std::vector<std::string> keys{extendedKey(kEnd)};
+  keys.insert(keys.end(), 11, extendedKey(kUp));
+  keys.push_back(extendedKey(kPgDn));
   script(keys);
   EXPECT_FALSE(runHelp());
   const View& before = host_.views[12];
@@ -185,7 +188,7 @@ TEST_F(HelpViewerTest, PgDnFromNinetyFiveStopsAtTheLastPageWithTheErrorSound) {
 
 TEST_F(HelpViewerTest, EscapeLeavesAtOnceAndLeavesTheScreenAsItIs) {
   drive_.putHelp(numberedDocument(120));
-  script({ext(kDown), "\x1b"});
+  script({extendedKey(kDown), "\x1b"});
   EXPECT_TRUE(runHelp());
   EXPECT_TRUE(host_.scriptDone());
   EXPECT_EQ(host_.view().lines, linesFrom(2, 15));
@@ -194,7 +197,7 @@ TEST_F(HelpViewerTest, EscapeLeavesAtOnceAndLeavesTheScreenAsItIs) {
 
 TEST_F(HelpViewerTest, ALongDocumentIsCutAtTwoHundredLinesWithAsterisks) {
   drive_.putHelp(numberedDocument(250));
-  script({ext(kEnd), ext(kDown), ext(kPgDn), "\x1b"});
+  script({extendedKey(kEnd), extendedKey(kDown), extendedKey(kPgDn), "\x1b"});
   EXPECT_TRUE(runHelp());
   EXPECT_EQ(row(4, 5, 12), "Line 186");
   EXPECT_EQ(row(17, 5, 12), "Line 199");
@@ -205,7 +208,7 @@ TEST_F(HelpViewerTest, ALongDocumentIsCutAtTwoHundredLinesWithAsterisks) {
 
 TEST_F(HelpViewerTest, ExactlyTwoHundredLinesAreShownUncut) {
   drive_.putHelp(numberedDocument(200));
-  script({ext(kEnd)});
+  script({extendedKey(kEnd)});
   EXPECT_FALSE(runHelp());
   EXPECT_EQ(row(18, 5, 74), "Line 200" + bytes(62, ' '));
 }
@@ -233,8 +236,8 @@ TEST_F(HelpViewerTest, EmptyDocumentCountsAsMissing) {
     help_test::TempDrive drive;
     drive.putHelp(content);
     WatchingHost host(&drive.files());
-    host.key(ext(kDown));
-    showHelpDocument(host);
+    host.key(extendedKey(kDown));
+    showHelpDocument(host, help_test::kPlainStyle);
     EXPECT_EQ(host.rowText(11, 28, 53), "QUILL.HLP is not available")
         << "content of " << content.size() << " bytes";
   }
@@ -254,7 +257,7 @@ TEST_F(HelpViewerTest, DocumentsThatFitTheWindowDoNotScroll) {
       host.idle(1);
       host.extended(scan);
     }
-    EXPECT_THROW(showHelpDocument(host), platform::ScriptExhausted);
+    EXPECT_THROW(showHelpDocument(host, help_test::kPlainStyle), platform::ScriptExhausted);
     const int bottom = 3 + n + 1;
     EXPECT_EQ(host.rowText(bottom, 4, 77), "\xC8" + bytes(70, 205) + "\xCA\xCD\xBC");
     ASSERT_EQ(host.views.size(), moves.size() + 1);
@@ -274,7 +277,8 @@ TEST_F(HelpViewerTest, DocumentsThatFitTheWindowDoNotScroll) {
 
 TEST_F(HelpViewerTest, SixteenLinesScrollByOne) {
   drive_.putHelp(numberedDocument(16));
-  script({ext(kDown), ext(kDown), ext(kPgUp), ext(kEnd), ext(kHome)});
+  script({extendedKey(kDown), extendedKey(kDown), extendedKey(kPgUp), extendedKey(kEnd),
+          extendedKey(kHome)});
   EXPECT_FALSE(runHelp());
   const std::vector<int> tops{1, 2, 2, 1, 2, 1};
   for (size_t i = 0; i < tops.size(); ++i)
@@ -307,7 +311,7 @@ TEST_F(HelpViewerTest, OddContentIsShownAsFarAsItFits) {
 
 TEST_F(HelpViewerTest, AMegabyteWithoutLineEndsIsOneLine) {
   drive_.putHelp(std::string(1 << 20, 'q'));
-  script({ext(kDown), "\x1b"});
+  script({extendedKey(kDown), "\x1b"});
   EXPECT_TRUE(runHelp());
   EXPECT_EQ(row(4, 5, 74), bytes(70, 'q'));
   EXPECT_EQ(row(5, 4, 5), "\xC8\xCD");
@@ -334,27 +338,59 @@ TEST_F(HelpViewerTest, RandomContentAndKeysNeverBreakTheViewer) {
     SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(content.size()) +
                  " bytes");
     if (content.empty() || content == "\x1a") continue;
-    ASSERT_NO_THROW(showHelpDocument(host));
+    ASSERT_NO_THROW(showHelpDocument(host, help_test::kPlainStyle));
     for (const View& v : host.views) ASSERT_GT(v.indicatorRow, 0);
     EXPECT_EQ(host.video().charAt(3, 4), 0xC9);
   }
 }
 
+// The shadowed style the secured edition chooses: the frame style with the
+// black shadow built in, drawn over the dark shadow, and its own error
+// sound.
+TEST(HelpViewer, ShadowedStyleHasTheBlackShadowAndItsOwnErrorSound) {
+  help_test::TempDrive drive;
+  drive.putHelp(help_test::numberedDocument(120));
+  help_test::WatchingHost host(&drive.files());
+  host.extended(72);  // Up at the top
+  host.key("\x1b");
+  showHelpDocument(host, help_test::kShadowedStyle);
+  const platform::VideoMemory& video = host.video();
+  for (int row = 4; row <= 19; ++row) EXPECT_EQ(video.attrAt(row, 3), 0x00) << "row " << row;
+  for (int column = 3; column <= 75; ++column)
+    EXPECT_EQ(video.attrAt(20, column), 0x00) << "column " << column;
+  EXPECT_EQ(video.attrAt(20, 76), 0x08);
+  EXPECT_EQ(video.attrAt(3, 3), 0x07);
+  EXPECT_EQ(video.charAt(3, 4), 0xC9);
+  EXPECT_EQ(host.rowText(4, 5, 12), "Line 001");
+  ASSERT_EQ(host.sounds.size(), 1u);
+  EXPECT_EQ(host.sounds[0],
+            (std::vector<platform::Tone>{{1000, 55}, {1500, 55}, {600, 55}}));
+}
+
 TEST(ViewTextLines, TheDividerMatchesTheFrameStyle) {
+  using screen::Frame;
   struct Case {
-    int frameStyle, top, line, bottom;
-  } cases[] = {{1, 203, 186, 202}, {2, 209, 179, 207}, {3, 210, 186, 208}, {4, 194, 179, 193},
-               {5, 203, 186, 202}, {6, 209, 179, 207}, {7, 210, 186, 208}, {8, 194, 179, 193}};
+    Frame frame;
+    int top, line, bottom;
+  } cases[] = {{Frame::Double, 203, 186, 202},
+               {Frame::DoubleAcrossSingleDown, 209, 179, 207},
+               {Frame::SingleAcrossDoubleDown, 210, 186, 208},
+               {Frame::Single, 194, 179, 193},
+               {Frame::DoubleShadowed, 203, 186, 202},
+               {Frame::DoubleAcrossSingleDownShadowed, 209, 179, 207},
+               {Frame::SingleAcrossDoubleDownShadowed, 210, 186, 208},
+               {Frame::SingleShadowed, 194, 179, 193}};
   for (const Case& c : cases) {
     platform::ScriptedHost host;
     host.key("\x1b");
     TextWindow window;
-    window.frameStyle = c.frameStyle;
+    window.frame = c.frame;
     viewTextLines(host, window, 3, TextLines{"a", "b", "c"}, "");
     const auto& video = host.video();
-    EXPECT_EQ(video.charAt(3, 75), c.top) << "frame style " << c.frameStyle;
-    EXPECT_EQ(video.charAt(5, 75), c.line) << "frame style " << c.frameStyle;
-    EXPECT_EQ(video.charAt(7, 75), c.bottom) << "frame style " << c.frameStyle;
+    const int style = static_cast<int>(c.frame);
+    EXPECT_EQ(video.charAt(3, 75), c.top) << "frame style " << style;
+    EXPECT_EQ(video.charAt(5, 75), c.line) << "frame style " << style;
+    EXPECT_EQ(video.charAt(7, 75), c.bottom) << "frame style " << style;
   }
 }
 

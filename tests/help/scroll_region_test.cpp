@@ -83,7 +83,7 @@ TEST(ScrollRegion, MovesTheRectangleUpOrDown) {
   };
   for (const Case& c : cases) {
     Grid grid;
-    scrollRegion(grid.video, 5, 10, 9, 14, c.lines, c.direction, c.text);
+    scrollRegion(grid.video, {5, 10, 9, 14}, c.lines, c.direction, c.text);
     EXPECT_EQ(grid.plane(), rectangle(c.expected)) << c.name;
   }
 }
@@ -95,7 +95,7 @@ TEST(ScrollRegion, ARectangleRunningOffTheScreenIsCutToIt) {
     video.setCell(25, c, 'B', 0x07);
   }
   video.setCell(23, 69, ' ', 0x4F);
-  scrollRegion(video, 24, 70, 30, 95, 1, 1, "");
+  scrollRegion(video, {24, 70, 30, 95}, 1, kScrollUp, "");
   EXPECT_EQ(video.charAt(24, 69), 'A');
   EXPECT_EQ(video.charAt(24, 70), 'B');
   EXPECT_EQ(video.charAt(24, 80), 'B');
@@ -103,8 +103,8 @@ TEST(ScrollRegion, ARectangleRunningOffTheScreenIsCutToIt) {
   EXPECT_EQ(video.charAt(25, 70), ' ');
   EXPECT_EQ(video.attrAt(25, 80), 0x4F);
   const platform::VideoMemory before = video;
-  scrollRegion(video, 0, 5, 3, 9, 1, 1, "X");  // a corner off the screen: nothing
-  scrollRegion(video, 6, 9, 5, 9, 1, 1, "X");  // bottom above top: nothing
+  scrollRegion(video, {0, 5, 3, 9}, 1, kScrollUp, "X");  // a corner off the screen: nothing
+  scrollRegion(video, {6, 9, 5, 9}, 1, kScrollUp, "X");  // bottom above top: nothing
   EXPECT_TRUE(std::equal(before.cells(), before.cells() + platform::VideoMemory::kSize,
                          video.cells()));
 }

@@ -1,6 +1,6 @@
 // Saving and restoring screen rows: exact round trips, clamping of the row
-// range to the screen and to the buffer, packing from element 0, and the
-// geometry read from the BIOS data area.
+// range to the screen and to the buffer, packing from element 0, the whole
+// screen at once, and the geometry read from the BIOS data area.
 #include "screen/screen_buffer.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +54,27 @@ TEST(SaveRows, WholeScreenComesBackExactlyAfterDrawing) {
   int first = 1, last = 25;
   saveRows(console.video, first, last, buffer);
   drawBackdrop(console);
-  drawWindow(console.video, 5, 5, 20, 70, 5, 7, 1, "] X [");
+  drawWindow(console.video, {5, 5, 20, 70}, Frame::DoubleShadowed,
+             {Colour::LightGrey, Colour::Blue}, "] X [");
   ASSERT_FALSE(sameScreen(console.video, before));
   restoreRows(console.video, first, last, buffer);
   EXPECT_TRUE(sameScreen(console.video, before));
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 25);
+}
+
+TEST(SaveScreen, IsTheSaveOfRowsOneTo25) {
+  platform::Console console;
+  pattern(console.video);
+  const platform::VideoMemory before = console.video;
+  ScreenBuffer whole, rows;
+  saveScreen(console.video, whole);
+  int first = 1, last = 25;
+  saveRows(console.video, first, last, rows);
+  EXPECT_EQ(whole.cells, rows.cells);
+  drawBackdrop(console);
+  restoreScreen(console.video, whole);
+  EXPECT_TRUE(sameScreen(console.video, before));
 }
 
 TEST(SaveRows, RangeBeyondTheScreenIsClampedInPlace) {

@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/scripted_host.h"
+#include "screen/palette.h"
 #include "screen/screen_saver.h"
 #include "screen_planes.h"
 #include "support/screen_watch.h"
@@ -20,7 +22,7 @@ using screen_test::charPlane;
 using screen_test::lines;
 using screen_test::rep;
 
-constexpr ListColours kMainMenu{7, 1, 0, 7, 14, 1};
+constexpr ListColours kMainMenu = kMainMenuList;
 const screen_test::Legend kLegend{
     {0x07, '.'}, {0x17, 'N'}, {0x70, 'H'}, {0x1E, 'K'}, {0x08, 'S'}};
 
@@ -31,9 +33,19 @@ ItemTexts itemsOf(std::initializer_list<std::string> texts) {
   return items;
 }
 
-std::string ext(int code) { return std::string{'\0', static_cast<char>(code)}; }
+using platform::extendedKey;
 
 const std::vector<platform::Tone> kListBeep = {{440, 35}, {0, 5}, {349, 35}, {0, 5}};
+
+TEST(ItemTexts, TitlesFillTheFirstItemsAndTheRestKeepTheirText) {
+  ItemTexts items = itemsOf({"one", "two", "three", "four", "kept"});
+  items.assignFrom({"A", "B", "C", "D"});
+  EXPECT_EQ(items[1], "A");
+  EXPECT_EQ(items[4], "D");
+  EXPECT_EQ(items[5], "kept") << "slots past the last title keep their text";
+  items.assignFrom(std::vector<std::string>(16, "x"));
+  EXPECT_EQ(items[ItemTexts::kSlots], "x") << "at most fifteen are taken";
+}
 
 TEST(SelectionList, FrameShadowBarAndHotLetters) {
   platform::ScriptedHost host;
@@ -62,7 +74,8 @@ TEST(SelectionList, FrameShadowBarAndHotLetters) {
 }
 
 TEST(SelectionList, KeysMoveTheBarPickAndBeep) {
-  const int up = 72, down = 80, home = 71, end = 79, pgUp = 73, pgDn = 81;
+  const int up = platform::kUp, down = platform::kDown, home = platform::kHome,
+            end = platform::kEnd, pgUp = platform::kPgUp, pgDn = platform::kPgDn;
   struct Case {
     const char* name;
     std::vector<std::string> keys;
@@ -72,25 +85,25 @@ TEST(SelectionList, KeysMoveTheBarPickAndBeep) {
       {"Esc", {"\x1b"}, 0, 1, 0},
       {"hot key", {"c"}, 3, 3, 0},
       {"hot key with Shift", {"C"}, 3, 3, 0},
-      {"Down, Enter", {ext(down), "\r"}, 2, 2, 0},
-      {"Up on item 1 wraps", {ext(up), "\r"}, 5, 5, 0},
-      {"Down on the last wraps", {ext(end), ext(down), "\r"}, 1, 1, 0},
-      {"Home", {ext(end), ext(home), "\r"}, 1, 1, 0},
-      {"End", {ext(end), "\r"}, 5, 5, 0},
-      {"PgUp is Home", {ext(down), ext(down), ext(pgUp), "\r"}, 1, 1, 0},
-      {"PgDn is End", {ext(pgDn), "\r"}, 5, 5, 0},
-      {"Esc after moving", {ext(down), "\x1b"}, 0, 2, 0},
-      {"Alt+F1 (104) is Up", {ext(104), "\r"}, 5, 5, 0},
-      {"Alt+F2 (105) is PgUp", {ext(down), ext(105), "\r"}, 1, 1, 0},
-      {"Alt+F8 (111) is End", {ext(111), "\r"}, 5, 5, 0},
-      {"Alt+F9 (112) is Down", {ext(112), "\r"}, 2, 2, 0},
-      {"Alt+F10 (113) is PgDn", {ext(113), "\r"}, 5, 5, 0},
-      {"Ctrl+F10 (103) is Home", {ext(end), ext(103), "\r"}, 1, 1, 0},
+      {"Down, Enter", {extendedKey(down), "\r"}, 2, 2, 0},
+      {"Up on item 1 wraps", {extendedKey(up), "\r"}, 5, 5, 0},
+      {"Down on the last wraps", {extendedKey(end), extendedKey(down), "\r"}, 1, 1, 0},
+      {"Home", {extendedKey(end), extendedKey(home), "\r"}, 1, 1, 0},
+      {"End", {extendedKey(end), "\r"}, 5, 5, 0},
+      {"PgUp is Home", {extendedKey(down), extendedKey(down), extendedKey(pgUp), "\r"}, 1, 1, 0},
+      {"PgDn is End", {extendedKey(pgDn), "\r"}, 5, 5, 0},
+      {"Esc after moving", {extendedKey(down), "\x1b"}, 0, 2, 0},
+      {"Alt+F1 (104) is Up", {extendedKey(104), "\r"}, 5, 5, 0},
+      {"Alt+F2 (105) is PgUp", {extendedKey(down), extendedKey(105), "\r"}, 1, 1, 0},
+      {"Alt+F8 (111) is End", {extendedKey(111), "\r"}, 5, 5, 0},
+      {"Alt+F9 (112) is Down", {extendedKey(112), "\r"}, 2, 2, 0},
+      {"Alt+F10 (113) is PgDn", {extendedKey(113), "\r"}, 5, 5, 0},
+      {"Ctrl+F10 (103) is Home", {extendedKey(end), extendedKey(103), "\r"}, 1, 1, 0},
       {"letter that is no hot key", {"z", "\r"}, 1, 1, 1},
-      {"digit", {"5", ext(down), "\r"}, 2, 2, 1},
-      {"Left and Right", {ext(75), ext(77), "\r"}, 1, 1, 2},
-      {"Tab, Backspace, F1, Del", {"\t", "\b", ext(59), ext(83), "\r"}, 1, 1, 4},
-      {"F9 (67, a capital C) is no hot key", {ext(67), "\r"}, 1, 1, 1},
+      {"digit", {"5", extendedKey(down), "\r"}, 2, 2, 1},
+      {"Left and Right", {extendedKey(75), extendedKey(77), "\r"}, 1, 1, 2},
+      {"Tab, Backspace, F1, Del", {"\t", "\b", extendedKey(59), extendedKey(83), "\r"}, 1, 1, 4},
+      {"F9 (67, a capital C) is no hot key", {extendedKey(67), "\r"}, 1, 1, 1},
       {"Space when no item ends with the marker", {" ", "\r"}, 1, 1, 1},
       {"character above 127", {"\x82", "\r"}, 1, 1, 1},
   };

@@ -15,10 +15,16 @@ namespace {
 
 TEST(TextAttribute, PacksBackgroundAndLeavesForegroundUnmasked) {
   struct Case {
-    int fg, bg, attr;
-  } cases[] = {{7, 1, 0x17}, {15, 4, 0x4F}, {0, 15, 0x70}, {27, 3, 0x30 + 27}};
-  for (const auto& c : cases)
-    EXPECT_EQ(textAttribute(c.fg, c.bg), c.attr) << c.fg << " on " << c.bg;
+    Colours colours;
+    int attr;
+  } cases[] = {{{Colour::LightGrey, Colour::Blue}, 0x17},
+               {{Colour::White, Colour::Red}, 0x4F},
+               {{Colour::Black, Colour::White}, 0x70},
+               {{blinking(Colour::LightCyan), Colour::Cyan}, 0x30 + 27}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(textAttribute(c.colours), c.attr)
+        << colourNumber(c.colours.foreground) << " on " << colourNumber(c.colours.background);
+  }
 }
 
 TEST(PrintAt, CentresOnTheScreenOrOnANegativeColumn) {
@@ -33,7 +39,7 @@ TEST(PrintAt, CentresOnTheScreenOrOnANegativeColumn) {
   };
   for (const auto& c : cases) {
     platform::Console console;
-    printAt(console, 5, c.column, 7, 1, c.text);
+    printAt(console, 5, c.column, {Colour::LightGrey, Colour::Blue}, c.text);
     const int end = c.start + static_cast<int>(c.text.size());
     SCOPED_TRACE("column " + std::to_string(c.column) + ", " + std::to_string(c.text.size()) +
                  " characters");
@@ -51,7 +57,7 @@ TEST(PrintAt, CentresOnTheScreenOrOnANegativeColumn) {
 TEST(PrintAt, LeavesItsColoursSetAndTheCursorVisibilityAlone) {
   platform::Console console;
   console.showCursor(false);
-  printAt(console, 5, 10, 14, 1, "Hi");
+  printAt(console, 5, 10, {Colour::Yellow, Colour::Blue}, "Hi");
   console.print("!");
   EXPECT_EQ(console.charAt(5, 12), '!');
   EXPECT_EQ(console.attrAt(5, 12), 0x1E);
@@ -165,9 +171,9 @@ TEST(FileExists, AsksTheDirectorySearchButNeverForAnEmptyName) {
   EXPECT_EQ(files.searches, 3);
 }
 
-TEST(ErrorTones, BasicEditionPlaysTwoTicksInTheForeground) {
+TEST(ErrorTones, EachFrequencyPlaysOneTickInTheForeground) {
   platform::ScriptedHost host;
-  errorTones(host);
+  errorTones(host, ErrorSound{{500, 1500}});
   ASSERT_EQ(host.sounds.size(), 1u);
   const std::vector<platform::Tone> expected = {{500, 55}, {1500, 55}};
   EXPECT_EQ(host.sounds[0], expected);

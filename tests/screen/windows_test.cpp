@@ -17,6 +17,11 @@ using screen_test::charPlane;
 using screen_test::lines;
 using screen_test::rep;
 
+const ErrorSound kRefusal{{500, 1500}};
+constexpr Colours kWhiteOnRed{Colour::LightGrey, Colour::Red};
+constexpr Colours kWhiteOnBlue{Colour::LightGrey, Colour::Blue};
+constexpr Colours kBlackOnWhite{Colour::Black, Colour::LightGrey};
+
 // Fills rows top to bottom with one character and attribute.
 void fill(platform::VideoMemory& video, int top, int bottom, char c, uint8_t attr) {
   for (int row = top; row <= bottom; ++row)
@@ -25,7 +30,7 @@ void fill(platform::VideoMemory& video, int top, int bottom, char c, uint8_t att
 
 TEST(DrawWindow, DoubleFrameWhiteOnRed) {
   platform::VideoMemory video;
-  drawWindow(video, 10, 12, 12, 69, 1, 7, 4, "");
+  drawWindow(video, {10, 12, 12, 69}, Frame::Double, kWhiteOnRed, "");
   EXPECT_EQ(charPlane(video, 9, 11, 13, 70),
             lines({rep(" ", 60),
                    " ╔" + rep("═", 56) + "╗ ",
@@ -40,33 +45,37 @@ TEST(DrawWindow, DoubleFrameWhiteOnRed) {
 
 TEST(DrawWindow, TitleSitsInTheTopLineFromTheFourthColumn) {
   platform::VideoMemory video;
-  drawWindow(video, 3, 5, 5, 30, 1, 0, 7, "] Option [");
+  drawWindow(video, {3, 5, 5, 30}, Frame::Double, kBlackOnWhite, "] Option [");
   EXPECT_EQ(charPlane(video, 3, 5, 3, 30), lines({"╔══] Option [" + rep("═", 12) + "╗"}));
   EXPECT_EQ(video.attrAt(3, 10), 0x70);
 }
 
 TEST(DrawWindow, EveryFrameStyleWithAndWithoutShadow) {
   struct Case {
-    int style;
+    Frame frame;
     std::string top, middle, bottom;
   } cases[] = {
-      {1, "╔══╗", "║  ║", "╚══╝"}, {2, "╒══╕", "│  │", "╘══╛"},
-      {3, "╓──╖", "║  ║", "╙──╜"}, {4, "┌──┐", "│  │", "└──┘"},
-      {5, "╔══╗", "║  ║", "╚══╝"}, {6, "╒══╕", "│  │", "╘══╛"},
-      {7, "╓──╖", "║  ║", "╙──╜"}, {8, "┌──┐", "│  │", "└──┘"},
+      {Frame::Double, "╔══╗", "║  ║", "╚══╝"},
+      {Frame::DoubleAcrossSingleDown, "╒══╕", "│  │", "╘══╛"},
+      {Frame::SingleAcrossDoubleDown, "╓──╖", "║  ║", "╙──╜"},
+      {Frame::Single, "┌──┐", "│  │", "└──┘"},
+      {Frame::DoubleShadowed, "╔══╗", "║  ║", "╚══╝"},
+      {Frame::DoubleAcrossSingleDownShadowed, "╒══╕", "│  │", "╘══╛"},
+      {Frame::SingleAcrossDoubleDownShadowed, "╓──╖", "║  ║", "╙──╜"},
+      {Frame::SingleShadowed, "┌──┐", "│  │", "└──┘"},
   };
   for (const auto& c : cases) {
     platform::VideoMemory video;
-    drawWindow(video, 2, 3, 5, 6, c.style, 7, 1, "");
+    drawWindow(video, {2, 3, 5, 6}, c.frame, kWhiteOnBlue, "");
     EXPECT_EQ(charPlane(video, 2, 3, 5, 6), lines({c.top, c.middle, c.middle, c.bottom}))
-        << "style " << c.style;
+        << "style " << static_cast<int>(c.frame);
   }
 }
 
 TEST(DrawWindow, StyleZeroIsAPlainFilledRectangleWithoutTitle) {
   platform::VideoMemory video;
   fill(video, 1, 25, 'x', 0x07);
-  drawWindow(video, 2, 3, 3, 6, 0, 0, 2, "] T [");
+  drawWindow(video, {2, 3, 3, 6}, Frame::None, {Colour::Black, Colour::Green}, "] T [");
   EXPECT_EQ(charPlane(video, 1, 2, 4, 7), lines({"xxxxxx", "x    x", "x    x", "xxxxxx"}));
   EXPECT_EQ(attrPlane(video, 1, 2, 4, 7, {{0x07, '.'}, {0x20, 'G'}}),
             lines({"......", ".GGGG.", ".GGGG.", "......"}));
@@ -75,7 +84,7 @@ TEST(DrawWindow, StyleZeroIsAPlainFilledRectangleWithoutTitle) {
 TEST(DrawWindow, ShadowStylesPaintBlackCellsLeftAndBelowFirst) {
   platform::VideoMemory video;
   fill(video, 1, 25, 'x', 0x07);
-  drawWindow(video, 5, 10, 8, 20, 5, 7, 1, "");
+  drawWindow(video, {5, 10, 8, 20}, Frame::DoubleShadowed, kWhiteOnBlue, "");
   // Column 9 rows 6 to 8 and row 9 columns 9 to 18: blanks in attribute 0.
   EXPECT_EQ(charPlane(video, 4, 8, 10, 21),
             lines({"xxxxxxxxxxxxxx",
@@ -97,34 +106,43 @@ TEST(DrawWindow, ShadowStylesPaintBlackCellsLeftAndBelowFirst) {
 
 TEST(DrawDivider, EveryStyleDrawsItsLineAndEnds) {
   struct Case {
-    int style;
+    Divider divider;
     std::string chars;  // across: row 3 columns 1 to 8; down: column 4 rows 1 to 7
   } cases[] = {
-      {1, " ╠════╣ "}, {2, " ╞════╡ "}, {3, " ╟────╢ "}, {4, " ├────┤ "},
-      {5, " ╦║║║╩ "},  {6, " ╥║║║╨ "},  {7, " ╤│││╧ "},  {8, " ┬│││┴ "},
+      {Divider::DoubleAcrossDoubleSides, " ╠════╣ "},
+      {Divider::DoubleAcrossSingleSides, " ╞════╡ "},
+      {Divider::SingleAcrossDoubleSides, " ╟────╢ "},
+      {Divider::SingleAcrossSingleSides, " ├────┤ "},
+      {Divider::DoubleDownDoubleEnds, " ╦║║║╩ "},
+      {Divider::DoubleDownSingleEnds, " ╥║║║╨ "},
+      {Divider::SingleDownDoubleEnds, " ╤│││╧ "},
+      {Divider::SingleDownSingleEnds, " ┬│││┴ "},
   };
+  const Colours yellowOnGreen{Colour::Yellow, Colour::Green};
   for (const auto& c : cases) {
     platform::VideoMemory video;
     std::string drawn;
-    if (c.style <= 4) {
-      drawDivider(video, 3, 2, 3, 7, c.style, 14, 2);
+    const int style = static_cast<int>(c.divider);
+    if (style <= 4) {
+      drawDivider(video, {3, 2, 3, 7}, c.divider, yellowOnGreen);
       for (int col = 1; col <= 8; ++col) drawn += screen_test::glyph(video.charAt(3, col));
-      EXPECT_EQ(video.attrAt(3, 2), 0x2E) << "style " << c.style;
-      EXPECT_EQ(video.attrAt(3, 7), 0x2E) << "style " << c.style;
+      EXPECT_EQ(video.attrAt(3, 2), 0x2E) << "style " << style;
+      EXPECT_EQ(video.attrAt(3, 7), 0x2E) << "style " << style;
     } else {
-      drawDivider(video, 2, 4, 6, 4, c.style, 14, 2);
+      drawDivider(video, {2, 4, 6, 4}, c.divider, yellowOnGreen);
       for (int row = 1; row <= 7; ++row) drawn += screen_test::glyph(video.charAt(row, 4));
-      EXPECT_EQ(video.attrAt(4, 4), 0x2E) << "style " << c.style;
+      EXPECT_EQ(video.attrAt(4, 4), 0x2E) << "style " << style;
     }
-    EXPECT_EQ(drawn, c.chars) << "style " << c.style;
+    EXPECT_EQ(drawn, c.chars) << "style " << style;
   }
 }
 
 TEST(DropShadow, DarkensColumnLeftAndTheRowBelowKeepingCharacters) {
   platform::VideoMemory video;
   fill(video, 1, 25, 'x', 0x07);
-  drawWindow(video, 5, 10, 10, 30, 1, 7, 1, "");
-  dropShadow(video, 7, 9, 10, 27);  // the usual (T + 2, L - 1, B, R - 3)
+  const Rect window{5, 10, 10, 30};
+  drawWindow(video, window, Frame::Double, kWhiteOnBlue, "");
+  dropShadow(video, shadowOf(window));  // the usual (T + 2, L - 1, B, R - 3)
   EXPECT_EQ(charPlane(video, 11, 8, 11, 31), lines({rep("x", 24)}));
   EXPECT_EQ(video.charAt(6, 9), 'x');
   const screen_test::Legend legend{{0x07, '.'}, {0x17, 'W'}, {0x08, 'S'}};
@@ -142,16 +160,19 @@ TEST(DropShadow, DarkensColumnLeftAndTheRowBelowKeepingCharacters) {
 
 TEST(DropShadow, ShadeIsTheDarkFormOfTheSampledForeground) {
   struct Case {
-    int fg, bg;
+    Colours colours;
     uint8_t shade;
-  } cases[] = {{7, 1, 8}, {15, 1, 7}, {9, 4, 1}, {0, 3, 8}, {8, 3, 8}, {14, 2, 6}};
+  } cases[] = {{{Colour::LightGrey, Colour::Blue}, 8}, {{Colour::White, Colour::Blue}, 7},
+               {{Colour::LightBlue, Colour::Red}, 1}, {{Colour::Black, Colour::Cyan}, 8},
+               {{Colour::DarkGrey, Colour::Cyan}, 8}, {{Colour::Yellow, Colour::Green}, 6}};
   for (const auto& c : cases) {
+    const int fg = colourNumber(c.colours.foreground), bg = colourNumber(c.colours.background);
     platform::VideoMemory video;
-    drawWindow(video, 5, 10, 10, 30, 1, c.fg, c.bg, "");
-    dropShadow(video, 7, 9, 10, 27);
-    EXPECT_EQ(video.attrAt(6, 9), c.shade) << c.fg << " on " << c.bg;
-    EXPECT_EQ(video.attrAt(11, 29), c.shade) << c.fg << " on " << c.bg;
-    EXPECT_EQ(video.attrAt(11, 30), 0x07) << c.fg << " on " << c.bg;
+    drawWindow(video, {5, 10, 10, 30}, Frame::Double, c.colours, "");
+    dropShadow(video, {7, 9, 10, 27});
+    EXPECT_EQ(video.attrAt(6, 9), c.shade) << fg << " on " << bg;
+    EXPECT_EQ(video.attrAt(11, 29), c.shade) << fg << " on " << bg;
+    EXPECT_EQ(video.attrAt(11, 30), 0x07) << fg << " on " << bg;
   }
 }
 
@@ -162,7 +183,7 @@ TEST(DropShadow, SamplesTheCellAboveTheBottomBeyondTheRightEdge) {
   for (int row = 8; row <= 11; ++row)
     for (int col = 26; col <= 30; ++col) video.setCell(row, col, ' ', 0x1C);
   video.setCell(9, 28, ' ', 0x1E);
-  dropShadow(video, 7, 9, 10, 27);
+  dropShadow(video, {7, 9, 10, 27});
   EXPECT_EQ(video.attrAt(6, 9), 0x06);
   EXPECT_EQ(video.attrAt(11, 10), 0x06);
 }
@@ -170,9 +191,9 @@ TEST(DropShadow, SamplesTheCellAboveTheBottomBeyondTheRightEdge) {
 TEST(DropShadow, MonochromeLeavesTheScreenUnchanged) {
   platform::VideoMemory video;
   video.bios.equipmentWord = 0x0030;
-  drawWindow(video, 5, 10, 10, 30, 1, 7, 1, "");
+  drawWindow(video, {5, 10, 10, 30}, Frame::Double, kWhiteOnBlue, "");
   const platform::VideoMemory before = video;
-  dropShadow(video, 7, 9, 10, 27);
+  dropShadow(video, {7, 9, 10, 27});
   EXPECT_TRUE(test_support::sameScreen(video, before));
 }
 
@@ -215,7 +236,7 @@ TEST(AskKey, RefusesSpaceAndArrowsWithErrorTonesAndKeepsTheQuestion) {
   host.keys("y");
   int column = 24;
   std::string answer;
-  askKey(host, 13, column, 7, 4, "Do you wish to continue?", answer);
+  askKey(host, 13, column, kWhiteOnRed, "Do you wish to continue?", answer, kRefusal);
 
   EXPECT_EQ(answer, "y");
   EXPECT_EQ(column, 24);
@@ -251,7 +272,7 @@ TEST(AskKey, AcceptsCodes33To126AsTypedAndRefusesTheRest) {
     host.keys("q");
     int column = 10;
     std::string answer;
-    askKey(host, 5, column, 0, 7, "Sure?", answer);
+    askKey(host, 5, column, kBlackOnWhite, "Sure?", answer, kRefusal);
     const std::string name = "key code " + std::to_string(static_cast<unsigned char>(c.key[0])) +
                              (c.key.size() > 1 ? "+" + std::to_string(c.key[1]) : "");
     EXPECT_EQ(answer, c.accepted ? c.key : "q") << name;
@@ -269,7 +290,7 @@ TEST(AskKey, ColumnZeroCentresRoundingHalvesToEven) {
     int column = 0;
     std::string answer;
     const std::string prompt(static_cast<size_t>(c.promptLength), 'p');
-    askKey(host, 13, column, 7, 4, prompt, answer);
+    askKey(host, 13, column, kWhiteOnRed, prompt, answer, kRefusal);
     EXPECT_EQ(column, c.column) << "prompt of " << c.promptLength;
     EXPECT_EQ(host.console().charAt(13, c.column), 'p') << "prompt of " << c.promptLength;
     EXPECT_EQ(host.console().charAt(13, c.column - 1), ' ') << "prompt of " << c.promptLength;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
 #include "platform/host_files.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -140,7 +141,7 @@ class LaunchEntryTest : public ::testing::Test {
     store::openPage(host.files(), page_);
     page_.currentRecordNumber = number;
     try {
-      launchEntry(host, page_);
+      launchEntry(host, page_, edition::basic().errorSound);
     } catch (const platform::ProgramEnd& end) {
       return end;
     }
@@ -239,7 +240,7 @@ TEST_F(LaunchEntryTest, MissingQuillDirectoryEndsWithPathNotFound) {
   fs::rename(tree_.at("C/QUILL"), tree_.at("C/ELSEWHERE"));
 
   try {
-    launchEntry(host, page_);
+    launchEntry(host, page_, edition::basic().errorSound);
     ADD_FAILURE() << "launchEntry returned";
   } catch (const platform::ProgramEnd& end) {
     EXPECT_EQ(end.status, 1);

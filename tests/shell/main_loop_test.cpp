@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "edition/edition.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "shell/main_loop.h"
@@ -51,7 +52,7 @@ class MainLoop : public ::testing::Test {
   test_support::TempDrive drive_{"shell"};
   std::unique_ptr<platform::ScriptedHost> host_ =
       std::make_unique<platform::ScriptedHost>(&drive_.files());
-  MenuState state_;
+  MenuState state_{edition::basic()};
 };
 
 TEST_F(MainLoop, StartUpShowsBackdropCreditsMainMenuAndClock) {
@@ -82,7 +83,7 @@ TEST_F(MainLoop, EscShowsTheMenuAgainInPlaceButACommandRedrawsTheBackdrop) {
   EXPECT_EQ(host_->rowText(5, 41, 63), "Menu system courtesy of");
 
   SetUp();
-  state_ = MenuState{};
+  state_ = MenuState{edition::basic()};
   typeLater("h");  // help comes back for the next pass
   host_->idle(1);
   host_->key("\x1b");

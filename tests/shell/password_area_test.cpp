@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
 #include "platform/host_files.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -24,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kConstant = passwordAreaConstant();
+const Edition& kSecured = edition::secured();
+const std::string kConstant = passwordAreaConstant(kSecured);
 constexpr const char* kFake = "FAKE.EXE";  // the stand-in executable, in the working directory
 
 std::string hex(uint16_t value) {
@@ -52,8 +54,8 @@ TEST(AreaCheckValue, XorOfWordsWithAnOddLastBytePairedWithItself) {
 
 TEST(PasswordAreaConstant, TagAndFillerAsBuilt) {
   ASSERT_EQ(kConstant.size(), 14u);
-  EXPECT_EQ(passwordAreaTag(), kConstant.substr(0, 4));
-  EXPECT_EQ(passwordAreaLength(), 10u);
+  EXPECT_EQ(passwordAreaTag(kSecured), kConstant.substr(0, 4));
+  EXPECT_EQ(passwordAreaLength(kSecured), 10u);
   const std::string filler = kConstant.substr(4);
   EXPECT_EQ(filler.find('\0'), std::string::npos);
   EXPECT_EQ(store::unscrambleText(filler).find('\0'), std::string::npos);
@@ -104,7 +106,7 @@ class PasswordAreaTest : public ::testing::Test {
 
 TEST_F(PasswordAreaTest, AsBuiltIsNotInitialised) {
   putExecutable(1000);
-  const PasswordAreaReading reading = readPasswordArea(host_, kFake);
+  const PasswordAreaReading reading = readPasswordArea(host_, kSecured, kFake);
   EXPECT_EQ(reading.ownerPassword, "");
   EXPECT_FALSE(reading.areaAltered);
   EXPECT_EQ(reading.areaPosition, 1005u);  // the byte just after the tag
@@ -115,7 +117,7 @@ TEST_F(PasswordAreaTest, WrittenAreaReadsBackAndNothingElseChanges) {
   for (const std::string& password : passwords) {
     putExecutable(3000);
     const std::string before = contents();
-    const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+    const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
     writePasswordArea(drive_.files(), password + '\0', kFake, position);
 
     const std::string after = contents();
@@ -129,7 +131,7 @@ TEST_F(PasswordAreaTest, WrittenAreaReadsBackAndNothingElseChanges) {
     expected += static_cast<char>(check >> 8);
     EXPECT_EQ(plainArea(position), expected) << password;
 
-    const PasswordAreaReading reading = readPasswordArea(host_, kFake);
+    const PasswordAreaReading reading = readPasswordArea(host_, kSecured, kFake);
     EXPECT_EQ(reading.ownerPassword, password);
     EXPECT_FALSE(reading.areaAltered) << password;
   }
@@ -137,7 +139,7 @@ TEST_F(PasswordAreaTest, WrittenAreaReadsBackAndNothingElseChanges) {
 
 TEST_F(PasswordAreaTest, CheckValueStoredLowByteFirst) {
   putExecutable(10);
-  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
   writePasswordArea(drive_.files(), std::string("abc\0", 4), kFake, position);
   const std::string area = plainArea(position);
   EXPECT_EQ(static_cast<unsigned char>(area[8]), 0x02);
@@ -161,10 +163,10 @@ TEST_F(PasswordAreaTest, ChangedBytesOfPasswordOrCheckValueAlterTheArea) {
   };
   for (const Case& c : cases) {
     putExecutable(500);
-    const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+    const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
     writePasswordArea(drive_.files(), std::string("abc\0", 4), kFake, position);
     setPlainAreaByte(position, c.index, c.plain);
-    const PasswordAreaReading reading = readPasswordArea(host_, kFake);
+    const PasswordAreaReading reading = readPasswordArea(host_, kSecured, kFake);
     EXPECT_EQ(reading.areaAltered, c.altered) << c.name;
     EXPECT_EQ(reading.ownerPassword, c.altered ? "" : "abc") << c.name;
   }
@@ -177,7 +179,7 @@ TEST_F(PasswordAreaTest, TagFoundWhereverItLies) {
   for (size_t start : starts) {
     putExecutable(start - 1);
     uint64_t position = 0;
-    const std::string stored = findPasswordArea(host_, kFake, passwordAreaTag(), position);
+    const std::string stored = findPasswordArea(host_, kSecured, kFake, position);
     EXPECT_EQ(position, start + 4) << "tag at " << start;
     EXPECT_EQ(stored, kConstant.substr(4)) << "tag at " << start;
   }
@@ -186,7 +188,7 @@ TEST_F(PasswordAreaTest, TagFoundWhereverItLies) {
 TEST_F(PasswordAreaTest, FirstTagWins) {
   put("ab" + kConstant.substr(0, 4) + "0123456789" + kConstant);
   uint64_t position = 0;
-  EXPECT_EQ(findPasswordArea(host_, kFake, passwordAreaTag(), position), "0123456789");
+  EXPECT_EQ(findPasswordArea(host_, kSecured, kFake, position), "0123456789");
   EXPECT_EQ(position, 7u);
 }
 
@@ -207,7 +209,7 @@ TEST_F(PasswordAreaTest, NoMarkerEndsTheProgramAndTouchesNothing) {
     if (c.exists) put(c.bytes);
     const auto namesBefore = names();
     platform::ScriptedHost host(&drive_.files());
-    const platform::ProgramEnd end = endOf([&] { readPasswordArea(host, kFake); });
+    const platform::ProgramEnd end = endOf([&] { readPasswordArea(host, kSecured, kFake); });
     EXPECT_EQ(end.status, 1) << c.name;
     EXPECT_EQ(end.message, kMarkerMissingMessage) << c.name;
     EXPECT_EQ(host.rowText(1, 1, static_cast<int>(kMarkerMissingMessage.size())),
@@ -222,10 +224,11 @@ TEST_F(PasswordAreaTest, NoMarkerEndsTheProgramAndTouchesNothing) {
 
 TEST_F(PasswordAreaTest, FirstRunKeepsSevenCharactersAndShowsItsTexts) {
   putExecutable(2000);
-  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
   host_.keys("abcdefghij\r");
   host_.keys("q");
-  const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kFake, position); });
+  const platform::ProgramEnd end =
+      endOf([&] { initialisePassword(host_, kSecured.errorSound, kFake, position); });
   EXPECT_EQ(end.status, 2);
   EXPECT_TRUE(host_.scriptDone());
   const std::vector<std::string> rows = {
@@ -244,16 +247,17 @@ TEST_F(PasswordAreaTest, FirstRunKeepsSevenCharactersAndShowsItsTexts) {
     const std::string text = host_.rowText(static_cast<int>(i) + 1);
     EXPECT_EQ(text.substr(0, text.find_last_not_of(' ') + 1), rows[i]) << "row " << i + 1;
   }
-  EXPECT_EQ(readPasswordArea(host_, kFake).ownerPassword, "abcdefg");
+  EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "abcdefg");
 }
 
 TEST_F(PasswordAreaTest, FirstRunWaitsForAKeyAfterWriting) {
   putExecutable(20);
-  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
   host_.keys("owner\r");
   host_.setIdleAllowance(0);
-  EXPECT_THROW(initialisePassword(host_, kFake, position), platform::ScriptExhausted);
-  EXPECT_EQ(readPasswordArea(host_, kFake).ownerPassword, "owner");
+  EXPECT_THROW(initialisePassword(host_, kSecured.errorSound, kFake, position),
+               platform::ScriptExhausted);
+  EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "owner");
 }
 
 TEST_F(PasswordAreaTest, FirstRunAnswers) {
@@ -275,12 +279,13 @@ TEST_F(PasswordAreaTest, FirstRunAnswers) {
   for (const Case& c : cases) {
     putExecutable(64);
     platform::ScriptedHost host(&drive_.files());
-    const uint64_t position = readPasswordArea(host, kFake).areaPosition;
+    const uint64_t position = readPasswordArea(host, kSecured, kFake).areaPosition;
     host.keys(c.keys);
     host.keys(" ");
-    const platform::ProgramEnd end = endOf([&] { initialisePassword(host, kFake, position); });
+    const platform::ProgramEnd end =
+        endOf([&] { initialisePassword(host, kSecured.errorSound, kFake, position); });
     EXPECT_EQ(end.status, 2) << c.name;
-    EXPECT_EQ(readPasswordArea(host, kFake).ownerPassword, c.password) << c.name;
+    EXPECT_EQ(readPasswordArea(host, kSecured, kFake).ownerPassword, c.password) << c.name;
     for (int row = 3; row < 3 + c.promptRows; ++row) {
       EXPECT_EQ(host.rowText(row, 1, 28), "Please enter your password: ") << c.name << " row " << row;
     }
@@ -290,9 +295,9 @@ TEST_F(PasswordAreaTest, FirstRunAnswers) {
 
 TEST_F(PasswordAreaTest, RefusedKeysSoundTheErrorTones) {
   putExecutable(64);
-  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
   host_.keys("a\x82\r ");
-  endOf([&] { initialisePassword(host_, kFake, position); });
+  endOf([&] { initialisePassword(host_, kSecured.errorSound, kFake, position); });
   EXPECT_EQ(host_.sounds.size(), 1u);
   EXPECT_EQ(host_.rowText(3, 29, 31), "*  ");
 }
@@ -300,11 +305,11 @@ TEST_F(PasswordAreaTest, RefusedKeysSoundTheErrorTones) {
 TEST_F(PasswordAreaTest, ReplacedFileKeepsItsPermissionsAndLeavesNoTemporaryFile) {
   putExecutable(100);
   fs::permissions(path(), fs::perms(0755));
-  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
   writePasswordArea(drive_.files(), std::string("pw\0", 3), kFake, position);
   EXPECT_EQ(fs::status(path()).permissions(), fs::perms(0755));
   EXPECT_EQ(names(), std::set<std::string>{kFake});
-  EXPECT_EQ(readPasswordArea(host_, kFake).ownerPassword, "pw");
+  EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "pw");
 }
 
 TEST_F(PasswordAreaTest, FileItsUserMayNotWriteIsRefusedAndUnchanged) {
@@ -312,9 +317,10 @@ TEST_F(PasswordAreaTest, FileItsUserMayNotWriteIsRefusedAndUnchanged) {
   putExecutable(100);
   fs::permissions(path(), fs::perms(0555));
   const std::string before = contents();
-  const uint64_t position = readPasswordArea(host_, kFake).areaPosition;
+  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
   host_.keys("owner\r ");
-  const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kFake, position); });
+  const platform::ProgramEnd end =
+      endOf([&] { initialisePassword(host_, kSecured.errorSound, kFake, position); });
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.message, "Permission denied");
   EXPECT_EQ(contents(), before);
@@ -322,14 +328,17 @@ TEST_F(PasswordAreaTest, FileItsUserMayNotWriteIsRefusedAndUnchanged) {
 }
 
 TEST_F(PasswordAreaTest, OwnExecutableNameIsTheRunningProgram) {
+  EXPECT_EQ(drive_.files().hostPath("QUILLPW.EXE"), drive_.path("QUILLPW.EXE"))
+      << "a name like any other until the program is told it is its own";
+  drive_.files().setOwnExecutable(std::string(kSecured.ownExecutable));
   const std::string own = fs::read_symlink("/proc/self/exe").string();
   for (const char* name : {"QUILLPW.EXE", "quillpw.exe", "QuillPW.Exe"}) {
     EXPECT_EQ(drive_.files().hostPath(name), own) << name;
   }
   EXPECT_EQ(drive_.files().hostPath("QUILLPW.EX"), drive_.path("QUILLPW.EX"));
-  // This test program is built as the secured edition: its own file holds
-  // the area as built.
-  const PasswordAreaReading reading = readPasswordArea(host_, kOwnExecutable);
+  // This test program holds the secured edition: its own file holds the
+  // area as built.
+  const PasswordAreaReading reading = readPasswordArea(host_, kSecured, kSecured.ownExecutable);
   EXPECT_EQ(reading.ownerPassword, "");
   EXPECT_FALSE(reading.areaAltered);
   EXPECT_GT(reading.areaPosition, 4u);

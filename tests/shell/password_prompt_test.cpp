@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "edition/edition.h"
 #include "platform/scripted_host.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
@@ -113,7 +114,7 @@ TEST(OwnerCheck, ExactAfterTrailingBlanks) {
   for (const Case& c : cases) {
     platform::ScriptedHost host;
     host.keys(c.keys);
-    MenuState state;
+    MenuState state(edition::secured());
     state.ownerPassword = c.owner;
     EXPECT_EQ(ownerPasswordAccepted(host, state), c.accepted)
         << "owner \"" << c.owner << "\", keys \"" << c.keys << "\"";
@@ -159,7 +160,7 @@ TEST(EntryCheck, AsksOnlyForAPasswordThatIsSet) {
     platform::ScriptedHost host;
     host.keys(c.keys);
     host.setIdleAllowance(0);
-    MenuState state;
+    MenuState state(edition::secured());
     state.page.working.password =
         c.scrambled ? store::scrambleText(c.storedPlain) : c.storedPlain;
     EXPECT_EQ(entryPasswordAccepted(host, state), c.accepted) << c.name;

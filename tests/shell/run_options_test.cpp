@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/edition.h"
+#include "edition/edition.h"
+#include "platform/keys.h"
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/option_record.h"
@@ -23,11 +24,15 @@ using screen_test::lines;
 using screen_test::rep;
 using test_support::WatchedHost;
 
-const std::string kLeft{'\0', 75}, kRight{'\0', 77}, kHome{'\0', 71}, kEnd{'\0', 79},
-    kIns{'\0', 82}, kDel{'\0', 83}, kCtrlLeft{'\0', 115}, kCtrlRight{'\0', 116}, kUp{'\0', 72},
-    kF1{'\0', 59};
-const std::string kCtrlD{"\x04"}, kCtrlT{"\x14"}, kBackspace{"\b"}, kEsc{"\x1b"}, kTab{"\t"},
-    kEnter{"\r"};
+using platform::extendedKey;
+const std::string kLeft = extendedKey(platform::kLeft), kRight = extendedKey(platform::kRight),
+    kHome = extendedKey(platform::kHome), kEnd = extendedKey(platform::kEnd),
+    kIns = extendedKey(platform::kIns), kDel = extendedKey(platform::kDel),
+    kCtrlLeft = extendedKey(platform::kCtrlLeft), kCtrlRight = extendedKey(platform::kCtrlRight),
+    kUp = extendedKey(platform::kUp), kF1 = extendedKey(platform::kF1);
+const std::string kCtrlD(1, platform::kCtrlD), kCtrlT(1, platform::kCtrlT),
+    kBackspace(1, platform::kBackspaceKey), kEsc(1, platform::kEscKey), kTab(1, platform::kTabKey),
+    kEnter(1, platform::kEnterKey);
 
 // Key tokens: one character or an extended key is one key; a longer text
 // is typed one character at a time.
@@ -41,10 +46,14 @@ void script(platform::ScriptedHost& host, const std::vector<std::string>& tokens
   }
 }
 
+// The error sound the option line is given: the basic edition's.
+const screen::ErrorSound& kRefusal = edition::basic().errorSound;
+constexpr screen::Colours kWhiteOnRed{screen::Colour::LightGrey, screen::Colour::Red};
+
 // How many of the sounds played were the error tones (and nothing else).
 int refusals(const platform::ScriptedHost& host) {
   std::vector<platform::Tone> errorTones;
-  for (int frequency : platform::edition().errorToneFrequencies)
+  for (int frequency : kRefusal.frequencies)
     errorTones.push_back({frequency, platform::kTimerTickMs});
   int count = 0;
   for (const auto& sound : host.sounds) {
@@ -70,7 +79,7 @@ TEST(AskRunOptions, WindowTitleShadowAndRunName) {
   WatchedHost host;
   fillScreen(host.video());
   host.key(kEnter);
-  EXPECT_EQ(askRunOptions(host, withRunName("WP")), "");
+  EXPECT_EQ(askRunOptions(host, withRunName("WP"), kRefusal), "");
 
   EXPECT_EQ(charPlane(host.video(), 9, 12, 13, 68),
             lines({rep(".", 57),
@@ -107,7 +116,7 @@ TEST(AskRunOptions, FieldFollowsTheRunName) {
     host.idle(1);
     host.keys(rep("x", 60));
     host.key(kEnter);
-    EXPECT_EQ(askRunOptions(host, withRunName(c.runName)), rep("x", width));
+    EXPECT_EQ(askRunOptions(host, withRunName(c.runName), kRefusal), rep("x", width));
     EXPECT_EQ(firstColumn, c.fieldStart);
     EXPECT_EQ(refusals(host), 60 - width);
     const std::string frame = "\xba";  // the double vertical line as stored
@@ -121,7 +130,7 @@ TEST(EditOptionLine, DrawsTheFieldWithOneBlankMarginEachSide) {
   WatchedHost host;
   fillScreen(host.video());
   host.key(kEnter);
-  editOptionLine(host, 5, 10, 6, 0, 7);
+  editOptionLine(host, 5, 10, 6, {screen::Colour::Black, screen::Colour::LightGrey}, kRefusal);
   EXPECT_EQ(host.rowText(5, 7, 18), ".. " + rep(" ", 6) + " ..");
   const screen_test::Legend legend{{0x17, '.'}, {0x70, 'F'}};
   EXPECT_EQ(attrPlane(host.video(), 5, 7, 5, 18, legend), lines({".." + rep("F", 8) + ".."}));
@@ -146,7 +155,7 @@ void checkEdit(const EditCase& c) {
   script(host, c.keys);
   host.idle(1);
   host.key(kEnter);
-  const std::string result = editOptionLine(host, 5, 10, c.width, 7, 4);
+  const std::string result = editOptionLine(host, 5, 10, c.width, kWhiteOnRed, kRefusal);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(cursorColumn, c.cursorBeforeEnter);
   EXPECT_EQ(refusals(host), c.refusals);
@@ -249,7 +258,7 @@ TEST(EditOptionLine, CursorShapeFollowsTheModeAndHidesAtTheEnd) {
   host.key(kIns);
   host.idle(1);
   host.key(kEnter);
-  editOptionLine(host, 5, 10, 6, 7, 4);
+  editOptionLine(host, 5, 10, 6, kWhiteOnRed, kRefusal);
   EXPECT_EQ(seen, (std::vector<std::string>{"6-7 shown", "1-7 shown", "6-7 shown"}));
   EXPECT_FALSE(host.console().cursor().visible);
 }
@@ -260,7 +269,7 @@ TEST(EditOptionLine, WaitsForKeysInsteadOfSpinning) {
   int waits = 0;
   host.onWait = [&] { ++waits; };
   host.setIdleAllowance(5 * 60 * 1000);
-  EXPECT_THROW(editOptionLine(host, 5, 10, 6, 7, 4), platform::ScriptExhausted);
+  EXPECT_THROW(editOptionLine(host, 5, 10, 6, kWhiteOnRed, kRefusal), platform::ScriptExhausted);
   EXPECT_LE(waits, 6);
 }
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
 #include "platform/keys.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "screen/text_output.h"
 #include "shell/main_loop.h"
-#include "store/credits.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
 #include "support/records.h"
@@ -81,7 +81,7 @@ class SecuredEdition : public ::testing::Test {
     host_ = std::make_unique<platform::ScriptedHost>(&drive_.files());
     host_->setIdleAllowance(0);
     host_->setTime(platform::LocalTime{2026, 12, 20, 10, 0, 0, 0});
-    state_ = MenuState{};
+    state_ = MenuState{edition::secured()};
     state_.ownerPassword = kOwner;
   }
   // Keys for the next list: each pass (and each page list) flushes the
@@ -109,7 +109,7 @@ class SecuredEdition : public ::testing::Test {
     platform::ScriptedHost reference(&drive_.files());
     reference.setIdleAllowance(0);
     reference.setTime(platform::LocalTime{2026, 12, 20, 10, 0, 0, 0});
-    MenuState state;
+    MenuState state(edition::secured());
     state.ownerPassword = kOwner;
     state.splashShown = true;
     try {
@@ -123,7 +123,7 @@ class SecuredEdition : public ::testing::Test {
 
   test_support::TempDrive drive_{"secured"};
   std::unique_ptr<platform::ScriptedHost> host_;
-  MenuState state_;
+  MenuState state_{edition::secured()};
   platform::ProgramEnd end_;
 };
 
@@ -317,28 +317,27 @@ TEST_F(SecuredEdition, SubPageEntryPasswordIsAskedInsideTheSubPage) {
   EXPECT_TRUE(shows(host().video(), "Inner"));
 }
 
-// The credits box of this edition: the heading one column further right
-// and a shadow one column shorter than the basic edition's.
-TEST(SecuredCredits, HeadingAtColumn42AndTheShorterShadow) {
-  platform::Console console;
-  store::showCredits(console);
-  const std::string side = " ║";
-  EXPECT_EQ(screen_test::charPlane(console.video, 4, 31, 6, 72),
-            screen_test::lines({
-                " ╔" + screen_test::rep("═", 39) + "╗",
-                side + screen_test::rep(" ", 9) + "Menu system courtesy of" +
-                    screen_test::rep(" ", 7) + "║",
-                " ╟" + screen_test::rep("─", 39) + "╢",
-            }));
-  const screen_test::Legend legend{{0x07, '.'}, {0x30, 'C'}, {0xBB, 'B'}, {0x08, 'S'}};
-  const std::string plain = "S" + screen_test::rep("C", 41);
-  EXPECT_EQ(screen_test::attrPlane(console.video, 3, 31, 20, 72, legend),
-            screen_test::lines({screen_test::rep(".", 42), "." + screen_test::rep("C", 41),
-                                plain, plain, plain, plain, plain, plain,
-                                "S" + screen_test::rep("C", 17) + "BBBBBB" +
-                                    screen_test::rep("C", 18),
-                                plain, plain, plain, plain, plain, plain, plain,
-                                screen_test::rep("S", 40) + "..", screen_test::rep(".", 42)}));
+// Help asks for no password; its window has the frame style with the black
+// shadow built in, drawn over the dark shadow, and a refused key sounds
+// this edition's error tones.
+TEST_F(SecuredEdition, HelpWindowHasTheBlackShadowAndTheSecuredErrorSound) {
+  std::string document;
+  for (int line = 1; line <= 120; ++line) document += "Line " + std::to_string(line) + "\r\n";
+  drive_.put("QUILL.HLP", document);
+  typeLater("h");
+  host().idle(1);
+  host().extended(platform::kUp);  // Up at the top
+  ASSERT_FALSE(run());              // waiting in the help window
+  const VideoMemory& video = host().video();
+  EXPECT_EQ(host().rowText(4, 5, 10), "Line 1");
+  EXPECT_EQ(video.charAt(3, 4), 0xC9);
+  for (int row = 4; row <= 19; ++row) EXPECT_EQ(video.attrAt(row, 3), 0x00) << "row " << row;
+  for (int column = 3; column <= 75; ++column)
+    EXPECT_EQ(video.attrAt(20, column), 0x00) << "column " << column;
+  EXPECT_EQ(video.attrAt(20, 76), 0x08);
+  ASSERT_FALSE(host().sounds.empty());
+  EXPECT_EQ(host().sounds.back(),
+            (std::vector<platform::Tone>{{1000, 55}, {1500, 55}, {600, 55}}));
 }
 
 TEST_F(SecuredEdition, FirstPassShowsTheSecuredCreditsHeading) {
@@ -350,7 +349,7 @@ TEST_F(SecuredEdition, FirstPassShowsTheSecuredCreditsHeading) {
 
 TEST(SecuredErrorTones, ThreeTonesOfOneTickEach) {
   platform::ScriptedHost host;
-  screen::errorTones(host);
+  screen::errorTones(host, edition::secured().errorSound);
   ASSERT_EQ(host.sounds.size(), 1u);
   EXPECT_EQ(host.sounds[0],
             (std::vector<platform::Tone>{{1000, 55}, {1500, 55}, {600, 55}}));

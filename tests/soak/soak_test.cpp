@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "edition/edition.h"
 #include "support/temp_drive.h"
 #include "platform/host_files.h"
 #include "platform/program_end.h"
@@ -109,7 +110,7 @@ class Soak {
 
   void run() {
     for (bool more = true; more;) {
-      shell::MenuState state;
+      shell::MenuState state(edition::basic());
       try {
         more = oneRun(state);
       } catch (const Stopped&) {

@@ -57,7 +57,6 @@ class PageStoreTest : public ::testing::Test {
 
   test_support::TempDrive drive_{"pages"};
   PageState page_;
-  screen::ItemTexts items_;
 };
 
 TEST_F(PageStoreTest, MissingPageIsCreatedEmptyAndExistingPageIsKept) {
@@ -70,9 +69,9 @@ TEST_F(PageStoreTest, MissingPageIsCreatedEmptyAndExistingPageIsKept) {
   EXPECT_EQ(countEntries(files(), page_, false), 0);
   EXPECT_EQ(countEntries(files(), page_, true), 1);
   page_.currentRecordNumber = 0;
-  loadTitles(files(), page_, items_);
+  EXPECT_EQ(loadTitles(files(), page_), std::vector<std::string>{zeros(26)})
+      << "an empty page lists one empty title";
   EXPECT_EQ(page_.currentRecordNumber, 1);
-  EXPECT_EQ(items_[1], zeros(26)) << "an empty page lists one empty title";
   EXPECT_EQ(fs::file_size(drive_.path("QUILL.007")), 0u);
   closePage(files(), page_);
   EXPECT_EQ(page_.openPage, 0);
@@ -105,14 +104,13 @@ TEST_F(PageStoreTest, CountsRecordsRoundedToNearest) {
 
 TEST_F(PageStoreTest, ThreeRecordsLoadWithAnEmptyFourthSlot) {
   openWith(pageOf(3));
-  items_[5] = "kept";
   page_.currentRecordNumber = 0;
-  loadTitles(files(), page_, items_);
-  for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(items_[i], fitToWidth("Entry " + std::to_string(i), 26)) << i;
+  const std::vector<std::string> titles = loadTitles(files(), page_);
+  ASSERT_EQ(titles.size(), 4u) << "no title past the last read";
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(titles[i], fitToWidth("Entry " + std::to_string(i + 1), 26)) << i + 1;
   }
-  EXPECT_EQ(items_[4], zeros(26)) << shown(items_[4]);
-  EXPECT_EQ(items_[5], "kept") << "slots past the last read keep their text";
+  EXPECT_EQ(titles[3], zeros(26)) << shown(titles[3]);
   EXPECT_EQ(page_.currentRecordNumber, 4);
   EXPECT_EQ(page_.working, OptionRecord::fromBytes(""))
       << "the empty record stays in the working copy";
@@ -140,9 +138,10 @@ TEST_F(PageStoreTest, ShortLastRecordIsReadFilledWithZeros) {
   openWith(pageOf(1) + tail);
   EXPECT_EQ(countEntries(files(), page_, false), 1) << "150 bytes count one record";
   page_.currentRecordNumber = 0;
-  loadTitles(files(), page_, items_);
+  const std::vector<std::string> titles = loadTitles(files(), page_);
   EXPECT_EQ(page_.currentRecordNumber, 2) << "yet two records are read";
-  EXPECT_EQ(items_[2], std::string(26, 'x'));
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[1], std::string(26, 'x'));
   const OptionRecord& w = page_.working;
   EXPECT_EQ(w.driveSpec, "x");
   EXPECT_EQ(w.pathSpec, std::string(22, 'x') + zeros(10)) << shown(w.pathSpec);
@@ -166,9 +165,10 @@ TEST_F(PageStoreTest, LoadTitlesStopsAtFifteen) {
     if (c.records == 16) bytes.replace(15 * 101, 101, entry("SIXTEEN").toBytes());
     openWith(bytes);
     page_.currentRecordNumber = 0;
-    loadTitles(files(), page_, items_);
+    const std::vector<std::string> titles = loadTitles(files(), page_);
     EXPECT_EQ(page_.currentRecordNumber, c.lastRead) << c.records << " records";
-    EXPECT_EQ(items_[15], c.slot15) << c.records << " records: " << shown(items_[15]);
+    ASSERT_EQ(titles.size(), 15u) << c.records << " records";
+    EXPECT_EQ(titles[14], c.slot15) << c.records << " records: " << shown(titles[14]);
     EXPECT_EQ(trimRight(page_.working.programTitle), c.lastTitle.empty() ? zeros(26) : c.lastTitle)
         << c.records << " records: record 16 is never read";
     EXPECT_EQ(drive_.contents("QUILL.DAT"), bytes) << c.records << " records";

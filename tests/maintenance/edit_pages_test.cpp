@@ -1,7 +1,8 @@
-// Tests of the Edit and Add commands of the basic edition on a temporary
-// drive C:, driven through a scripted console: which lists come up where,
-// what the form's question writes (byte for byte), page links and their
-// sub-page files, and how every way out ends the command.
+// Tests of the Edit and Add commands on a temporary drive C:, driven
+// through a scripted console, in the basic edition unless a test says
+// otherwise: which lists come up where, what the form's question writes
+// (byte for byte), page links and their sub-page files, how every way out
+// ends the command, and the secured edition's question and password.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,18 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
+#include "editor/form_fixture.h"
+#include "maintenance/maintenance.h"
+#include "maintenance/maintenance_fixture.h"
 #include "platform/keys.h"
 #include "platform/scripted_host.h"
-#include "store/maintenance.h"
-#include "store/maintenance_fixture.h"
+#include "store/scramble.h"
 #include "support/records.h"
 #include "support/screen_watch.h"
+#include "support/shown_bytes.h"
 #include "support/temp_drive.h"
 
-namespace store {
+namespace maintenance {
 namespace {
 
+using store::OptionRecord;
+
 namespace fs = std::filesystem;
+using test_support::blanks;
 using test_support::pageOf;
 using test_support::sameScreen;
 using test_support::textAt;
@@ -60,7 +68,7 @@ const std::string kSub = pageOf({program("^One", "E"), program("^Two", "F")});
 
 // The host keeps a copy of the screen each time the program waits; a test
 // puts idle(1) into the script where it looks.
-class EditPagesTest : public store_test::MaintenanceTest {
+class EditPagesTest : public maintenance_test::MaintenanceTest {
  protected:
   EditPagesTest() {
     drive_.put("QUILL.DAT", kMain);
@@ -295,5 +303,69 @@ TEST_F(EditPagesTest, AddOnALinkAddsToItsPageAndYStaysThere) {
   EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
 }
 
+// Edit and Add in the secured edition: the question after the taller form
+// stands on row 13, and S writes the password scrambled; Q writes nothing.
+TEST_F(EditPagesTest, SecuredEditionAsksOnRowThirteenAndWritesTheScrambledPassword) {
+  edition_ = &edition::secured();
+  // The eight stored bytes of a password typed as plain, the padding too.
+  const auto stored = [](const std::string& plain) {
+    return store::scrambleText(test_support::padded(plain, 8));
+  };
+  const auto entry = [&](const std::string& title, const std::string& password) {
+    return OptionRecord{test_support::padded(title, 26), "C", test_support::padded("TOOLS", 32),
+                        test_support::padded("ED.EXE", 32), "Y", "y", stored(password)};
+  };
+  const OptionRecord alpha = entry("^Alpha", "old");
+  const OptionRecord securedLink{test_support::padded("^Beta", 26), "P", blanks(32), blanks(32),
+                                  " ", " ", stored("lk")};
+  const std::string main = pageOf({alpha, securedLink});
+  const std::string sub = pageOf({entry("^One", "")});
+  const struct Case {
+    std::string name;
+    bool add;
+    std::vector<std::string> pick;  // keys up to the form, each after a pause
+    std::string answer;
+    std::string file;
+    std::string written;  // the page as it reads afterwards
+  } cases[] = {
+      {"edit on the main page, S", false, {"a"}, "s", "QUILL.DAT",
+       pageOf({entry("^Alpha", "new"), securedLink})},
+      {"edit on the main page, Q", false, {"a"}, "q", "QUILL.DAT", main},
+      {"edit inside a sub-page, S", false, {"b", "P", "o"}, "S", "QUILL.002",
+       pageOf({entry("^One", "new")})},
+      {"add on the main page, S", true, {platform::extendedKey(platform::kEnd), "\r"}, "s",
+       "QUILL.DAT", main + entry("^Alpha", "new").toBytes()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    drive_.put("QUILL.DAT", main);
+    drive_.put("QUILL.002", sub);
+    host_ = std::make_unique<WatchingHost>(&drive_.files(), 0);
+    page_ = store::PageState{};
+    for (const std::string& k : c.pick) {
+      host().idle(1);
+      host().key(k);
+    }
+    if (c.add) {
+      host().keys("^Alpha\rC\rTOOLS\rED.EXE\rY\ry\r");
+    } else {
+      editor_test::keep(host(), 6);
+    }
+    editor_test::replaceWith(host(), "new");
+    host().idle(1);  // look at the question
+    host().key(c.answer);
+    addMode_ = c.add;
+    deleteMode_ = false;
+    if (!runEditMainPage(host())) continue;
+    ASSERT_FALSE(host().waits.empty());
+    const platform::VideoMemory& question = lastWait();
+    EXPECT_EQ(textAt(question, 13, 24, 51), "Do you wish to continue? [ ]");
+    EXPECT_EQ(question.attrAt(13, 24), 0x20);
+    EXPECT_EQ(textAt(question, 11, 12, 30), "PassWord         : ");
+    EXPECT_EQ(textAt(question, 11, 32, 39), "***     ") << "the PassWord line is not covered";
+    EXPECT_EQ(drive_.contents(c.file), c.written) << test_support::shown(drive_.contents(c.file));
+  }
+}
+
 }  // namespace
-}  // namespace store
+}  // namespace maintenance

@@ -5,30 +5,35 @@
 
 #include <string>
 
+#include "editor/menu_parameters_form.h"
 #include "platform/host.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
+#include "screen/text_output.h"
 #include "store/page_store.h"
 
-namespace store {
+namespace maintenance {
 
-// What the maintenance commands share with the rest of the run.
+// What the maintenance commands share with the rest of the run, and what
+// they take from the edition: the form's layout and the error sound.
 struct MaintenanceContext {
   platform::Host& host;
-  PageState& page;
+  store::PageState& page;
   screen::ItemTexts& itemTexts;
   screen::ScreenBuffer& screenBuffer;
   bool& addMode;
   bool& deleteMode;
+  const editor::FormLayout& form;
+  const screen::ErrorSound& errorSound;
 };
 
 // The pick state of the Move command, reset by each main-loop pass.
 struct MoveState {
-  bool picked = false;          // a first entry has been picked
-  int pickedPosition = 0;       // its record number, 1 to 15
-  OptionRecord pickedRecord;    // its fields as read when it was picked
-  std::string parkedExtension;  // the extension its sub-page file had
-  bool parked = false;          // this run parked that file under the parking name
+  bool picked = false;               // a first entry has been picked
+  int pickedPosition = 0;            // its record number, 1 to 15
+  store::OptionRecord pickedRecord;  // its fields as read when it was picked
+  std::string parkedExtension;       // the extension its sub-page file had
+  bool parked = false;               // this run parked that file under the parking name
   void reset() { *this = MoveState{}; }
 };
 
@@ -43,12 +48,14 @@ SubPageOutcome editSubPage(MaintenanceContext& context, int position);
 int choosePageAction(MaintenanceContext& context);
 // Deletes the picked main-page entry (a page link with its sub-page file).
 void deleteEntry(MaintenanceContext& context);
-// True when the record's drive field is P or p: a link to a sub-page.
-bool isPageLink(const OptionRecord& record);
 
 // Exchanges two entries of the main page (carrying sub-page files with
 // their links) or of one sub-page.
 void moveEntries(MaintenanceContext& context, MoveState& move);
 void swapInSubPage(MaintenanceContext& context, MoveState& move, int position);
 
-}  // namespace store
+// Opens the page named by pageExtension afresh and puts its titles into the
+// item table; the count of lines to list, one more withNewSlot, at most 15.
+int openPageList(MaintenanceContext& context, bool withNewSlot);
+
+}  // namespace maintenance

@@ -4,39 +4,34 @@
 // Records are only ever overwritten with cleared entries, never removed.
 #include <string>
 
+#include "maintenance/maintenance.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
-#include "store/maintenance.h"
 
-namespace store {
+namespace maintenance {
 namespace {
 
-constexpr screen::ListColours kChoiceColours{7, 6, 0, 7, 14, 6};
-
 enum Action { kLeave = 0, kDeletePage = 1, kProceed = 2 };
-
-void restoreScreen(MaintenanceContext& context) {
-  int first = 1, last = 25;
-  screen::restoreRows(context.host.video(), first, last, context.screenBuffer);
-}
 
 int chooseDeleteAction(MaintenanceContext& context) {
   context.itemTexts[1] = "  ^Delete Option and Page  ";
   context.itemTexts[2] = "  ^Proceed to Page         ";
   return screen::runSelectionList(context.host, context.itemTexts, 2, 26, 11, '^',
-                                  kChoiceColours);
+                                  screen::kChoiceList);
 }
 
 // Y keeps the deletion, N turns it into going into the page; any other key
 // leaves, with the question window left standing until the next redraw.
 int confirmDeletion(MaintenanceContext& context) {
   platform::VideoMemory& video = context.host.video();
-  screen::drawWindow(video, 10, 12, 12, 69, 1, 7, 4, "");
-  screen::dropShadow(video, 12, 11, 12, 66);
+  constexpr screen::Rect kQuestion{10, 12, 12, 69};
+  screen::drawWindow(video, kQuestion, screen::Frame::Double, screen::kMessageText, "");
+  screen::dropShadow(video, screen::shadowOf(kQuestion));
   int column = 15;
   std::string key;
-  screen::askKey(context.host, 11, column, 7, 4,
-                 "Are you sure you want to delete a page option ?", key);
+  screen::askKey(context.host, 11, column, screen::kMessageText,
+                 "Are you sure you want to delete a page option ?", key, context.errorSound);
   const char answer = key.empty() ? '\0' : key[0];
   if (answer == 'Y' || answer == 'y') return kDeletePage;
   if (answer == 'N' || answer == 'n') return kProceed;
@@ -46,37 +41,36 @@ int confirmDeletion(MaintenanceContext& context) {
 // The link is cleared and written first; its sub-page file goes after it.
 void deleteLinkAndPage(MaintenanceContext& context) {
   platform::Files& files = context.host.files();
-  PageState& page = context.page;
-  clearRecord(files, page);
+  store::PageState& page = context.page;
+  store::clearRecord(files, page);
   page.linkPosition = page.currentRecordNumber;
-  page.pageExtension = pageExtensionFor(page.linkPosition);
-  const std::string name = pageFileName(page.pageExtension);
+  page.pageExtension = store::pageExtensionFor(page.linkPosition);
+  const std::string name = store::pageFileName(page.pageExtension);
   if (screen::fileExists(files, name)) files.remove(name);
 }
 
 void deleteInSubPage(MaintenanceContext& context, int position) {
   if (editSubPage(context, position) == SubPageOutcome::Chosen) {
-    clearRecord(context.host.files(), context.page);
+    store::clearRecord(context.host.files(), context.page);
   }
 }
 
 }  // namespace
 
 void deleteEntry(MaintenanceContext& context) {
-  int first = 1, last = 25;
-  screen::saveRows(context.host.video(), first, last, context.screenBuffer);
-  if (!isPageLink(context.page.working)) {
-    clearRecord(context.host.files(), context.page);  // no question for a program entry
+  screen::saveScreen(context.host.video(), context.screenBuffer);
+  if (!store::isPageLink(context.page.working)) {
+    store::clearRecord(context.host.files(), context.page);  // no question for a program entry
     return;
   }
   int action = chooseDeleteAction(context);
-  restoreScreen(context);
+  screen::restoreScreen(context.host.video(), context.screenBuffer);
   if (action == kLeave) return;
   if (action == kDeletePage) {
     action = confirmDeletion(context);
     if (action == kLeave) return;
   }
-  restoreScreen(context);
+  screen::restoreScreen(context.host.video(), context.screenBuffer);
   if (action == kDeletePage) {
     deleteLinkAndPage(context);
   } else {
@@ -84,4 +78,4 @@ void deleteEntry(MaintenanceContext& context) {
   }
 }
 
-}  // namespace store
+}  // namespace maintenance

@@ -10,16 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "maintenance/maintenance.h"
+#include "maintenance/maintenance_fixture.h"
 #include "platform/keys.h"
 #include "platform/scripted_host.h"
-#include "store/maintenance.h"
-#include "store/maintenance_fixture.h"
 #include "support/records.h"
 #include "support/screen_watch.h"
 #include "support/temp_drive.h"
 
-namespace store {
+namespace maintenance {
 namespace {
+
+using store::OptionRecord;
 
 namespace fs = std::filesystem;
 using test_support::blanks;
@@ -91,7 +93,7 @@ std::string mainWith(int position, const OptionRecord& record) {
   return pageOf(records);
 }
 
-class DeleteEntryTest : public store_test::MaintenanceTest {
+class DeleteEntryTest : public maintenance_test::MaintenanceTest {
  protected:
   DeleteEntryTest() {
     drive_.put("QUILL.DAT", kMain);
@@ -283,4 +285,4 @@ TEST_F(DeleteEntryTest, ALinkMadeLaterAtTheSamePlaceGetsANewPage) {
 }
 
 }  // namespace
-}  // namespace store
+}  // namespace maintenance

@@ -2,35 +2,28 @@
 // a page link itself and its page, the list of one sub-page, the form for
 // the picked entry and the question whether to save it and go on. Each
 // pass starts from a freshly opened page, so a saved change shows at once.
-#include <algorithm>
 #include <string>
 
 #include "editor/menu_parameters_form.h"
-#include "platform/edition.h"
+#include "maintenance/maintenance.h"
+#include "platform/ascii.h"
+#include "screen/palette.h"
 #include "screen/windows.h"
-#include "store/maintenance.h"
 
-namespace store {
+namespace maintenance {
 namespace {
-
-// The lists of these commands: black on green, the bar black on white.
-constexpr screen::ListColours kPageListColours{0, 2, 0, 7, 14, 2};
-constexpr screen::ListColours kChoiceColours{7, 6, 0, 7, 14, 6};
 
 // The answer to the question after the form.
 enum class Answer { Save, SaveAndGoOn, Leave };
 
-// The question stands inside the form's window, which is two rows shorter
-// without the password line of the secured edition.
-int continueQuestionRow() { return platform::edition().secured ? 13 : 11; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-Answer askToContinue(platform::Host& host) {
+// The question stands inside the form's window, on the row its layout
+// keeps for it.
+Answer askToContinue(MaintenanceContext& context) {
   int column = 24;
   std::string key;
-  screen::askKey(host, continueQuestionRow(), column, 0, 2, "Do you wish to continue?", key);
-  const char answer = key.empty() ? '\0' : upper(key[0]);
+  screen::askKey(context.host, context.form.questionRow, column, screen::kFormText,
+                 "Do you wish to continue?", key, context.errorSound);
+  const char answer = key.empty() ? '\0' : platform::asciiUpper(key[0]);
   if (answer == 'S') return Answer::Save;
   if (answer == 'Y') return Answer::SaveAndGoOn;
   return Answer::Leave;
@@ -39,109 +32,92 @@ Answer askToContinue(platform::Host& host) {
 // Writes the edited entry after S or Y; true when the user goes on with
 // another pass (Y), the backdrop then drawn afresh beneath the next list.
 bool saveAndGoOn(MaintenanceContext& context) {
-  const Answer answer = askToContinue(context.host);
+  const Answer answer = askToContinue(context);
   if (answer == Answer::Leave) return false;
-  saveRecord(context.host.files(), context.page);
+  store::saveRecord(context.host.files(), context.page);
   if (answer == Answer::Save) return false;
   screen::drawBackdrop(context.host.console());
   return true;
 }
 
-// Opens the page named by pageExtension and loads its titles; the count of
-// lines to show, the new slot included in add mode, at most 15.
-int openAndLoad(MaintenanceContext& context) {
-  platform::Files& files = context.host.files();
-  PageState& page = context.page;
-  closePage(files, page);
-  page.currentRecordNumber = 0;
-  openPage(files, page);
-  const int count = countEntries(files, page, context.addMode);
-  loadTitles(files, page, context.itemTexts);
-  return std::min(count, kMaxEntries);
-}
+// The page named by pageExtension, listed with the new slot in add mode.
+int openAndLoad(MaintenanceContext& context) { return openPageList(context, context.addMode); }
 
 int showPageList(MaintenanceContext& context, int count, int column, int row) {
   return screen::runSelectionList(context.host, context.itemTexts, count, column, row, '^',
-                                  kPageListColours);
+                                  screen::kMaintenanceList);
 }
 
 // The page-link choice, with rows 1 to 25 put back as they were after it.
 int chooseWithScreenKept(MaintenanceContext& context, bool pageLink) {
-  int first = 1, last = 25;
-  screen::saveRows(context.host.video(), first, last, context.screenBuffer);
+  screen::saveScreen(context.host.video(), context.screenBuffer);
   const int action = pageLink ? choosePageAction(context) : 1;
-  first = 1;
-  last = 25;
-  screen::restoreRows(context.host.video(), first, last, context.screenBuffer);
+  screen::restoreScreen(context.host.video(), context.screenBuffer);
   return action;
 }
 
 // One pass over the main page; true when the user asked for another one.
 bool mainPagePass(MaintenanceContext& context) {
-  PageState& page = context.page;
+  store::PageState& page = context.page;
   const int count = openAndLoad(context);
   const int picked = showPageList(context, count, 20, 4);
-  if (picked < 1 || picked > kMaxEntries) return false;
+  if (picked < 1 || picked > store::kMaxEntries) return false;
   page.currentRecordNumber = picked;
-  readRecord(context.host.files(), page, picked);
+  store::readRecord(context.host.files(), page, picked);
   if (context.deleteMode) {
     deleteEntry(context);
     return false;
   }
-  const bool pageLink = isPageLink(page.working);
+  const bool pageLink = store::isPageLink(page.working);
   // In add mode a page link leads straight into its page, to add there.
   const int action = pageLink && context.addMode ? 2 : chooseWithScreenKept(context, pageLink);
   if (action == 2) editSubPage(context, picked);
   if (action != 1) return false;
   page.linkPosition = picked;
-  editor::editMenuParameters(context.host, page, true);
+  editor::editMenuParameters(context.host, page, true, context.form);
   return saveAndGoOn(context);
 }
 
 }  // namespace
 
-bool isPageLink(const OptionRecord& record) {
-  return !record.driveSpec.empty() && upper(record.driveSpec[0]) == 'P';
-}
-
 void editMainPage(MaintenanceContext& context) {
-  context.page.pageExtension = "DAT";
+  context.page.pageExtension = store::kMainPageExtension;
   while (mainPagePass(context)) {
   }
   // Whatever happened in a sub-page, the command ends here, back at the
   // main menu rather than at the list of the main page.
-  closePage(context.host.files(), context.page);
-  context.page.pageExtension = "DAT";
+  store::closePage(context.host.files(), context.page);
+  context.page.pageExtension = store::kMainPageExtension;
   context.addMode = false;
 }
 
 SubPageOutcome editSubPage(MaintenanceContext& context, int position) {
-  PageState& page = context.page;
+  store::PageState& page = context.page;
   for (;;) {
     page.linkPosition = position;
-    page.pageExtension = pageExtensionFor(position);
+    page.pageExtension = store::pageExtensionFor(position);
     const int count = openAndLoad(context);
     if (count < 1) {
-      closePage(context.host.files(), page);
+      store::closePage(context.host.files(), page);
       return SubPageOutcome::Done;
     }
     const int picked = showPageList(context, count, 32, 5);
-    if (picked < 1 || picked > kMaxEntries) return SubPageOutcome::Left;
+    if (picked < 1 || picked > store::kMaxEntries) return SubPageOutcome::Left;
     page.currentRecordNumber = picked;
     if (context.deleteMode) return SubPageOutcome::Chosen;  // the sub-page stays open
-    readRecord(context.host.files(), page, picked);
-    editor::editMenuParameters(context.host, page, false);
+    store::readRecord(context.host.files(), page, picked);
+    editor::editMenuParameters(context.host, page, false, context.form);
     if (!saveAndGoOn(context)) return SubPageOutcome::Done;
   }
 }
 
 int choosePageAction(MaintenanceContext& context) {
-  if (isPageLink(context.page.working)) {
+  if (store::isPageLink(context.page.working)) {
     context.itemTexts[1] = "  ^Edit Menu Option  ";
     context.itemTexts[2] = "  ^Proceed to Page   ";
   }
   return screen::runSelectionList(context.host, context.itemTexts, 2, 31, 12, '^',
-                                  kChoiceColours);
+                                  screen::kChoiceList);
 }
 
-}  // namespace store
+}  // namespace maintenance

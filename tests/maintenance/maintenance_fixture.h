@@ -1,27 +1,32 @@
 // A fixture base for the tests of the maintenance commands: what the main
-// loop hands a command (the page state, the item texts, the saved screen
-// and the two modes), and editMainPage run as the main loop runs it.
+// loop hands a command (the page state, the item texts, the saved screen,
+// the two modes and the edition's form and error sound; the basic edition
+// unless a test chooses the other), and editMainPage run as the main loop
+// runs it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "edition/edition.h"
+#include "maintenance/maintenance.h"
 #include "platform/scripted_host.h"
-#include "store/maintenance.h"
 
-namespace store_test {
+namespace maintenance_test {
 
 class MaintenanceTest : public ::testing::Test {
  protected:
-  store::MaintenanceContext contextOn(platform::Host& host) {
-    return store::MaintenanceContext{host, page_, items_, buffer_, addMode_, deleteMode_};
+  maintenance::MaintenanceContext contextOn(platform::Host& host) {
+    return maintenance::MaintenanceContext{host,     page_,       items_,
+                                           buffer_,  addMode_,    deleteMode_,
+                                           edition_->form, edition_->errorSound};
   }
   // Edit, Add or Delete (by the modes); the script must carry the command
   // to its end, which leaves the main page current and no page open.
   // False when the command waited for more keys than the script had.
   bool runEditMainPage(platform::ScriptedHost& host) {
-    store::MaintenanceContext c = contextOn(host);
+    maintenance::MaintenanceContext c = contextOn(host);
     try {
-      store::editMainPage(c);
+      maintenance::editMainPage(c);
     } catch (const platform::ScriptExhausted&) {
       ADD_FAILURE() << "the command waited for more keys than the script had";
       return false;
@@ -32,6 +37,7 @@ class MaintenanceTest : public ::testing::Test {
     return true;
   }
 
+  const edition::Edition* edition_ = &edition::basic();
   store::PageState page_;
   screen::ItemTexts items_;
   screen::ScreenBuffer buffer_;
@@ -39,4 +45,4 @@ class MaintenanceTest : public ::testing::Test {
   bool deleteMode_ = false;
 };
 
-}  // namespace store_test
+}  // namespace maintenance_test

@@ -12,15 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "maintenance/maintenance.h"
+#include "maintenance/maintenance_fixture.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
-#include "store/maintenance.h"
-#include "store/maintenance_fixture.h"
 #include "support/records.h"
 #include "support/temp_drive.h"
 
-namespace store {
+namespace maintenance {
 namespace {
+
+using store::OptionRecord;
 
 namespace fs = std::filesystem;
 
@@ -64,7 +66,7 @@ class ObservedHost : public platform::ScriptedHost {
   int delivered_ = 0;
 };
 
-class MoveEntriesTest : public store_test::MaintenanceTest {
+class MoveEntriesTest : public maintenance_test::MaintenanceTest {
  protected:
   MoveEntriesTest() {
     host_->setIdleAllowance(0);  // a list shown once too often stops the test
@@ -320,4 +322,4 @@ TEST_F(MoveEntriesTest, GivesTheScreenBackAsItFoundIt) {
 }
 
 }  // namespace
-}  // namespace store
+}  // namespace maintenance

@@ -7,10 +7,11 @@
 #include "platform/host.h"
 #include "store/page_store.h"
 
-namespace store {
+namespace editor {
 
 // page.pageExtension names the sub-page; savedExtension is what it is set
 // back to afterwards. Waits for no key.
-void openSubPageFile(platform::Host& host, PageState& page, const std::string& savedExtension);
+void openSubPageFile(platform::Host& host, store::PageState& page,
+                     const std::string& savedExtension);
 
-}  // namespace store
+}  // namespace editor

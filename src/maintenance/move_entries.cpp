@@ -4,42 +4,24 @@
 // entries of its sub-page exchange places without any file being renamed.
 #include <string>
 
+#include "maintenance/maintenance.h"
+#include "screen/palette.h"
 #include "screen/text_output.h"
-#include "store/maintenance.h"
 
-namespace store {
+namespace maintenance {
 namespace {
 
-constexpr screen::ListColours kPickColours{0, 2, 0, 7, 14, 2};
-constexpr screen::ListColours kLinkChoiceColours{7, 6, 0, 7, 14, 6};
 constexpr int kMainPageColumn = 20;
 constexpr int kSubPageColumn = 32;
 constexpr int kListRow = 4;
 constexpr int kRescueSlots = 99;  // \QUILL\QUILL.T01 to .T99
 
-// Rows 1 to 25 into and out of a buffer.
-void saveScreen(platform::VideoMemory& video, screen::ScreenBuffer& buffer) {
-  int first = 1, last = 25;
-  screen::saveRows(video, first, last, buffer);
-}
-
-void restoreScreen(platform::VideoMemory& video, const screen::ScreenBuffer& buffer) {
-  int first = 1, last = 25;
-  screen::restoreRows(video, first, last, buffer);
-}
-
 // Opens the page named by pageExtension afresh and lets the user pick one
 // of its entries (at most 15). The list's result: 0 when it was left.
 int pickFromPage(MaintenanceContext& context, int column) {
-  platform::Files& files = context.host.files();
-  closePage(files, context.page);
-  context.page.currentRecordNumber = 0;
-  openPage(files, context.page);
-  int count = countEntries(files, context.page, false);
-  loadTitles(files, context.page, context.itemTexts);
-  if (count > kMaxEntries) count = kMaxEntries;
+  const int count = openPageList(context, false);
   return screen::runSelectionList(context.host, context.itemTexts, count, column, kListRow, '^',
-                                  kPickColours);
+                                  screen::kMaintenanceList);
 }
 
 // Renames from to to when a file of that name exists; true when it did.
@@ -51,7 +33,7 @@ bool renameIfPresent(platform::Files& files, const std::string& from, const std:
 
 std::string rescueName(int slot) {
   const std::string digits = std::to_string(slot);
-  return pageFileName("T" + std::string(2 - digits.size(), '0') + digits);
+  return store::pageFileName("T" + std::string(2 - digits.size(), '0') + digits);
 }
 
 // A parked file that this run did not park was left by an interrupted
@@ -73,7 +55,7 @@ void rescueStaleParking(platform::Files& files) {
 // pick gets its own number back; a stale parked file is moved aside.
 void leaveMainPage(platform::Files& files, MoveState& move) {
   if (move.parked) {
-    renameIfPresent(files, kParkingName, pageFileName(move.parkedExtension));
+    renameIfPresent(files, kParkingName, store::pageFileName(move.parkedExtension));
     move.parked = false;
     return;
   }
@@ -86,8 +68,8 @@ int chooseLinkAction(MaintenanceContext& context) {
   context.itemTexts[1] = "  ^Move Option and Page  ";
   context.itemTexts[2] = "  ^Proceed to Page       ";
   const int action = screen::runSelectionList(context.host, context.itemTexts, 2, 26, 11, '^',
-                                              kLinkChoiceColours);
-  restoreScreen(context.host.video(), context.screenBuffer);
+                                              screen::kChoiceList);
+  screen::restoreScreen(context.host.video(), context.screenBuffer);
   return action;
 }
 
@@ -95,12 +77,12 @@ int chooseLinkAction(MaintenanceContext& context) {
 // sub-page file, if one exists, is parked. The host refuses the park when
 // the parking name is taken, which ends the program with both files kept.
 void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
-  PageState& page = context.page;
+  store::PageState& page = context.page;
   page.linkPosition = position;
-  page.pageExtension = pageExtensionFor(position);
+  page.pageExtension = store::pageExtensionFor(position);
   move.parkedExtension = page.pageExtension;
-  move.parked =
-      renameIfPresent(context.host.files(), pageFileName(page.pageExtension), kParkingName);
+  move.parked = renameIfPresent(context.host.files(), store::pageFileName(page.pageExtension),
+                                kParkingName);
   move.pickedPosition = position;
   move.pickedRecord = page.working;
   move.picked = true;
@@ -108,23 +90,24 @@ void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
 
 // Record number (from 1) put into the bytes of a page; bytes it reaches
 // past the end are zeros, as when the record is written into the file.
-void putRecord(std::string& bytes, int number, const OptionRecord& record) {
-  const size_t position = static_cast<size_t>(number - 1) * kRecordLength;
-  if (bytes.size() < position + kRecordLength) bytes.resize(position + kRecordLength, '\0');
-  bytes.replace(position, kRecordLength, record.toBytes());
+void putRecord(std::string& bytes, int number, const store::OptionRecord& record) {
+  const size_t position = static_cast<size_t>(number - 1) * store::kRecordLength;
+  if (bytes.size() < position + store::kRecordLength)
+    bytes.resize(position + store::kRecordLength, '\0');
+  bytes.replace(position, store::kRecordLength, record.toBytes());
 }
 
 // The exchange's two records written as one replacement of the whole page
 // file named by extension (the open page, closed here), so that a refused
 // write leaves the page as it was, never half exchanged.
-void writeExchange(platform::Files& files, PageState& page, const std::string& extension,
-                   int first, const OptionRecord& atFirst, int second,
-                   const OptionRecord& atSecond) {
+void writeExchange(platform::Files& files, store::PageState& page, const std::string& extension,
+                   int first, const store::OptionRecord& atFirst, int second,
+                   const store::OptionRecord& atSecond) {
   std::string bytes = files.read(page.openPage, 0, files.length(page.openPage));
   putRecord(bytes, first, atFirst);
   putRecord(bytes, second, atSecond);
-  closePage(files, page);
-  files.replaceWhole(pageFileName(extension), bytes);
+  store::closePage(files, page);
+  files.replaceWhole(store::pageFileName(extension), bytes);
 }
 
 // Second pick at position: the second entry's file takes the first entry's
@@ -132,32 +115,32 @@ void writeExchange(platform::Files& files, PageState& page, const std::string& e
 // written, the second entry's first, both in one replacement of the page.
 void exchangeWithPicked(MaintenanceContext& context, MoveState& move, int position) {
   platform::Files& files = context.host.files();
-  PageState& page = context.page;
-  readRecord(files, page, position);
+  store::PageState& page = context.page;
+  store::readRecord(files, page, position);
   page.linkPosition = position;
-  page.pageExtension = pageExtensionFor(position);
-  const std::string secondName = pageFileName(page.pageExtension);
-  renameIfPresent(files, secondName, pageFileName(move.parkedExtension));
+  page.pageExtension = store::pageExtensionFor(position);
+  const std::string secondName = store::pageFileName(page.pageExtension);
+  renameIfPresent(files, secondName, store::pageFileName(move.parkedExtension));
   if (move.parked) renameIfPresent(files, kParkingName, secondName);
   move.parked = false;
-  writeExchange(files, page, "DAT", move.pickedPosition, page.working, position,
-                move.pickedRecord);
+  writeExchange(files, page, store::kMainPageExtension, move.pickedPosition, page.working,
+                position, move.pickedRecord);
   page.working = move.pickedRecord;
   page.currentRecordNumber = position;
 }
 
 void endCommand(MaintenanceContext& context) {
-  closePage(context.host.files(), context.page);
-  context.page.pageExtension = "DAT";
+  store::closePage(context.host.files(), context.page);
+  context.page.pageExtension = store::kMainPageExtension;
 }
 
 // The passes of the Move command on the main page.
 void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
   platform::Files& files = context.host.files();
   for (;;) {
-    context.page.pageExtension = "DAT";
+    context.page.pageExtension = store::kMainPageExtension;
     const int position = pickFromPage(context, kMainPageColumn);
-    if (position < 1 || position > kMaxEntries) {
+    if (position < 1 || position > store::kMaxEntries) {
       leaveMainPage(files, move);
       break;
     }
@@ -166,16 +149,16 @@ void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
       exchangeWithPicked(context, move, position);
       break;
     }
-    readRecord(files, context.page, position);
-    saveScreen(context.host.video(), context.screenBuffer);
-    if (isPageLink(context.page.working)) {
+    store::readRecord(files, context.page, position);
+    screen::saveScreen(context.host.video(), context.screenBuffer);
+    if (store::isPageLink(context.page.working)) {
       const int action = chooseLinkAction(context);
       if (action == 0) {  // nothing was changed
         endCommand(context);
         return;
       }
       if (action == 2) {
-        restoreScreen(context.host.video(), context.screenBuffer);
+        screen::restoreScreen(context.host.video(), context.screenBuffer);
         swapInSubPage(context, move, position);  // which ends the command
         return;
       }
@@ -190,22 +173,22 @@ void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
 void moveEntries(MaintenanceContext& context, MoveState& move) {
   move.reset();
   screen::ScreenBuffer before;  // the screen as the command found it
-  saveScreen(context.host.video(), before);
+  screen::saveScreen(context.host.video(), before);
   runMainPagePasses(context, move);
-  restoreScreen(context.host.video(), before);
+  screen::restoreScreen(context.host.video(), before);
 }
 
 void swapInSubPage(MaintenanceContext& context, MoveState& move, int position) {
   platform::Files& files = context.host.files();
-  PageState& page = context.page;
+  store::PageState& page = context.page;
   page.linkPosition = position;
-  page.pageExtension = pageExtensionFor(position);
+  page.pageExtension = store::pageExtensionFor(position);
   move.reset();  // nothing picked in the sub-page yet
   for (;;) {
     const int entry = pickFromPage(context, kSubPageColumn);
-    if (entry < 1 || entry > kMaxEntries) break;
+    if (entry < 1 || entry > store::kMaxEntries) break;
     page.currentRecordNumber = entry;
-    readRecord(files, page, entry);
+    store::readRecord(files, page, entry);
     if (!move.picked) {
       move.pickedPosition = entry;
       move.pickedRecord = page.working;
@@ -221,4 +204,4 @@ void swapInSubPage(MaintenanceContext& context, MoveState& move, int position) {
   endCommand(context);
 }
 
-}  // namespace store
+}  // namespace maintenance

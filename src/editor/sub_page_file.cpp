@@ -2,16 +2,18 @@
 // own when missing (an existing one is left untouched), then reported in a
 // small window that stays until the screen is redrawn. The open page and
 // the working copy are not touched.
-#include "store/sub_page_file.h"
+#include "editor/sub_page_file.h"
 
+#include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
 
-namespace store {
+namespace editor {
 
-void openSubPageFile(platform::Host& host, PageState& page, const std::string& savedExtension) {
+void openSubPageFile(platform::Host& host, store::PageState& page,
+                     const std::string& savedExtension) {
   platform::Files& files = host.files();
-  const std::string name = pageFileName(page.pageExtension);
+  const std::string name = store::pageFileName(page.pageExtension);
   platform::FileHandle created = 0;
   std::string message = "  EXISTS!";
   if (!screen::fileExists(files, name)) {
@@ -19,11 +21,13 @@ void openSubPageFile(platform::Host& host, PageState& page, const std::string& s
     created = files.create(name);  // length 0: nothing is written into it
   }
   const std::string text = "PAGE " + page.pageExtension + message;
-  screen::drawWindow(host.video(), 7, 40, 9, 61, 1, 7, 6, "");
-  screen::printAt(host.console(), 8, 42, 7, 6, text);
-  screen::dropShadow(host.video(), 9, 39, 9, 58);
+  constexpr screen::Rect kReport{7, 40, 9, 61};
+  constexpr screen::Colours kReportText{screen::Colour::LightGrey, screen::Colour::Brown};
+  screen::drawWindow(host.video(), kReport, screen::Frame::Double, kReportText, "");
+  screen::printAt(host.console(), 8, 42, kReportText, text);
+  screen::dropShadow(host.video(), screen::shadowOf(kReport));
   page.pageExtension = savedExtension;
   if (created != 0) files.close(created);
 }
 
-}  // namespace store
+}  // namespace editor

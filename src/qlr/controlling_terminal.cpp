@@ -52,9 +52,9 @@ void ControllingTerminal::mend() const {
   (void)!::write(fd_, kMendScreen.data(), kMendScreen.size());
 }
 
-void ControllingTerminal::discardTypeAhead() const { ::tcflush(fd_, TCIFLUSH); }
-
-bool ControllingTerminal::readKey() const {
+// The single-key mode is set before the prompt shows: a key typed as soon
+// as it shows, Ctrl+C too, is then a key, never a signal lost on qlr.
+bool ControllingTerminal::askForKey(const std::function<void()>& prompt) const {
   termios before{};
   if (::tcgetattr(fd_, &before) != 0) return false;
   termios single = before;
@@ -62,6 +62,8 @@ bool ControllingTerminal::readKey() const {
   single.c_cc[VMIN] = 1;
   single.c_cc[VTIME] = 0;
   ::tcsetattr(fd_, TCSANOW, &single);
+  ::tcflush(fd_, TCIFLUSH);
+  prompt();
   char key = 0;
   ssize_t got = 0;
   do {

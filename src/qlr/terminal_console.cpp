@@ -25,9 +25,14 @@ void TerminalConsole::error(std::string_view line) {
 void TerminalConsole::clearScreen() { writeOut(stdout, kClearScreen); }
 
 bool TerminalConsole::pause() {
-  if (terminal_ != nullptr) terminal_->discardTypeAhead();
-  print("Press any key to continue . . .");
-  const bool got = terminal_ != nullptr ? terminal_->readKey() : std::fgetc(stdin) != EOF;
+  const auto prompt = [this] { print("Press any key to continue . . ."); };
+  bool got = false;
+  if (terminal_ != nullptr) {
+    got = terminal_->askForKey(prompt);
+  } else {
+    prompt();
+    got = std::fgetc(stdin) != EOF;
+  }
   if (got) print("\n");
   return got;
 }

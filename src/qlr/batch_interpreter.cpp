@@ -58,13 +58,13 @@ BatchEnd BatchInterpreter::runLine(const BatchLine& line) {
 
 std::string BatchInterpreter::missingDrive(char letter) const {
   const char drive = platform::dosPathDrive("", letter);
+  const std::string name = std::string("Drive ") + drive + ":";
   const std::string variable = std::string("QUILL_DRIVE_") + drive;
-  const std::optional<std::string> root = location_.drives().root(drive);
-  if (root) return "Drive " + std::string(1, drive) + ": is " + *root +
-                   ", which is not a directory (set " + variable + " to a directory)";
-  const std::string also = drive == 'C' ? " or HOME" : "";
-  return "Drive " + std::string(1, drive) + ": is not set (set " + variable + also +
-         " to a directory)";
+  if (const std::optional<std::string> root = location_.drives().root(drive))
+    return name + " is " + *root + ", which is not a directory (set " + variable +
+           " to a directory)";
+  const std::string orHome = drive == 'C' ? " or HOME" : "";
+  return name + " is not set (set " + variable + orHome + " to a directory)";
 }
 
 void BatchInterpreter::changeDrive(char letter) {

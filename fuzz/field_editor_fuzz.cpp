@@ -26,16 +26,16 @@ class WatchingHost : public platform::ScriptedHost {
  public:
   WatchingHost(const Field& field, size_t length) : field_(field), length_(length) {}
 
-  std::string readKey() override {
+  platform::UserInput readInput() override {
     fuzz::check(field_.text.size() == length_, "the field text changed its length");
     const platform::CursorState& cursor = console().cursor();
     const int last = field_.column + static_cast<int>(length_);  // just behind the text
     fuzz::check(cursor.row == field_.row && cursor.column >= field_.column &&
                     cursor.column <= last,
                 "the cursor left the field");
-    std::string key = ScriptedHost::readKey();
-    if (!key.empty()) lastKey = key;
-    return key;
+    platform::UserInput input = ScriptedHost::readInput();
+    if (!input.none()) lastKey = input.key;
+    return input;
   }
 
   std::string lastKey;

@@ -65,20 +65,20 @@ void checkKey(const std::string& key, const std::set<char>& scanCodes) {
 
 // Decodes the reads, taking keys after every read when eager, else only at
 // the end; both end a second after the last byte so nothing stays pending.
-std::vector<std::string> decode(const platform::KeyTable& table, const std::vector<Read>& reads,
-                                bool eager) {
+std::vector<platform::UserInput> decode(const platform::KeyTable& table,
+                                        const std::vector<Read>& reads, bool eager) {
   platform::KeyDecoder decoder(table, kEscDelayMs);
-  std::vector<std::string> keys;
+  std::vector<platform::UserInput> keys;
   size_t bytesFed = 0;
   for (const Read& read : reads) {
     decoder.feed(read.bytes, read.atMs);
     bytesFed += read.bytes.size();
     if (!eager) continue;
-    for (std::string& key : decoder.take(read.atMs)) keys.push_back(std::move(key));
+    for (platform::UserInput& key : decoder.take(read.atMs)) keys.push_back(std::move(key));
     fuzz::check(keys.size() <= bytesFed, "more keys than bytes");
   }
   const int64_t endMs = (reads.empty() ? 0 : reads.back().atMs) + 1000;
-  for (std::string& key : decoder.take(endMs)) keys.push_back(std::move(key));
+  for (platform::UserInput& key : decoder.take(endMs)) keys.push_back(std::move(key));
   fuzz::check(keys.size() <= bytesFed, "more keys than bytes");
   fuzz::check(!decoder.deadline().has_value(), "bytes still pending long after the last one");
   return keys;
@@ -92,8 +92,11 @@ struct Table {
 };
 
 void checkWith(const Table& table, const std::vector<Read>& reads) {
-  const std::vector<std::string> eager = decode(table.keys, reads, true);
-  for (const std::string& key : eager) checkKey(key, table.scanCodes);
+  const std::vector<platform::UserInput> eager = decode(table.keys, reads, true);
+  for (const platform::UserInput& input : eager) {
+    if (input.mouse) fuzz::check(input.key.empty(), "a mouse event with a key text");
+    else checkKey(input.key, table.scanCodes);
+  }
   fuzz::check(decode(table.keys, reads, false) == eager, "the keys depend on when they are taken");
 }
 

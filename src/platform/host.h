@@ -1,10 +1,11 @@
 // The one interface through which the menu reaches its machine: the console
-// and its screen, the keyboard, the clock, the speaker, random numbers and
-// the files. TerminalHost is the real one; ScriptedHost is its twin for
+// and its screen, the keyboard and the mouse, the clock, the speaker,
+// random numbers and the files. TerminalHost is the real one; ScriptedHost is its twin for
 // tests (keys in, screen and tones out, a clock the test moves).
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/sound.h"
+#include "platform/user_input.h"
 
 namespace platform {
 
@@ -26,18 +28,14 @@ class Host {
   VideoMemory& video() { return console_.video; }
 
   // A key text without waiting: "" when none is pending, one byte for a
-  // character, NUL plus the scan code for an extended key.
-  virtual std::string readKey() = 0;
+  // character, NUL plus the scan code for an extended key. A mouse event
+  // becomes the keys the map gives it (handed out one a call), or nothing.
+  std::string readKey(const MouseMap& mouse = {});
   // Sleeps until a key may be pending or maxMs have passed, whichever comes
   // first; the screen is brought up to date before sleeping.
   virtual void waitForKey(int maxMs) = 0;
   // The next key, sleeping (never spinning) while none is pending.
-  std::string nextKey() {
-    for (std::string key = readKey();; key = readKey()) {
-      if (!key.empty()) return key;
-      waitForKey(kKeyWaitMs);
-    }
-  }
+  std::string nextKey(const MouseMap& mouse = {});
   // Sleeps for ms without reading keys (the screen is brought up to date).
   virtual void pause(int ms) = 0;
 
@@ -55,8 +53,15 @@ class Host {
   virtual Files& files() = 0;
 
  protected:
+  // The next key or mouse event without waiting; none() when nothing is
+  // pending.
+  virtual UserInput readInput() = 0;
+
   Console console_;
   MusicPlayer music_;
+
+ private:
+  std::deque<std::string> mouseKeys_;  // the keys of a mouse event not yet handed out
 };
 
 }  // namespace platform

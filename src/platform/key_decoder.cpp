@@ -4,6 +4,7 @@
 // times alone, never on when take() is called.
 #include <charconv>
 #include <cstddef>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
@@ -33,9 +34,45 @@ bool inRange(std::string_view bytes, size_t i, unsigned low, unsigned high) {
   return byteAt(bytes, i) >= low && byteAt(bytes, i) <= high;
 }
 
-// Mouse reports are read whole so that their bytes never turn into keys.
-// This is where they would become mouse events; the menu takes none yet.
-void mouseReport(std::string_view /*report*/) {}
+// A mouse report as its numbers: the button code (xterm's bits: 0 to 2 the
+// button, 3 a release in the X10 form; 32 motion, 64 the wheel, 128 the
+// buttons past the wheel; 4, 8 and 16 the modifiers, not looked at) and the
+// cell, counted from 1 on the terminal.
+struct MouseReport {
+  int code = 0;
+  int column = 0;
+  int row = 0;
+  bool release = false;
+};
+
+constexpr int kMotionBit = 32, kWheelBit = 64, kMoreButtonsBit = 128, kX10Release = 3;
+
+// ESC [ M and three bytes, each a number plus 32.
+MouseReport x10Report(std::string_view report) {
+  MouseReport r{byteAt(report, 3) - 32, byteAt(report, 4) - 32, byteAt(report, 5) - 32, false};
+  r.release = (r.code & kWheelBit) == 0 && (r.code & 3) == kX10Release;
+  return r;
+}
+
+// ESC [ < code ; column ; row, then M for a press or m for a release.
+std::optional<MouseReport> sgrReport(std::string_view report) {
+  int numbers[3] = {};
+  const char* at = report.data() + 3;
+  const char* end = report.data() + report.size() - 1;
+  for (int i = 0; i < 3; ++i) {
+    const auto [next, error] = std::from_chars(at, end, numbers[i]);
+    if (error != std::errc()) return std::nullopt;
+    const bool last = i == 2;
+    if (last ? next != end : next == end || *next != ';') return std::nullopt;
+    at = next + 1;
+  }
+  return MouseReport{numbers[0], numbers[1], numbers[2], report.back() == 'm'};
+}
+
+MouseButton buttonOf(int held) {
+  if (held == 1) return MouseButton::Middle;
+  return held == 2 ? MouseButton::Right : MouseButton::Left;
+}
 
 struct TableHit {
   bool couldGrow = false;  // the bytes are the start of a longer entry
@@ -185,7 +222,7 @@ void KeyDecoder::feed(std::string_view bytes, int64_t nowMs) {
   decodePending();
 }
 
-std::vector<std::string> KeyDecoder::take(int64_t nowMs) {
+std::vector<UserInput> KeyDecoder::take(int64_t nowMs) {
   expire(nowMs);
   return std::exchange(ready_, {});
 }
@@ -205,13 +242,35 @@ void KeyDecoder::expire(int64_t nowMs) {
   if (!waitsOnDelay() || nowMs - lastByteMs_ < escDelayMs_) return;
   // Only a lone Esc is a key; the start of a sequence that never finished
   // is dropped rather than leaked as letters.
-  if (pending_ == kEscText) ready_.push_back(kEscText);
+  if (pending_ == kEscText) ready_.push_back(UserInput::ofKey(kEscText));
   pending_.clear();
 }
 
 void KeyDecoder::clear() {
   pending_.clear();
   ready_.clear();
+  held_.reset();
+}
+
+// A press is kept until its button is let go: the click is the release
+// (so nothing of it is left for whoever reads the terminal next), at the
+// cell of the release. The X10 form's release names no button.
+std::optional<MouseEvent> KeyDecoder::mouseEvent(std::string_view report) {
+  const std::optional<MouseReport> r = report[2] == 'M' ? x10Report(report) : sgrReport(report);
+  if (!r || (r->code & (kMotionBit | kMoreButtonsBit)) != 0) return std::nullopt;
+  const int button = r->code & 3;
+  if ((r->code & kWheelBit) != 0) {
+    if (r->release || button > 1) return std::nullopt;  // the sideways wheel
+    return MouseEvent{button == 0 ? MouseButton::WheelUp : MouseButton::WheelDown, r->row,
+                      r->column};
+  }
+  if (!r->release) {
+    held_ = button;
+    return std::nullopt;
+  }
+  const std::optional<int> held = std::exchange(held_, std::nullopt);
+  if (!held || (button != kX10Release && button != *held)) return std::nullopt;
+  return MouseEvent{buttonOf(*held), r->row, r->column};
 }
 
 void KeyDecoder::decodePending() {
@@ -220,8 +279,10 @@ void KeyDecoder::decodePending() {
     const std::string_view rest = std::string_view(pending_).substr(done);
     const Unit unit = scanUnit(table_, rest, encoding_);
     if (unit.kind == Unit::Kind::Wait) break;
-    if (unit.kind == Unit::Kind::Key) ready_.insert(ready_.end(), unit.repeat, unit.key);
-    if (unit.kind == Unit::Kind::Mouse) mouseReport(rest.substr(0, unit.length));
+    if (unit.kind == Unit::Kind::Key)
+      ready_.insert(ready_.end(), unit.repeat, UserInput::ofKey(unit.key));
+    if (unit.kind == Unit::Kind::Mouse)
+      if (auto event = mouseEvent(rest.substr(0, unit.length))) ready_.push_back(UserInput::ofMouse(*event));
     done += unit.length;
   }
   pending_.erase(0, done);

@@ -5,6 +5,7 @@
 // well-formed sequences that are not in it are swallowed. UTF-8 input (or
 // Latin-1 in such a locale) is turned into code page 437; characters it
 // lacks are dropped, as are all bytes past ASCII in any other locale.
+// Mouse reports (SGR and X10 forms) become mouse events.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "platform/charset.h"
 #include "platform/keys.h"
+#include "platform/user_input.h"
 
 namespace platform {
 
@@ -56,12 +58,14 @@ class KeyDecoder {
 
   // Takes bytes read at nowMs (milliseconds on any steady clock).
   void feed(std::string_view bytes, int64_t nowMs);
-  // Keys complete at nowMs, oldest first. A lone Esc, or the start of a
-  // sequence that never completes, is released once escDelayMs have passed
-  // since its last byte: a lone Esc as the Esc key, a broken sequence not at
-  // all. Two Escs in a row are two Esc keys at once. The first bytes of a
-  // UTF-8 character wait for the rest without a deadline.
-  std::vector<std::string> take(int64_t nowMs);
+  // Keys and mouse events complete at nowMs, oldest first. A lone Esc, or
+  // the start of a sequence that never completes, is released once
+  // escDelayMs have passed since its last byte: a lone Esc as the Esc key,
+  // a broken sequence not at all. Two Escs in a row are two Esc keys at
+  // once. The first bytes of a UTF-8 character wait for the rest without a
+  // deadline. A click is given when its button is let go, a wheel step at
+  // once; motion, other buttons and a release without its press are none.
+  std::vector<UserInput> take(int64_t nowMs);
   // When take() may release something without more bytes; none when idle.
   std::optional<int64_t> deadline() const;
   // Forgets everything fed and not yet taken.
@@ -73,13 +77,16 @@ class KeyDecoder {
   void expire(int64_t nowMs);
   // Turns the complete keys at the front of pending_ into ready_.
   void decodePending();
+  // The event a whole mouse report makes, if any.
+  std::optional<MouseEvent> mouseEvent(std::string_view report);
 
   KeyTable table_;
   int escDelayMs_;
   TextEncoding encoding_;
   std::string pending_;
   int64_t lastByteMs_ = 0;
-  std::vector<std::string> ready_;
+  std::vector<UserInput> ready_;
+  std::optional<int> held_;  // the mouse button pressed and not yet let go
 };
 
 // A readable name for a key text: "Ctrl+Left", "F1", "Enter", "A".

@@ -1,9 +1,10 @@
 // Readable names for key texts, for logs and test failures: "Ctrl+Left"
-// rather than NUL and 0x73.
+// rather than NUL and 0x73; mouse events by what they are and where.
 #include <array>
 #include <cstdio>
 
 #include "platform/key_decoder.h"
+#include "platform/user_input.h"
 
 namespace platform {
 namespace {
@@ -71,6 +72,10 @@ std::string keyName(std::string_view keyText) {
   std::string name = "?";
   for (char byte : keyText) name += hexByte(static_cast<uint8_t>(byte));
   return name;
+}
+
+std::string inputName(const UserInput& input) {
+  return input.mouse ? mouseEventName(*input.mouse) : keyName(input.key);
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// The scripted host: a queue of keys and idle spans against a clock that
-// advances only while the program waits.
+// The scripted host: a queue of keys, mouse events and idle spans against a
+// clock that advances only while the program waits.
 #include "platform/scripted_host.h"
 
 #include <algorithm>
@@ -22,7 +22,9 @@ ScriptedHost::ScriptedHost(Files* files) : files_(files) {
   setTime(LocalTime{2026, 12, 20, 14, 5, 9, 0});
 }
 
-void ScriptedHost::key(std::string keyText) { script_.push_back({std::move(keyText), 0}); }
+void ScriptedHost::key(std::string keyText) {
+  script_.push_back({UserInput::ofKey(std::move(keyText)), 0});
+}
 
 void ScriptedHost::keys(std::string_view characters) {
   for (char c : characters) key(std::string(1, c));
@@ -32,7 +34,11 @@ void ScriptedHost::extended(int scanCode) {
   key(extendedKey(scanCode));
 }
 
-void ScriptedHost::idle(int ms) { script_.push_back({"", ms}); }
+void ScriptedHost::mouse(MouseButton button, int row, int column) {
+  script_.push_back({UserInput::ofMouse({button, row, column}), 0});
+}
+
+void ScriptedHost::idle(int ms) { script_.push_back({{}, ms}); }
 
 void ScriptedHost::setTime(const LocalTime& t) {
   const sys_days day = sys_days{year{t.year} / month{static_cast<unsigned>(t.month)} /
@@ -59,16 +65,16 @@ LocalTime ScriptedHost::localTime() {
   return t;
 }
 
-std::string ScriptedHost::readKey() {
-  if (script_.empty() || script_.front().keyText.empty()) return "";
-  std::string k = std::move(script_.front().keyText);
+UserInput ScriptedHost::readInput() {
+  if (!inputNext()) return {};
+  UserInput input = std::move(script_.front().input);
   script_.pop_front();
-  return k;
+  return input;
 }
 
 // Lets up to ms of queued idle time pass; returns what is left of ms.
 int64_t ScriptedHost::consumeIdle(int64_t ms) {
-  while (ms > 0 && !script_.empty() && script_.front().keyText.empty()) {
+  while (ms > 0 && !script_.empty() && script_.front().input.none()) {
     const int64_t step = std::min(ms, script_.front().idleMs);
     advance(step);
     ms -= step;
@@ -90,7 +96,7 @@ void ScriptedHost::spendIdle(int64_t ms) {
 }
 
 void ScriptedHost::waitForKey(int maxMs) {
-  if (!script_.empty() && !script_.front().keyText.empty()) return;
+  if (inputNext()) return;
   spendIdle(std::max(maxMs, 1));
 }
 

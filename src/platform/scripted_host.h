@@ -1,5 +1,5 @@
-// The scripted twin of the terminal host, for tests: keys and idle spans
-// are queued by the test, the screen and the tones are read back, and the
+// The scripted twin of the terminal host, for tests: keys, mouse events and
+// idle spans are queued by the test, the screen and the tones are read back, and the
 // clock moves only when the program waits (never on the wall clock).
 #pragma once
 
@@ -25,6 +25,8 @@ class ScriptedHost : public Host {
   void key(std::string keyText);          // one key text
   void keys(std::string_view characters); // one key per byte
   void extended(int scanCode);            // NUL plus scan code
+  // A click (Left, Middle, Right) or a wheel step at a cell of the screen.
+  void mouse(MouseButton button, int row, int column);
   void idle(int ms);                      // the user does nothing for ms
   bool scriptDone() const { return script_.empty(); }
   // How long the program may wait once the script is done before the test
@@ -42,7 +44,6 @@ class ScriptedHost : public Host {
   // What the program played.
   std::vector<std::vector<Tone>> sounds;
 
-  std::string readKey() override;
   void waitForKey(int maxMs) override;
   void pause(int ms) override;
   LocalTime localTime() override;
@@ -54,11 +55,15 @@ class ScriptedHost : public Host {
   // to) as code page 437 bytes, and the attributes as bytes.
   std::string rowText(int row, int fromColumn = 1, int toColumn = kColumns) const;
 
+ protected:
+  UserInput readInput() override;
+
  private:
   struct Step {
-    std::string keyText;  // empty: an idle step
+    UserInput input;  // none(): an idle step
     int64_t idleMs = 0;
   };
+  bool inputNext() const { return !script_.empty() && !script_.front().input.none(); }
   int64_t consumeIdle(int64_t ms);
   void spendIdle(int64_t ms);
 

@@ -48,14 +48,15 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
 }
 
 void TerminalHost::queueDecoded() {
-  for (auto& key : decoder_.take(steadyMs())) {
+  for (UserInput& input : decoder_.take(steadyMs())) {
+    std::string& key = input.key;
     // The Linux console sends plain arrows for Ctrl+Left and Ctrl+Right.
     if (isExtended(key) && (scanCodeOf(key) == kLeft || scanCodeOf(key) == kRight)) {
       const int shift = terminal_->linuxShiftState();
       if (shift > 0 && (shift & 4) != 0)
         key = extendedKey(scanCodeOf(key) == kLeft ? kCtrlLeft : kCtrlRight);
     }
-    keys_.push_back(std::move(key));
+    keys_.push_back(std::move(input));
   }
 }
 
@@ -129,12 +130,12 @@ void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
   queueDecoded();
 }
 
-std::string TerminalHost::readKey() {
+UserInput TerminalHost::readInput() {
   if (keys_.empty() || tooSmall_) takeInput(false, 0, true);
-  if (keys_.empty() || tooSmall_) return "";
-  std::string key = std::move(keys_.front());
+  if (keys_.empty() || tooSmall_) return {};
+  UserInput input = std::move(keys_.front());
   keys_.pop_front();
-  return key;
+  return input;
 }
 
 void TerminalHost::waitForKey(int maxMs) {

@@ -1,5 +1,5 @@
-// The real host: the console rendered on the terminal, keys decoded from
-// it, the system clock, the bell for sounds and the files of the drives.
+// The real host: the console rendered on the terminal, keys and mouse
+// events decoded from it, the system clock, the bell for sounds and the files of the drives.
 #pragma once
 
 #include <deque>
@@ -18,7 +18,6 @@ class TerminalHost : public Host {
  public:
   TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files);
 
-  std::string readKey() override;
   void waitForKey(int maxMs) override;
   void pause(int ms) override;
   LocalTime localTime() override;
@@ -30,6 +29,9 @@ class TerminalHost : public Host {
   void present();
   // Gives the terminal back; the host is unusable afterwards.
   void shutdown();
+
+ protected:
+  UserInput readInput() override;
 
  private:
   void takeInput(bool blocking, int timeoutMs, bool wantKeys);
@@ -44,7 +46,7 @@ class TerminalHost : public Host {
   std::unique_ptr<Files> files_;
   ScreenEncoder encoder_;
   KeyDecoder decoder_;
-  std::deque<std::string> keys_;
+  std::deque<UserInput> keys_;
   std::mt19937 random_;
   bool tooSmall_ = false;
   bool bellPending_ = false;

@@ -55,11 +55,11 @@ class ObservedHost : public platform::ScriptedHost {
  public:
   using ScriptedHost::ScriptedHost;
   std::function<void(int)> onKey;
-  std::string readKey() override {
+  platform::UserInput readInput() override {
     if (onKey && !scriptDone()) onKey(delivered_);
-    std::string key = ScriptedHost::readKey();
-    if (!key.empty()) ++delivered_;
-    return key;
+    platform::UserInput input = ScriptedHost::readInput();
+    if (!input.none()) ++delivered_;
+    return input;
   }
 
  private:

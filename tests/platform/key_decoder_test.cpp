@@ -178,9 +178,44 @@ TEST(KeyDecoderTest, DropsUnknownBrokenAndUnfinishedSequences) {
       {"X10 mouse report", {{"\033[M !!x", 0}}, {"x"}},
       {"X10 report in pieces", {{"\033[M", 0}, {" !", 3}, {"!x", 6}}, {"", "", "x"}},
       {"X10 report of high bytes", {{"\033[M\xe0\xff\xffx", 0}}, {"x"}},
-      {"SGR mouse press and release", {{"\033[<0;10;5M\033[<0;10;5mx", 0}}, {"x"}},
+      {"SGR mouse motion", {{"\033[<35;10;5Mx", 0}}, {"x"}},
       {"NUL", {{std::string("\0x", 2), 0}}, {"x"}},
   });
+}
+
+// A click is its press and its release, given at the release (so that no
+// byte of it is left for the next reader of the terminal); a wheel step is
+// given at once. Both forms, cells counted from 1.
+TEST(KeyDecoderTest, TurnsMouseReportsIntoClicksAndWheelSteps) {
+  runTimedCases({
+      {"SGR left click", {{"\033[<0;10;5M\033[<0;10;5mx", 0}}, {"Left click at 5,10 x"}},
+      {"SGR middle and right", {{"\033[<1;2;3M\033[<1;2;3m\033[<2;7;3M\033[<2;7;3m", 0}},
+       {"Middle click at 3,2 Right click at 3,7"}},
+      {"the release's cell counts", {{"\033[<0;10;5M\033[<0;12;6m", 0}}, {"Left click at 6,12"}},
+      {"press and release apart", {{"\033[<0;4;4M", 0}, {"a", 500}, {"\033[<0;4;4m", 900}},
+       {"", "a", "Left click at 4,4"}},
+      {"modifiers are not looked at", {{"\033[<16;1;1M\033[<16;1;1m", 0}}, {"Left click at 1,1"}},
+      {"SGR wheel", {{"\033[<64;20;8M\033[<65;120;40M", 0}}, {"Wheel up at 8,20 Wheel down at 40,120"}},
+      {"sideways wheel and far buttons", {{"\033[<66;1;1M\033[<128;1;1M\033[<128;1;1mx", 0}}, {"x"}},
+      {"release without its press", {{"\033[<0;5;5mx", 0}}, {"x"}},
+      {"release of another button", {{"\033[<0;5;5M\033[<2;5;5mx", 0}}, {"x"}},
+      {"SGR report of two numbers", {{"\033[<0;5M\033[<0;5mx", 0}}, {"x"}},
+      {"SGR report of four numbers", {{"\033[<0;5;5;1M\033[<0;5;5;1mx", 0}}, {"x"}},
+      {"X10 left click", {{"\033[M !!\033[M#!!", 0}}, {"Left click at 1,1"}},
+      {"X10 right click", {{"\033[M\"+5\033[M#+5", 0}}, {"Right click at 21,11"}},
+      {"X10 wheel", {{"\033[M`$%\033[Ma$%", 0}}, {"Wheel up at 5,4 Wheel down at 5,4"}},
+      {"X10 far cells", {{"\033[M \xff\xff\033[M#\xff\xff", 0}}, {"Left click at 223,223"}},
+      {"X10 release without press", {{"\033[M#!!x", 0}}, {"x"}},
+      {"keys around a click", {{"x\033[<0;2;3M\033[<0;2;3my", 0}}, {"x Left click at 3,2 y"}},
+  });
+}
+
+TEST(KeyDecoderTest, ForgetsAPressWhenCleared) {
+  KeyDecoder decoder(builtinKeyTable());
+  decoder.feed("\033[<0;4;4M", 0);
+  decoder.clear();
+  decoder.feed("\033[<0;4;4mx", 10);
+  EXPECT_EQ(keyNames(decoder.take(10)), "x");
 }
 
 TEST(KeyDecoderTest, TurnsUtf8IntoCodePage437) {
@@ -258,7 +293,7 @@ TEST(KeyDecoderTest, NeverGivesMoreKeysThanBytesNorAnythingButKeyTexts) {
     KeyDecoder decoder(builtinKeyTable());
     std::string input;
     size_t bytesIn = 0;
-    std::vector<std::string> keys;
+    std::vector<UserInput> keys;
     int64_t now = 0;
     for (int piece = 0; piece < 8; ++piece) {
       std::string bytes;
@@ -273,7 +308,7 @@ TEST(KeyDecoderTest, NeverGivesMoreKeysThanBytesNorAnythingButKeyTexts) {
     for (auto& key : decoder.take(now + 1000)) keys.push_back(key);
     EXPECT_LE(keys.size(), bytesIn) << input;
     for (const auto& key : keys)
-      EXPECT_TRUE(isKeyText(key)) << shownSequence(key) << " from " << input;
+      EXPECT_TRUE(key.mouse || isKeyText(key.key)) << shownSequence(key.key) << " from " << input;
     EXPECT_FALSE(decoder.deadline().has_value()) << input;
   }
 }
@@ -282,9 +317,10 @@ TEST(KeyDecoderTest, NeverGivesMoreKeysThanBytesNorAnythingButKeyTexts) {
 // they all arrive within the delay.
 TEST(KeyDecoderTest, GivesTheSameKeysHoweverReadsCutTheBytes) {
   const std::string input =
-      "a\033[A\033OP\033[1;5D\xc3\xa9\033[[B\033[15;2~\033[99~\033[M !!b\033[<1;2;3M\033[3~\r\033Odz";
+      "a\033[A\033OP\033[1;5D\xc3\xa9\033[[B\033[15;2~\033[99~\033[M !!b\033[<1;2;3M\033[<1;2;3m"
+      "\033[3~\r\033Odz";
   const std::string whole = decodeAtOnce(input);
-  EXPECT_EQ(whole, "a Up F1 Ctrl+Left \\x82 F2 Shift+F5 b Del Enter Ctrl+Left z");
+  EXPECT_EQ(whole, "a Up F1 Ctrl+Left \\x82 F2 Shift+F5 b Middle click at 3,2 Del Enter Ctrl+Left z");
   std::mt19937 random(7);
   for (int round = 0; round < 100; ++round) {
     KeyDecoder decoder(builtinKeyTable());
@@ -337,7 +373,7 @@ TEST(KeyDecoderTest, ReadsTheLocalesCharactersOutsideUtf8) {
   for (const LocaleCase& c : cases) {
     KeyDecoder decoder(builtinKeyTable(), 25, c.encoding);
     decoder.feed(c.bytes, 0);
-    EXPECT_EQ(decoder.take(0), c.keys)
+    EXPECT_EQ(keyNames(decoder.take(0)), keyNames(c.keys))
         << "input: " << shownSequence(c.bytes) << " in encoding " << static_cast<int>(c.encoding);
   }
 }

@@ -1,11 +1,12 @@
 // Key texts by name for tables of expected keys and for failure output:
-// several keys in a row as their names, one blank between.
+// several keys (or mouse events) in a row as their names, one blank between.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "platform/user_input.h"
 
 namespace test_support {
 
@@ -13,6 +14,13 @@ namespace test_support {
 inline std::string keyNames(const std::vector<std::string>& keys) {
   std::string names;
   for (const auto& key : keys) names += (names.empty() ? "" : " ") + platform::keyName(key);
+  return names;
+}
+
+// "Left click at 6,11 Enter", as platform::inputName names each.
+inline std::string keyNames(const std::vector<platform::UserInput>& inputs) {
+  std::string names;
+  for (const auto& input : inputs) names += (names.empty() ? "" : " ") + platform::inputName(input);
   return names;
 }
 

@@ -171,8 +171,10 @@ void editField(platform::Host& host, std::string& text, int column, int row,
   console.showCursor(true);
   screen::printAt(console, row, column, colours, shownText(text, kind));
   placeCursor(host, row, column, false);
+  const int end = column + e.length - 1;  // the field's last column, as far as Right goes
   for (bool done = false; !done;) {
-    done = actOnKey(host, e, host.nextKey(), entry);
+    const platform::FieldMouse mouse{{row, column, row, end}, column + e.cursor - 1, end};
+    done = actOnKey(host, e, host.nextKey(mouse), entry);
     // Redrawn after every key, the last one included, so the field shows
     // what the caller gets back.
     console.showCursor(false);

@@ -63,8 +63,8 @@ class Viewer {
   // Acts on keys until Escape. The last byte of the key text decides, so
   // an extended key whose scan code is Esc's also leaves: meant.
   void run() {
-    for (std::string key = host_.nextKey(); key.back() != platform::kEscKey;
-         key = host_.nextKey()) {
+    for (std::string key = host_.nextKey(mouse()); key.back() != platform::kEscKey;
+         key = host_.nextKey(mouse())) {
       if (platform::isExtended(key)) {
         extendedKey(platform::scanCodeOf(key));
       } else {
@@ -84,6 +84,13 @@ class Viewer {
       case kPgDn: pageBy(shownRows_); break;
       default: refuse(); break;
     }
+  }
+
+  // Clicks on the window page, the wheel scrolls the lines there are.
+  platform::PagesMouse mouse() const {
+    const int up = fits_ ? 0 : top_ - 1;
+    const int down = fits_ ? 0 : highestTop_ - top_;
+    return {{window_.top, window_.left, bottom_, right_}, up, down};
   }
 
   void lineDown() {

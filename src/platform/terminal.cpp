@@ -22,6 +22,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include "platform/mouse_reporting.h"
+
 namespace platform {
 namespace {
 
@@ -88,6 +90,7 @@ void Terminal::readDescription() {
   int colours = 8;
   std::string acsc, smacs, rmacs;
   KeyTable descriptionKeys;
+  bool describedMouse = false;
   if (!termName_.empty() && setupterm(termName_.c_str(), fd_, &err) == OK) {
     colours = tigetnum(const_cast<char*>("colors"));
     keypadOn_ = capability("smkx");
@@ -98,7 +101,12 @@ void Terminal::readDescription() {
     rmacs = capability("rmacs");
     enableLineDrawing_ = capability("enacs");
     descriptionKeys = loadedDescriptionKeyTable();
+    describedMouse = loadedDescriptionHasMouse();
     del_curterm(cur_term);
+  }
+  if (mouseReportingWanted(termName_, describedMouse, std::getenv("QUILL_MOUSE"))) {
+    mouseOn_ = mouseReportingOn();
+    mouseOff_ = mouseReportingOff();
   }
   charset_ = characterSetFor(localeEncoding(), termName_, acsc, smacs, rmacs);
   if (direct) colourMode_ = ColourMode::Direct;
@@ -148,13 +156,15 @@ bool Terminal::takeScreen(int when) {
 bool Terminal::inForeground() const { return tcgetpgrp(fd_) == getpgrp(); }
 
 std::string Terminal::enterSequence() const {
-  if (charset_.encoding == TextEncoding::Utf8) return enterFullScreen(keypadOn_);
-  return enterFullScreen(keypadOn_, charset_.hasLineDrawing() ? enableLineDrawing_ : "");
+  if (charset_.encoding == TextEncoding::Utf8) return enterFullScreen(keypadOn_) + mouseOn_;
+  return enterFullScreen(keypadOn_, charset_.hasLineDrawing() ? enableLineDrawing_ : "") + mouseOn_;
 }
 
+// The mouse goes first: a click made while the screen is given back is the
+// terminal's own again.
 std::string Terminal::leaveSequence() const {
-  if (charset_.encoding == TextEncoding::Utf8) return leaveFullScreen(keypadOff_);
-  return leaveFullScreen(keypadOff_, charset_.leaveLineDrawing);
+  if (charset_.encoding == TextEncoding::Utf8) return mouseOff_ + leaveFullScreen(keypadOff_);
+  return mouseOff_ + leaveFullScreen(keypadOff_, charset_.leaveLineDrawing);
 }
 
 void Terminal::restore() {

@@ -37,8 +37,8 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Gives the terminal back (modes, cursor, colours, screen), keeping the
-  // keys typed ahead for the next reader. Idempotent.
+  // Gives the terminal back (modes, cursor, colours, screen, mouse reports
+  // off), keeping the keys typed ahead for the next reader. Idempotent.
   void restore();
   // True while the program holds the terminal in full-screen raw mode.
   bool holdsScreen() const { return active_; }
@@ -85,8 +85,8 @@ class Terminal {
   // Raw modes and full-screen mode, the modes applied when `when` says.
   bool takeScreen(int when);
   bool inForeground() const;
-  // What enters and leaves full-screen mode, with the keypad and, outside
-  // UTF-8, the line-drawing set.
+  // What enters and leaves full-screen mode, with the keypad, the mouse
+  // reports and, outside UTF-8, the line-drawing set.
   std::string enterSequence() const;
   std::string leaveSequence() const;
 
@@ -102,6 +102,7 @@ class Terminal {
   std::string keypadOn_, keypadOff_;
   CharacterSet charset_;
   std::string enableLineDrawing_;  // enacs: makes the line-drawing set ready
+  std::string mouseOn_, mouseOff_;  // empty where the mouse is not asked for
   KeyTable keys_;
 };
 

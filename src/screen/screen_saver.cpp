@@ -2,6 +2,9 @@
 // jumps to a random place every few seconds, until any key is pressed.
 #include "screen/screen_saver.h"
 
+#include <string>
+
+#include "platform/keys.h"
 #include "screen/palette.h"
 
 namespace screen {
@@ -21,11 +24,12 @@ int elapsedMs(platform::Host& host, long start) {
 // Waits in place for up to kSaverMoveMs; true when a key came (consumed).
 // A count of keyboard polls would make the span depend on the machine's
 // speed; it is a fixed span of time on purpose, and the wait sleeps
-// instead of polling.
+// instead of polling. A click or a wheel step wakes it as a key does.
 bool keyWithinMoveSpan(platform::Host& host) {
+  const platform::AnyClickMouse anyClick{std::string(1, platform::kEscKey)};
   const long start = msOfDay(host.localTime());
   for (;;) {
-    if (!host.readKey().empty()) return true;
+    if (!host.readKey(anyClick).empty()) return true;
     const int elapsed = elapsedMs(host, start);
     if (elapsed >= kSaverMoveMs) return false;
     host.waitForKey(kSaverMoveMs - elapsed);

@@ -115,17 +115,22 @@ void printClockLine(platform::Console& console, const platform::LocalTime& t) {
 // two to three minutes after the wait began, and a wait begun at minute 57
 // to 59 ends at minute 3 of the next hour: meant. A key read at the very
 // reading at which the time runs out is dropped.
-std::optional<std::string> waitForListKey(platform::Host& host) {
+std::optional<std::string> waitForListKey(platform::Host& host, const platform::MouseMap& mouse) {
   int m0 = host.localTime().minute;
   if (m0 >= 57) m0 = 0;
   for (;;) {
-    const std::string key = upperKey(host.readKey());
+    const std::string key = upperKey(host.readKey(mouse));
     const platform::LocalTime now = host.localTime();
     if (now.minute == m0 + 3) return std::nullopt;
     printClockLine(host.console(), now);
     if (!key.empty()) return key;
     host.waitForKey(platform::msToNextSecond(now));
   }
+}
+
+// The items' rows between the frame's sides, the cells the bar covers.
+platform::ListMouse listMouse(const ListState& s) {
+  return {{s.row, s.column - 1, s.row + s.count - 1, s.column + s.width}, s.cur};
 }
 
 // Moves cur for a bar key; Enter and Esc are handled by the caller.
@@ -194,7 +199,7 @@ int runSelectionList(platform::Host& host, const ItemTexts& items, int count, in
   ListState s{host, items, count, column, row, marker, colours, {}};
   openList(s);
   for (;;) {
-    const std::optional<std::string> key = waitForListKey(host);
+    const std::optional<std::string> key = waitForListKey(host, listMouse(s));
     if (!key) {
       screenSaver(host);
       drawBackdrop(host.console());

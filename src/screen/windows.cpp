@@ -149,7 +149,7 @@ void askKey(platform::Host& host, int row, int& column, Colours colours, std::st
     console.moveCursor(row, answerColumn);
     console.showCursor(true);
     console.setCursorShape(7, 7);
-    key = host.nextKey();
+    key = host.nextKey(platform::QuestionMouse{std::string(1, kRightClickAnswer)});
     const auto first = static_cast<unsigned char>(key[0]);
     if (first >= 33 && first <= 126) break;
     errorTones(host, refusal);

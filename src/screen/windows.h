@@ -58,8 +58,14 @@ void dropShadow(platform::VideoMemory& video, const Rect& shadow);
 // The background: framed screen with the title bar, shaded fill, divider
 // on row 21 above the status rows.
 void drawBackdrop(platform::Console& console);
+// What a right click answers a question: a key askKey takes (Esc is none)
+// that no question of the system takes as yes, no or save, so it is the
+// question's "any other key", the way out.
+inline constexpr char kRightClickAnswer = '-';
+
 // Shows prompt + " [ ]" and waits for a key from 33 to 126 (others sound
-// the error tones). column 0 is replaced by the centred column.
+// the error tones). column 0 is replaced by the centred column. A right
+// click answers kRightClickAnswer.
 void askKey(platform::Host& host, int row, int& column, Colours colours, std::string_view prompt,
             std::string& answer, const ErrorSound& refusal);
 

@@ -202,7 +202,7 @@ void initialisePassword(platform::Host& host, const screen::ErrorSound& errorSou
   console.printLine("");
   console.print("Initialization will terminate at next key press!");
   console.showCursor(false);
-  host.nextKey();
+  host.nextKey(platform::AnyClickMouse{" "});  // a click counts as the key
   throw platform::ProgramEnd{
       2, "You Now Have Access Privilages.\nAt the DOS Prompt type QLR in upper or lower case!"};
 }

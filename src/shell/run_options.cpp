@@ -31,6 +31,8 @@ class OptionLine {
   void drawField() { print(start_ - 1, std::string(static_cast<size_t>(width_) + 2, ' ')); }
   void showCursor();
   bool actOn(const std::string& key);  // false for Enter
+  // A click in the field takes the cursor as far as Left and Right go.
+  platform::FieldMouse mouse() const { return {{row_, start_, row_, end_}, cursor_, last() + 1}; }
   const std::string& text() const { return text_; }
 
  private:
@@ -222,7 +224,7 @@ std::string editOptionLine(platform::Host& host, int row, int start, int width,
   line.drawField();
   for (;;) {
     line.showCursor();
-    const std::string key = host.nextKey();
+    const std::string key = host.nextKey(line.mouse());
     host.console().showCursor(false);
     if (!line.actOn(key)) return line.text();
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/mouse.h"
+#include "platform/mouse_reporting.h"
 #include "support/key_names.h"
 
 namespace platform {
@@ -70,6 +71,36 @@ TEST(MouseTest, EachWaitTakesTheKeysItsMapGivesAClick) {
   for (const MouseCase& c : cases)
     EXPECT_EQ(keyNames(keysForMouse(c.event, c.map)), c.keys)
         << c.what << ": " << mouseEventName(c.event);
+}
+
+struct ReportingCase {
+  const char* term;
+  bool described;
+  const char* quillMouse;
+  bool wanted;
+};
+
+TEST(MouseReportingTest, IsAskedWhereTheDescriptionOrTheNameSaysSoUnlessTurnedOff) {
+  const std::vector<ReportingCase> cases = {
+      {"xterm-256color", false, nullptr, true}, {"tmux-256color", false, nullptr, true},
+      {"screen", false, nullptr, true},         {"rxvt-unicode", false, nullptr, true},
+      {"vt100", false, nullptr, false},         {"vt100", true, nullptr, true},
+      {"linux", true, nullptr, true},           {"dumb", false, nullptr, false},
+      {"", false, nullptr, false},              {"xtermish", false, nullptr, false},
+      {"xterm", true, "0", false},              {"xterm", true, "1", true},
+      {"xterm", false, "", true},               {"vt220", false, "1", false},
+  };
+  for (const ReportingCase& c : cases)
+    EXPECT_EQ(mouseReportingWanted(c.term, c.described, c.quillMouse), c.wanted)
+        << c.term << (c.described ? " described" : "") << " QUILL_MOUSE="
+        << (c.quillMouse != nullptr ? c.quillMouse : "(unset)");
+}
+
+TEST(MouseReportingTest, ReadsTheMouseFromTheDescription) {
+  if (!descriptionHasMouse("xterm")) GTEST_SKIP() << "no xterm description with the mouse key";
+  EXPECT_FALSE(descriptionHasMouse("vt100"));
+  EXPECT_FALSE(descriptionHasMouse("no-such-terminal"));
+  EXPECT_FALSE(descriptionHasMouse(""));
 }
 
 }  // namespace

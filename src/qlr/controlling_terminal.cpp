@@ -7,17 +7,31 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "platform/mouse_reporting.h"
 #include "qlr/ignored_signals.h"
 
 namespace qlr {
 namespace {
 
-// What a full-screen program leaves behind is undone: the colours reset,
-// the cursor shown in its usual shape, the cursor keys and keypad in their
-// ordinary mode, the alternate screen left.
+// What a full-screen program leaves behind is undone: the mouse reports
+// off, the colours reset, the cursor shown in its usual shape, the cursor
+// keys and keypad in their ordinary mode, the alternate screen left.
 constexpr std::string_view kMendScreen = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l";
+
+// Whether the menu asks this terminal for mouse reports; PAUSE then asks
+// for them too, so that a click is its key.
+bool menuTakesTheMouse() {
+  const char* term = std::getenv("TERM");
+  const std::string name = term != nullptr ? term : "";
+  return platform::mouseReportingWanted(name, platform::descriptionHasMouse(name),
+                                        std::getenv("QUILL_MOUSE"));
+}
+
+void writeAll(int fd, std::string_view bytes) { (void)!::write(fd, bytes.data(), bytes.size()); }
 
 }  // namespace
 
@@ -29,7 +43,7 @@ std::unique_ptr<ControllingTerminal> ControllingTerminal::open() {
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<ControllingTerminal>(new ControllingTerminal(fd, modes));
+  return std::unique_ptr<ControllingTerminal>(new ControllingTerminal(fd, modes, menuTakesTheMouse()));
 }
 
 ControllingTerminal::~ControllingTerminal() { ::close(fd_); }
@@ -49,11 +63,14 @@ void ControllingTerminal::restoreModes() const {
 void ControllingTerminal::mend() const {
   restoreModes();
   const IgnoredSignals ignored({SIGTTOU});
-  (void)!::write(fd_, kMendScreen.data(), kMendScreen.size());
+  writeAll(fd_, platform::mouseReportingOff() + std::string(kMendScreen));
 }
 
 // The single-key mode is set before the prompt shows: a key typed as soon
-// as it shows, Ctrl+C too, is then a key, never a signal lost on qlr.
+// as it shows, Ctrl+C too, is then a key, never a signal lost on qlr. A
+// mouse report's first byte is a key as well: the click (or wheel step)
+// counts, the rest of its report is dropped with what follows, and the
+// reports are off again before the next program reads the terminal.
 bool ControllingTerminal::askForKey(const std::function<void()>& prompt) const {
   termios before{};
   if (::tcgetattr(fd_, &before) != 0) return false;
@@ -63,12 +80,14 @@ bool ControllingTerminal::askForKey(const std::function<void()>& prompt) const {
   single.c_cc[VTIME] = 0;
   ::tcsetattr(fd_, TCSANOW, &single);
   ::tcflush(fd_, TCIFLUSH);
+  if (mouse_) writeAll(fd_, platform::mouseReportingOn());
   prompt();
   char key = 0;
   ssize_t got = 0;
   do {
     got = ::read(fd_, &key, 1);
   } while (got < 0 && errno == EINTR);
+  if (mouse_) writeAll(fd_, platform::mouseReportingOff());
   ::tcflush(fd_, TCIFLUSH);
   ::tcsetattr(fd_, TCSANOW, &before);
   return got == 1;

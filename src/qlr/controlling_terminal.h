@@ -29,19 +29,23 @@ class ControllingTerminal {
   // was typed ahead.
   void restoreModes() const;
   // After a menu that did not end by itself (killed, crashed): the modes,
-  // the ordinary screen, the cursor and the colours as before it ran.
+  // the ordinary screen, the cursor and the colours as before it ran, the
+  // mouse reports off.
   void mend() const;
   // Throws away what was typed and not yet read, shows the prompt, reads
   // one key without echo, Ctrl+C included, and drops the rest of a key
-  // that sends several bytes; the modes are put back afterwards. False
-  // when the terminal went away (end of file, EIO, a hang-up).
+  // that sends several bytes; a click counts as a key where the menu takes
+  // the mouse. The modes are put back afterwards. False when the terminal
+  // went away (end of file, EIO, a hang-up).
   bool askForKey(const std::function<void()>& prompt) const;
 
  private:
-  ControllingTerminal(int fd, const termios& modes) : fd_(fd), modes_(modes) {}
+  ControllingTerminal(int fd, const termios& modes, bool mouse)
+      : fd_(fd), modes_(modes), mouse_(mouse) {}
 
   int fd_;
   termios modes_;
+  bool mouse_;  // the menu asks this terminal for mouse reports
 };
 
 }  // namespace qlr

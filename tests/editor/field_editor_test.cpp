@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/scripted_host.h"
 #include "screen/text_output.h"
+#include "support/mouse_script.h"
 #include "support/records.h"
 #include "support/screen_watch.h"
 
@@ -114,6 +115,42 @@ void check(const std::vector<Case>& cases) {
 }
 
 const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// A left click in the field (columns 32 to 41 for ten characters, row 5)
+// takes the cursor there with Left and Right; nothing else of the mouse
+// counts, and nothing sounds.
+TEST(FieldEditor, ALeftClickInTheFieldMovesTheCursorThere) {
+  using platform::MouseButton::Right, platform::MouseButton::WheelUp;
+  using test_support::click, test_support::key, test_support::wheel;
+  struct MouseCase {
+    std::vector<platform::UserInput> script;
+    std::string expected;
+    int expectedP;
+  } cases[] = {
+      {{click(kRow, 36)}, "ABCDEFGHIJ", 5},
+      {{click(kRow, 41)}, "ABCDEFGHIJ", 10},
+      {{click(kRow, 39), click(kRow, 33)}, "ABCDEFGHIJ", 2},
+      {{click(kRow, 36), key("x")}, "ABCDxFGHIJ", 6},
+      {{key(kEnd), click(kRow, 35)}, "ABCDEFGHIJ", 4},
+      {{click(kRow, 42)}, "ABCDEFGHIJ", 1},
+      {{click(kRow, 31)}, "ABCDEFGHIJ", 1},
+      {{click(kRow + 1, 36)}, "ABCDEFGHIJ", 1},
+      {{click(kRow, 36, Right)}, "ABCDEFGHIJ", 1},
+      {{wheel(WheelUp, kRow, 36)}, "ABCDEFGHIJ", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(test_support::scriptNames(c.script));
+    platform::ScriptedHost host;
+    test_support::play(host, c.script);
+    host.key("\r");
+    host.setIdleAllowance(0);
+    std::string text = "ABCDEFGHIJ";
+    editField(host, text, kColumn, kRow, kBlackOnWhite, FieldKind::Masked);
+    EXPECT_EQ(text, c.expected);
+    EXPECT_EQ(host.console().cursor().column - kColumn + 1, c.expectedP);
+    EXPECT_TRUE(host.sounds.empty());
+  }
+}
 
 TEST(FieldEditor, OneCharacterFields) {
   check({

@@ -14,6 +14,7 @@
 
 #include "help_fixture.h"
 #include "platform/keys.h"
+#include "support/mouse_script.h"
 
 namespace help {
 namespace {
@@ -149,6 +150,68 @@ TEST_F(HelpViewerTest, KeysOfAHundredTwentyLineDocument) {
     EXPECT_EQ(v.indicatorChar, s.indicator);
     EXPECT_EQ(v.sounds - host_.views[i].sounds, s.sound ? 1u : 0u);
   }
+}
+
+// The window is rows 3 to 19: a left click on rows 3 to 11 is PgUp, on 12
+// to 19 PgDn; a wheel step scrolls three lines, or what is left of them,
+// without a sound at the ends; a right click leaves as Escape does.
+TEST_F(HelpViewerTest, ClicksPageTheWheelScrollsThreeLinesARightClickLeaves) {
+  using platform::MouseButton::Middle, platform::MouseButton::Right,
+      platform::MouseButton::WheelDown, platform::MouseButton::WheelUp;
+  using test_support::click, test_support::key, test_support::wheel;
+  struct Step {
+    platform::UserInput input;
+    int top;
+    bool sound;
+  };
+  const std::vector<Step> steps = {
+      {wheel(WheelDown, 10, 40), 4, false},
+      {wheel(WheelDown, 24, 2), 7, false},
+      {wheel(WheelUp), 4, false},
+      {wheel(WheelUp), 1, false},
+      {wheel(WheelUp), 1, false},
+      {click(12, 40), 16, false},
+      {click(19, 77), 31, false},
+      {click(11, 5), 16, false},
+      {click(3, 4), 1, false},
+      {click(3, 40), 1, true},  // PgUp at the top, as the key
+      {click(20, 40), 1, false},
+      {click(10, 3), 1, false},
+      {click(10, 40, Middle), 1, false},
+      {key(extendedKey(kEnd)), 106, false},
+      {wheel(WheelDown), 106, false},
+      {wheel(WheelUp), 103, false},
+      {key(extendedKey(kDown)), 104, false},
+      {wheel(WheelDown), 106, false},
+  };
+  drive_.putHelp(numberedDocument(120));
+  for (const Step& step : steps) {
+    host_.idle(1);
+    test_support::play(host_, {step.input});
+  }
+  host_.idle(1);
+  host_.mouse(Right, 24, 80);
+  EXPECT_TRUE(runHelp()) << "the right click did not leave";
+  ASSERT_EQ(host_.views.size(), steps.size() + 1);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + platform::inputName(steps[i].input));
+    const View& v = host_.views[i + 1];
+    EXPECT_EQ(v.lines, linesFrom(steps[i].top, 15));
+    EXPECT_EQ(v.sounds - host_.views[i].sounds, steps[i].sound ? 1u : 0u);
+  }
+}
+
+TEST_F(HelpViewerTest, TheWheelDoesNothingInADocumentThatFits) {
+  help_test::TempDrive drive;
+  drive.putHelp(numberedDocument(5));
+  WatchingHost host(&drive.files(), 8);
+  for (const auto button : {platform::MouseButton::WheelDown, platform::MouseButton::WheelUp}) {
+    host.idle(1);
+    host.mouse(button, 5, 10);
+  }
+  EXPECT_THROW(showHelpDocument(host, help_test::kPlainStyle), platform::ScriptExhausted);
+  for (const View& v : host.views) EXPECT_EQ(v.lines, linesFrom(1, 5));
+  EXPECT_TRUE(host.sounds.empty());
 }
 
 TEST_F(HelpViewerTest, LineByLineDownAndUpKeepTheTextAndTheIndicatorInStep) {

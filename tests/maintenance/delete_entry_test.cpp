@@ -220,6 +220,26 @@ TEST_F(DeleteEntryTest, EverythingElseChangesNothing) {
   }
 }
 
+// Clicks on the entry (row 5 of the list from row 4) and on the first line
+// of the two-line list (row 11) lead to the question; a right click there
+// is its other key and deletes nothing, a Y still deletes.
+TEST_F(DeleteEntryTest, ClicksLeadToTheQuestionWhereARightClickDeletesNothing) {
+  using platform::MouseButton;
+  host().mouse(MouseButton::Left, 5, 22);
+  host().mouse(MouseButton::Left, 11, 30);
+  host().mouse(MouseButton::Right, 11, 50);
+  runDelete();
+  EXPECT_TRUE(host().scriptDone());
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
+  EXPECT_EQ(drive_.contents("QUILL.002"), kSub);
+  host().mouse(MouseButton::Left, 5, 22);
+  host().mouse(MouseButton::Left, 11, 30);
+  host().key("y");
+  runDelete();
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), mainWith(2, kCleared));
+  EXPECT_FALSE(drive_.exists("QUILL.002"));
+}
+
 TEST_F(DeleteEntryTest, ProceedingToAMissingPageDeletesNothing) {
   fs::remove(drive_.path("QUILL.002"));
   host().keys("bp");

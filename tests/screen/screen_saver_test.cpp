@@ -117,5 +117,23 @@ TEST(ScreenSaver, AnyKeyEndsItIsConsumedAndLeavesAClearedScreen) {
   }
 }
 
+// A click anywhere or a step of the wheel wakes it as a key does, and is
+// swallowed like the key.
+TEST(ScreenSaver, AClickOrAWheelStepEndsItAndIsConsumed) {
+  using platform::MouseButton;
+  for (const MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle,
+                                   MouseButton::WheelUp, MouseButton::WheelDown}) {
+    test_support::WatchedHost host;
+    host.idle(kSaverMoveMs + 1000);
+    host.mouse(button, 4, 10);
+    host.keys("z");
+    const std::vector<Seen> places = runSaver(host);
+    const std::string name = platform::mouseEventName({button, 4, 10});
+    EXPECT_EQ(places.size(), 2u) << name << ": it moved once, then the click came";
+    EXPECT_EQ(host.readKey(), "z") << name;
+    EXPECT_EQ(look(host).row, 0) << name;
+  }
+}
+
 }  // namespace
 }  // namespace screen

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/keys.h"
@@ -12,6 +13,7 @@
 #include "screen/palette.h"
 #include "screen/screen_saver.h"
 #include "screen_planes.h"
+#include "support/mouse_script.h"
 #include "support/screen_watch.h"
 
 namespace screen {
@@ -120,6 +122,50 @@ TEST(SelectionList, KeysMoveTheBarPickAndBeep) {
     }
     ASSERT_EQ(host.sounds.size(), static_cast<size_t>(c.beeps)) << c.name;
     for (const auto& s : host.sounds) EXPECT_EQ(s, kListBeep) << c.name;
+  }
+}
+
+// Items on rows 4 to 8, between the frame's sides in columns 18 and 28: a
+// left click there is the bar and Enter, the wheel moves the bar as far as
+// it goes, a right click is Esc; anything else is nothing, not even a beep.
+TEST(SelectionList, ClicksAndTheWheelAreTheKeysOfTheList) {
+  using platform::MouseButton::Middle, platform::MouseButton::Right,
+      platform::MouseButton::WheelDown, platform::MouseButton::WheelUp;
+  using test_support::click, test_support::key, test_support::wheel;
+  const platform::UserInput enter = key("\r"), esc = key("\x1b");
+  const platform::UserInput down = key(extendedKey(platform::kDown));
+  struct Case {
+    std::vector<platform::UserInput> script;
+    int result, bar;
+  } cases[] = {
+      {{click(6, 19)}, 3, 3},
+      {{click(8, 27)}, 5, 5},
+      {{click(4, 22)}, 1, 1},
+      {{down, down, down, click(5, 20)}, 2, 2},
+      {{click(6, 18), esc}, 0, 1},
+      {{click(6, 28), esc}, 0, 1},
+      {{click(9, 22), esc}, 0, 1},
+      {{click(20, 60), enter}, 1, 1},
+      {{wheel(WheelDown, 20, 60), wheel(WheelDown, 6, 22), enter}, 3, 3},
+      {{wheel(WheelUp), enter}, 1, 1},
+      {{wheel(WheelDown), wheel(WheelDown), wheel(WheelDown), wheel(WheelDown), wheel(WheelDown),
+        enter}, 5, 5},
+      {{wheel(WheelDown), wheel(WheelDown), wheel(WheelUp), enter}, 2, 2},
+      {{down, click(6, 22, Right)}, 0, 2},
+      {{click(6, 22, Middle), enter}, 1, 1},
+  };
+  const ItemTexts items = itemsOf({"^Alpha", "^Bravo", "^Charlie", "^Delta", "^Echo"});
+  for (const auto& c : cases) {
+    const std::string name = test_support::scriptNames(c.script);
+    platform::ScriptedHost host;
+    test_support::play(host, c.script);
+    EXPECT_EQ(runSelectionList(host, items, 5, 20, 4, '^', kMainMenu), c.result) << name;
+    EXPECT_TRUE(host.scriptDone()) << name;
+    for (int i = 1; i <= 5; ++i)
+      EXPECT_EQ(attrPlane(host.video(), 3 + i, 19, 3 + i, 19, kLegend),
+                lines({{i == c.bar ? 'H' : 'N'}}))
+          << name << ", item " << i;
+    EXPECT_TRUE(host.sounds.empty()) << name;
   }
 }
 

@@ -280,6 +280,28 @@ TEST(AskKey, AcceptsCodes33To126AsTypedAndRefusesTheRest) {
   }
 }
 
+// A right click is the answer no question takes as yes, no or save, so it
+// leaves the question as any other key would; Esc itself is no answer.
+// Left clicks (on the answer cell too) and the wheel are nothing.
+TEST(AskKey, ARightClickAnswersTheOtherKeyAndNothingElseOfTheMouseCounts) {
+  using platform::MouseButton;
+  platform::ScriptedHost host;
+  host.mouse(MouseButton::Left, 13, 50);  // the answer cell
+  host.mouse(MouseButton::Left, 1, 1);
+  host.mouse(MouseButton::WheelUp, 13, 50);
+  host.mouse(MouseButton::Middle, 13, 50);
+  host.mouse(MouseButton::Right, 2, 70);
+  int column = 24;
+  std::string answer;
+  askKey(host, 13, column, kWhiteOnRed, "Do you wish to continue?", answer, kRefusal);
+  EXPECT_EQ(answer, std::string(1, kRightClickAnswer));
+  EXPECT_NE(answer, "Y");
+  EXPECT_NE(answer, "N");
+  EXPECT_NE(answer, "S");
+  EXPECT_TRUE(host.scriptDone());
+  EXPECT_TRUE(host.sounds.empty()) << "a click that is nothing sounds nothing";
+}
+
 TEST(AskKey, ColumnZeroCentresRoundingHalvesToEven) {
   struct Case {
     int promptLength, column;  // the shown text is 4 longer

@@ -260,6 +260,16 @@ TEST_F(PasswordAreaTest, FirstRunWaitsForAKeyAfterWriting) {
   EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "owner");
 }
 
+TEST_F(PasswordAreaTest, FirstRunTakesAClickAsItsLastKey) {
+  putExecutable(20);
+  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
+  host_.keys("owner\r");
+  host_.mouse(platform::MouseButton::Left, 12, 40);
+  host_.setIdleAllowance(0);
+  EXPECT_EQ(endOf([&] { initialisePassword(host_, kSecured.errorSound, kFake, position); }).status, 2);
+  EXPECT_TRUE(host_.scriptDone());
+}
+
 TEST_F(PasswordAreaTest, FirstRunAnswers) {
   const struct Case {
     std::string name;

@@ -74,6 +74,21 @@ TEST(AskPassword, KeysAndWhereTheInputEnds) {
   }
 }
 
+// The prompt has no key that moves its cursor, and every other key is a
+// character of the password: a click, in the field or not, is nothing.
+TEST(AskPassword, ClicksAreNoCharacters) {
+  platform::ScriptedHost host;
+  host.keys("ab");
+  host.mouse(platform::MouseButton::Left, 23, 47);
+  host.mouse(platform::MouseButton::Right, 23, 50);
+  host.mouse(platform::MouseButton::WheelUp, 23, 50);
+  host.keys("c\r");
+  std::string entered;
+  askPassword(host, entered);
+  EXPECT_EQ(entered, "abc");
+  EXPECT_EQ(host.rowText(23, 47, 54), "***     ");
+}
+
 TEST(AskPassword, StarsInPromptColours) {
   platform::ScriptedHost host;
   host.keys("abcdefgh");

@@ -13,6 +13,7 @@
 #include "platform/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/option_record.h"
+#include "support/mouse_script.h"
 #include "support/screen_watch.h"
 
 namespace shell {
@@ -216,6 +217,37 @@ TEST(EditOptionLine, CursorMoves) {
       {"Ctrl+Right on the empty text", {kCtrlRight}, "", 10, 1},
   };
   for (const auto& c : cases) checkEdit(c);
+}
+
+// The field is columns 10 to 15 of row 5: a left click there takes the
+// cursor to that column, or just behind the text where it ends sooner;
+// nothing else of the mouse counts, and nothing is refused.
+TEST(EditOptionLine, ALeftClickInTheFieldMovesTheCursorAsFarAsTheTextGoes) {
+  using platform::MouseButton::Right, platform::MouseButton::WheelDown;
+  using test_support::click, test_support::wheel;
+  struct MouseCase {
+    std::string typed;
+    platform::UserInput input;
+    int cursor;
+  } cases[] = {
+      {"abcd", click(5, 11), 11}, {"abcd", click(5, 10), 10}, {"abcd", click(5, 15), 14},
+      {"abcdef", click(5, 15), 15}, {"", click(5, 12), 10},   {"abcd", click(5, 9), 14},
+      {"abcd", click(5, 16), 14},  {"abcd", click(4, 11), 14}, {"abcd", click(5, 11, Right), 14},
+      {"abcd", wheel(WheelDown, 5, 11), 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.typed + "\" then " + platform::inputName(c.input));
+    WatchedHost host;
+    int cursorColumn = 0;
+    host.onWait = [&] { cursorColumn = host.console().cursor().column; };
+    host.keys(c.typed);
+    test_support::play(host, {c.input});
+    host.idle(1);
+    host.key(kEnter);
+    EXPECT_EQ(editOptionLine(host, 5, 10, 6, kWhiteOnRed, kRefusal), c.typed);
+    EXPECT_EQ(cursorColumn, c.cursor);
+    EXPECT_EQ(refusals(host), 0);
+  }
 }
 
 // "one two  three" in columns 10 to 23: blanks in 13, 17 and 18.

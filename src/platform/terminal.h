@@ -70,6 +70,8 @@ class Terminal {
   // The terminal erases cells in the current background (ech and bce).
   bool erasesCharacters() const { return erasesCharacters_; }
   const std::string& termName() const { return termName_; }
+  // The terminal is asked for mouse reports while the program holds it.
+  bool reportsMouse() const { return !mouseOn_.empty(); }
   const KeyTable& keyTable() const { return keys_; }
   // How glyphs are sent and typed characters read: the locale's character
   // set and, where that is not UTF-8, the terminal's line-drawing set.

@@ -49,6 +49,8 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
 
 void TerminalHost::queueDecoded() {
   for (UserInput& input : decoder_.take(steadyMs())) {
+    // Reports the terminal was not asked for (QUILL_MOUSE=0) are nobody's.
+    if (input.mouse && !terminal_->reportsMouse()) continue;
     std::string& key = input.key;
     // The Linux console sends plain arrows for Ctrl+Left and Ctrl+Right.
     if (isExtended(key) && (scanCodeOf(key) == kLeft || scanCodeOf(key) == kRight)) {

@@ -1,10 +1,12 @@
 // A model of a terminal's screen for the end-to-end tests: it takes the
 // bytes a program (or tmux's capture with colours) sends and keeps 25 x 80
-// cells of glyph and look, the line-drawing sets and the bells rung.
+// cells of glyph and look, the line-drawing sets, the bells rung, the
+// cursor and the private modes set.
 #pragma once
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -58,6 +60,12 @@ class ScreenModel {
   }
   const Look& look(int r, int c) const { return cell(r, c).look; }
   int bells() const { return bells_; }
+  // The private modes (DECSET and DECRST, CSI ? n h and l): set now, and
+  // ever named by either.
+  bool modeSet(int mode) const { return modes_.count(mode) != 0; }
+  bool modeNamed(int mode) const { return named_.count(mode) != 0; }
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
   bool inLineDrawing() const { return shifted_ ? g1_ : g0_; }
 
  private:
@@ -79,6 +87,10 @@ class ScreenModel {
     while (end < b.size() && !(b[end] >= 0x40 && b[end] <= 0x7E)) ++end;
     if (end >= b.size()) return b.size();
     const std::string params(b.substr(i + 2, end - i - 2));
+    if (!params.empty() && params[0] == '?' && (b[end] == 'h' || b[end] == 'l')) {
+      privateModes(params.substr(1), b[end] == 'h');
+      return end + 1;
+    }
     const int n = params.empty() || !std::isdigit(static_cast<unsigned char>(params[0]))
                       ? 0
                       : std::stoi(params);
@@ -98,6 +110,16 @@ class ScreenModel {
       default: break;
     }
     return end + 1;
+  }
+  void privateModes(const std::string& params, bool set) {
+    std::istringstream in(params);
+    for (std::string part; std::getline(in, part, ';');) {
+      if (part.empty() || !std::isdigit(static_cast<unsigned char>(part[0]))) continue;
+      const int mode = std::stoi(part);
+      named_.insert(mode);
+      if (set) modes_.insert(mode);
+      else modes_.erase(mode);
+    }
   }
   void sgr(const std::string& params) {
     std::vector<int> p;
@@ -143,6 +165,7 @@ class ScreenModel {
   bool g0_ = false, g1_ = false, shifted_ = false;
   Look look_;
   int bells_ = 0;
+  std::set<int> modes_, named_;
 };
 
 // The screen a capture with colours (tmux's capture-pane -e) shows, where

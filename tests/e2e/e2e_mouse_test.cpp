@@ -1,0 +1,238 @@
+// End to end on a pseudo-terminal the test drives: the mouse, with the
+// reports a terminal sends (SGR, and the older X10 form). Clicks choose in
+// the lists and launch through qlr, the wheel moves the bar and scrolls the
+// help, a right click leaves, a click places the cursor in a form field,
+// and a click is PAUSE's key. The reporting modes as the test terminal
+// reads them: on while the menu has the terminal, off after Quit, after
+// SIGTERM and while a launched program runs, never named under QUILL_MOUSE=0.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e/pty_fixture.h"
+#include "e2e/screen_model.h"
+#include "support/records.h"
+
+namespace e2e {
+namespace {
+
+using test_support::readFile;
+
+std::string sgrReport(int code, int row, int column, char final) {
+  return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column) + ";" +
+         std::to_string(row) + final;
+}
+
+// A press and its release; button 0 left, 2 right.
+std::string sgrClick(int row, int column, int button = 0) {
+  return sgrReport(button, row, column, 'M') + sgrReport(button, row, column, 'm');
+}
+
+std::string sgrWheel(bool down, int row = 12, int column = 40) {
+  return sgrReport(down ? 65 : 64, row, column, 'M');
+}
+
+// The X10 form: each number plus 32 in one byte; the release names no button.
+std::string x10Click(int row, int column, int button = 0) {
+  const auto report = [&](int code) {
+    return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(32 + column) +
+           static_cast<char>(32 + row);
+  };
+  return report(button) + report(3);
+}
+
+class MouseOnPty : public OnPty {
+ protected:
+  void SetUp() override {
+    OnPty::SetUp();
+    fs::create_directories(drive_ / "OUT");
+  }
+  // qlr from the drive's root, its programs told where OUT is.
+  PtyOptions qlrOptions() const {
+    PtyOptions options = optionsFor("qlr");
+    options.directory = drive_.string();
+    options.env.push_back("OUT=" + (drive_ / "OUT").string());
+    return options;
+  }
+  // A shell script on the drive, executable by anyone.
+  void script(const std::string& relative, const std::string& body) const {
+    const fs::path path = drive_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path, fs::perms(0755));
+  }
+  bool waitForOut(const std::string& name) const {
+    return pollUntil([&] { return fs::exists(drive_ / "OUT" / name); });
+  }
+  // The test terminal: everything the programs wrote so far.
+  ScreenModel terminal() const {
+    ScreenModel model;
+    model.feed(pty_->output());
+    return model;
+  }
+  bool clicksReported() const {
+    const ScreenModel model = terminal();
+    return model.modeSet(1000) && model.modeSet(1006);
+  }
+  bool noMouseReported() const {
+    const ScreenModel model = terminal();
+    return !model.modeSet(1000) && !model.modeSet(1002) && !model.modeSet(1003) &&
+           !model.modeSet(1006);
+  }
+  template <typename Seen>
+  bool waitForScreen(Seen seen) const {
+    return pollUntil([&] { return seen(terminal()); });
+  }
+  bool waitForRow(int row, const std::string& text) const {
+    return waitForScreen([&](const ScreenModel& s) { return s.row(row).find(text) != std::string::npos; });
+  }
+  // Sends bytes and waits for text in what the programs write after them.
+  void send(const std::string& bytes, const std::string& expect) {
+    pty_->mark();
+    pty_->type(bytes);
+    ASSERT_TRUE(pty_->waitFor(expect)) << pty_->sinceMark();
+  }
+  void quit() {
+    pty_->type("q");
+    EXPECT_EQ(pty_->waitForExit().status, 0) << pty_->output();
+  }
+};
+
+// Move Option is item 5 of the main menu, on row 10; its list of entries
+// stands from row 4. Clicking the two entries in turn exchanges them.
+TEST_F(MouseOnPty, AClickOnTheFifthMainMenuItemOpensItsCommand) {
+  const store::OptionRecord alpha = entry("^Alpha", "", "true");
+  const store::OptionRecord beta = entry("^Beta", "", "true");
+  writeMainPage({alpha, beta});
+  start("quill");
+  ASSERT_TRUE(clicksReported()) << "the menu did not ask for mouse reports";
+  send(sgrClick(10, 14), "lpha");
+  pty_->type(sgrClick(4, 22) + sgrClick(5, 22));
+  const std::string exchanged = test_support::pageOf({beta, alpha});
+  EXPECT_TRUE(pollUntil([&] { return readFile(drive_ / "QUILL" / "QUILL.DAT") == exchanged; }))
+      << terminal().text();
+  ASSERT_TRUE(waitForScreen([](const ScreenModel& s) { return !s.shows("lpha"); }));
+  quit();
+  EXPECT_TRUE(noMouseReported()) << "the reports are still on after Quit";
+}
+
+// Through qlr, in the X10 form: Programs Menu (item 1, row 6), then the
+// second entry (row 5). While the program runs the terminal is its own,
+// mouse reports off; the menu that comes back asks for them again.
+TEST_F(MouseOnPty, AClickOnAProgramsListEntryLaunchesItThroughQlr) {
+  script("TOOLS/wait.sh", "touch \"$OUT/started\"; while [ ! -e \"$OUT/go\" ]; do sleep 0.02; done");
+  writeMainPage({entry("^Alpha", "TOOLS", "true"), entry("^Wait", "TOOLS", "wait.sh")});
+  start(qlrOptions());
+  ASSERT_TRUE(clicksReported());
+  send(x10Click(6, 14), "ait");
+  pty_->type(x10Click(5, 22));
+  ASSERT_TRUE(waitForOut("started")) << pty_->output();
+  EXPECT_TRUE(noMouseReported()) << "mouse reports on while the program runs";
+  pty_->mark();
+  std::ofstream(drive_ / "OUT" / "go").put('\n');
+  ASSERT_TRUE(pty_->waitFor(kMainMenu));
+  EXPECT_TRUE(clicksReported()) << "the menu that came back did not ask for them";
+  quit();
+  EXPECT_TRUE(noMouseReported());
+}
+
+// The wheel moves the bar of the main menu down to Help (item 6); in the
+// help window it scrolls three lines a step; a right click leaves it.
+TEST_F(MouseOnPty, TheWheelMovesTheBarAndScrollsTheHelp) {
+  std::string document;
+  for (int line = 1; line <= 60; ++line) document += "Help line " + std::to_string(line) + "\r\n";
+  std::ofstream(drive_ / "QUILL" / "QUILL.HLP", std::ios::binary) << document;
+  start("quill");
+  for (int step = 0; step < 5; ++step) pty_->type(sgrWheel(true));
+  send("\r", "] HELP document [");
+  ASSERT_TRUE(waitForRow(4, "Help line 1 "));
+  pty_->type(sgrWheel(true, 10, 20));
+  EXPECT_TRUE(waitForRow(4, "Help line 4 ")) << terminal().text();
+  pty_->type(sgrWheel(true));
+  EXPECT_TRUE(waitForRow(4, "Help line 7 ")) << terminal().text();
+  pty_->type(sgrWheel(false));
+  EXPECT_TRUE(waitForRow(4, "Help line 4 ")) << terminal().text();
+  send(sgrClick(12, 40, 2), kMainMenu);
+  EXPECT_FALSE(terminal().shows("Help line")) << terminal().text();
+  quit();
+}
+
+// A page link opens its sub-page; a right click there is Esc: back to the
+// main menu.
+TEST_F(MouseOnPty, ARightClickLeavesASubPage) {
+  writeMainPage({test_support::linkRecord("^Games", test_support::blanks(8))});
+  std::ofstream(drive_ / "QUILL" / "QUILL.001", std::ios::binary)
+      << test_support::pageOf({entry("^Chess", "", "true")});
+  start("quill");
+  send("p", "ames");
+  send(sgrClick(4, 22), "hess");
+  pty_->type(sgrClick(5, 40, 2));
+  EXPECT_TRUE(waitForScreen([](const ScreenModel& s) {
+    return !s.shows("Chess") && !s.shows("Games") && s.shows("Quit Menu");
+  })) << terminal().text();
+  quit();
+}
+
+// The form's title field is row 5 from column 32: a click in it puts the
+// terminal's cursor on the column clicked.
+TEST_F(MouseOnPty, AClickInAFormFieldMovesTheCursorThere) {
+  writeMainPage({entry("^Alpha", "TOOLS", "true")});
+  start("quill");
+  send("e", "lpha");
+  send("\r", "] Menu Parameters [");
+  ASSERT_TRUE(waitForScreen([](const ScreenModel& s) {
+    return s.cursorRow() == 5 && s.cursorColumn() == 32;
+  })) << "the cursor is not at the title's start";
+  pty_->type(sgrClick(5, 38));
+  EXPECT_TRUE(waitForScreen([](const ScreenModel& s) {
+    return s.cursorRow() == 5 && s.cursorColumn() == 38;
+  })) << "the cursor stands at " << terminal().cursorRow() << "," << terminal().cursorColumn();
+}
+
+TEST_F(MouseOnPty, SigtermTurnsTheReportsOffWithTheRestOfTheTerminal) {
+  start("quill");
+  ASSERT_TRUE(clicksReported());
+  ASSERT_EQ(::kill(pty_->pid(), SIGTERM), 0);
+  EXPECT_EQ(pty_->waitForExit().status, 128 + SIGTERM);
+  EXPECT_TRUE(noMouseReported());
+}
+
+// PAUSE asks for the reports as the menu does, so that a click is its key,
+// and turns them off before the menu comes back.
+TEST_F(MouseOnPty, AClickIsTheKeyOfPause) {
+  writeMainPage({entry("^Wait", "TOOLS", "true", true)});
+  fs::create_directories(drive_ / "TOOLS");
+  start(qlrOptions());
+  send("p", "ait");
+  send("w", "Press any key to continue . . .");
+  ASSERT_TRUE(clicksReported()) << "the pause did not ask for mouse reports";
+  send(sgrClick(20, 30), kMainMenu);
+  quit();
+  EXPECT_TRUE(noMouseReported());
+}
+
+// Under QUILL_MOUSE=0 no mouse mode is ever named, by the menu or by
+// PAUSE, and a report typed anyway is no key.
+TEST_F(MouseOnPty, QuillMouseZeroSendsNoMouseModeAtAll) {
+  writeMainPage({entry("^Wait", "TOOLS", "true", true)});
+  fs::create_directories(drive_ / "TOOLS");
+  PtyOptions options = qlrOptions();
+  options.env.push_back("QUILL_MOUSE=0");
+  start(options);
+  send("p", "ait");
+  send("w", "Press any key to continue . . .");
+  send("x", kMainMenu);
+  pty_->mark();
+  pty_->type(sgrClick(6, 14));  // Programs Menu, were it a click
+  EXPECT_FALSE(pty_->waitFor("ait", kSettle)) << "a report acted as a click";
+  quit();
+  const ScreenModel model = terminal();
+  for (int mode : {9, 1000, 1002, 1003, 1005, 1006, 1015})
+    EXPECT_FALSE(model.modeNamed(mode)) << "mode " << mode << " was sent";
+}
+
+}  // namespace
+}  // namespace e2e

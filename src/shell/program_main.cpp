@@ -7,9 +7,11 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/program_end.h"
 #include "platform/terminal_host.h"
+#include "shell/change_password.h"
 #include "shell/main_loop.h"
 
 namespace shell {
@@ -17,12 +19,16 @@ namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
+constexpr std::string_view kChangePassword = "--change-password";
+
 void printUsage(std::FILE* to, const char* name) {
   std::fprintf(to, "usage: %s [--help | --version]\n", name);
 }
 
-void printHelp(const char* name) {
+void printHelp(const edition::Edition& edition) {
+  const char* name = edition.programName.data();
   printUsage(stdout, name);
+  if (edition.secured) std::printf("       %s --change-password\n", name);
   std::printf(
       "\nA full-screen program menu for the terminal. Pick an entry by its hot key\n"
       "or with the cursor keys and Enter; the menu writes \\QUILL\\QUILL.BAT and\n"
@@ -31,9 +37,16 @@ void printHelp(const char* name) {
       "home directory unless QUILL_DRIVE_C is set.\n\n"
       "Exit status: 0 the batch file was written, 1 a failure, 2 the owner\n"
       "password was set (secured edition).\n");
+  if (edition.secured)
+    std::printf(
+        "\n--change-password asks for the current owner password, then for the new\n"
+        "one twice, and stores it in this program's own file.\n");
 }
 
-int runOnTerminal(const edition::Edition& edition) {
+// What a run on the terminal does: the menu, or the change of the password.
+using Run = void (*)(platform::Host& host, MenuState& state);
+
+int runOnTerminal(const edition::Edition& edition, Run run = runMenu) {
   std::string error;
   auto opened = platform::openTerminalHost(error, edition.ownExecutable);
   if (!opened) {
@@ -44,7 +57,7 @@ int runOnTerminal(const edition::Edition& edition) {
   platform::ProgramEnd end{1, ""};
   try {
     MenuState state(edition);
-    runMenu(host, state);
+    run(host, state);
   } catch (const platform::ProgramEnd& e) {
     end = e;
   } catch (const std::exception& e) {
@@ -59,8 +72,10 @@ int runOnTerminal(const edition::Edition& edition) {
 
 int programMain(int argc, char** argv, const edition::Edition& edition) {
   const char* name = edition.programName.data();
+  if (argc == 2 && edition.secured && argv[1] == kChangePassword)
+    return runOnTerminal(edition, runPasswordChange);
   if (argc == 2 && std::string(argv[1]) == "--help") {
-    printHelp(name);
+    printHelp(edition);
     return 0;
   }
   if (argc == 2 && std::string(argv[1]) == "--version") {

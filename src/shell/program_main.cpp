@@ -40,7 +40,8 @@ void printHelp(const edition::Edition& edition) {
   if (edition.secured)
     std::printf(
         "\n--change-password asks for the current owner password, then for the new\n"
-        "one twice, and stores it in this program's own file.\n");
+        "one twice, and stores it in this program's own file: status 0 when it was\n"
+        "changed, 1 when it was refused and nothing changed.\n");
 }
 
 // What a run on the terminal does: the menu, or the change of the password.

@@ -541,5 +541,21 @@ TEST_F(SecuredEdition, ChangePasswordAsksForTheCurrentOneAndTheNewOneTwice) {
   EXPECT_EQ(session().waitForExit(), 0) << session().capture();
 }
 
+// The option is the secured edition's alone and its help says so; the
+// basic edition refuses it as any other argument, without a terminal.
+TEST(ChangePasswordOption, OnlyTheSecuredEditionTakesItAndItsHelpNamesIt) {
+  const std::string build = QUILL_BUILD_DIR;
+  int status = -1;
+  const std::string help = runCommand(quote(build + "/quillpw") + " --help", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(help.find("--change-password"), std::string::npos) << help;
+  const std::string basicHelp = runCommand(quote(build + "/quill") + " --help", &status);
+  EXPECT_EQ(basicHelp.find("--change-password"), std::string::npos) << basicHelp;
+  const std::string refused =
+      runCommand(quote(build + "/quill") + " --change-password </dev/null", &status);
+  EXPECT_EQ(status, 1) << refused;
+  EXPECT_NE(refused.find("--change-password"), std::string::npos) << refused;
+}
+
 }  // namespace
 }  // namespace e2e

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,24 @@ class SecuredEdition : public InTerminal {
     expectAreaWritten(built, password);
   }
   fs::path program() const { return root_ / "bin" / "quillpw"; }
+  // Two first runs of the same copy: the fixture's session and the one
+  // returned, both at the first prompt.
+  std::unique_ptr<TmuxSession> startTwoFirstRuns() {
+    start("quillpw", kFirstPrompt);
+    auto other = std::make_unique<TmuxSession>(serverName("quill-other"), drive_.string(),
+                                               "QUILL_DRIVE_C=" + quote(drive_.string()),
+                                               quote(program().string()));
+    EXPECT_TRUE(other->waitFor(kFirstPrompt));
+    return other;
+  }
+  // The next start reaches the main menu, and Quit takes the password.
+  void expectQuitTakes(const std::string& password) {
+    start("quillpw", "Quit Menu");
+    session().send("q");
+    ASSERT_TRUE(session().waitFor("Enter Password Please"));
+    typeLine(password);
+    EXPECT_EQ(session().waitForExit(), 0) << session().capture();
+  }
   // After the program ended: ordinary modes, main screen, visible cursor.
   void expectTerminalRestored() {
     const std::string stty = session().sttyAfterExit();
@@ -233,12 +252,7 @@ TEST_F(SecuredEdition, FirstRunPromptTakesSevenCharactersAndRingsAtTheEighth) {
   session().send("x");
   EXPECT_EQ(session().waitForExit(), 2);
   expectAreaWritten(built, "abcdefg");
-
-  start("quillpw", "Quit Menu");
-  session().send("q");
-  ASSERT_TRUE(session().waitFor("Enter Password Please"));
-  typeLine("abcdefg");
-  EXPECT_EQ(session().waitForExit(), 0) << session().capture();
+  expectQuitTakes("abcdefg");
 }
 
 TEST_F(SecuredEdition, FirstRunConfirmationThatDiffersSaysSoAndStartsThePromptAgain) {
@@ -267,10 +281,8 @@ TEST_F(SecuredEdition, FirstRunConfirmationThatDiffersSaysSoAndStartsThePromptAg
 // was reported as set.
 TEST_F(SecuredEdition, TwoFirstRunsAtTheSameMomentStoreOnePasswordAndTellTheOther) {
   const std::string built = readFile(program());
-  start("quillpw", kFirstPrompt);
-  TmuxSession other(serverName("quill-other"), drive_.string(),
-                    "QUILL_DRIVE_C=" + quote(drive_.string()), quote(program().string()));
-  ASSERT_TRUE(other.waitFor(kFirstPrompt));
+  const auto second = startTwoFirstRuns();
+  TmuxSession& other = *second;
   typeLine("first1");
   other.sendText("second2");
   other.send("Enter");
@@ -390,10 +402,8 @@ TEST_F(SecuredEdition, APageLinksPasswordGuardsItsSubPage) {
 // the first run's copy and the password set there.
 TEST_F(SecuredEdition, AFirstRunConfirmedAfterAnotherHasEndedIsToldAndStoresNothing) {
   const std::string built = readFile(program());
-  start("quillpw", kFirstPrompt);
-  TmuxSession other(serverName("quill-other"), drive_.string(),
-                    "QUILL_DRIVE_C=" + quote(drive_.string()), quote(program().string()));
-  ASSERT_TRUE(other.waitFor(kFirstPrompt));
+  const auto second = startTwoFirstRuns();
+  TmuxSession& other = *second;
   typeTwice("first1");
   ASSERT_TRUE(session().waitFor("Initialization will terminate at next key press!"));
   session().send("x");
@@ -501,11 +511,7 @@ TEST_F(SecuredEdition, ChangePasswordAsksForTheCurrentOneAndTheNewOneTwice) {
       expectAreaWritten(before, "New1", false);
     }
   }
-  start("quillpw", "Quit Menu");
-  session().send("q");
-  ASSERT_TRUE(session().waitFor("Enter Password Please"));
-  typeLine("New1");
-  EXPECT_EQ(session().waitForExit(), 0) << session().capture();
+  expectQuitTakes("New1");
 }
 
 // The option is the secured edition's alone and its help says so; the

@@ -37,12 +37,7 @@ class ChangePasswordTest : public ::testing::Test {
   }
   std::string ownerPassword() { return readPasswordArea(host_, kSecured, kFake).ownerPassword; }
   std::string contents() const { return drive_.contents(kFake); }
-  std::set<std::string> names() const {
-    std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(drive_.quill()))
-      found.insert(entry.path().filename().string());
-    return found;
-  }
+  std::set<std::string> names() const { return drive_.names(); }
   std::string row(int number) const { return store::trimRight(host_.rowText(number)); }
 
   // Runs the change with the keys; how it ended.

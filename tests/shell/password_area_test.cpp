@@ -71,12 +71,7 @@ class PasswordAreaTest : public ::testing::Test {
   std::string path() const { return drive_.path(kFake); }
   void put(const std::string& bytes) const { drive_.put(kFake, bytes); }
   std::string contents() const { return drive_.contents(kFake); }
-  std::set<std::string> names() const {
-    std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(drive_.quill()))
-      found.insert(entry.path().filename().string());
-    return found;
-  }
+  std::set<std::string> names() const { return drive_.names(); }
   // A stand-in executable: some bytes, the constant as built, some more.
   void putExecutable(size_t before, size_t after = 100) const {
     put(std::string(before, 'x') + kConstant + std::string(after, 'y'));

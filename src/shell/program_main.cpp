@@ -6,31 +6,77 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/command_options.h"
 #include "platform/program_end.h"
 #include "platform/terminal_host.h"
 #include "shell/main_loop.h"
+#include "shell/text_commands.h"
 
 namespace shell {
 namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
-void printUsage(std::FILE* to, const char* name) {
-  std::fprintf(to, "usage: %s [--help | --version]\n", name);
+int showHelp(const edition::Edition& edition, const std::optional<std::string>&);
+int showVersion(const edition::Edition& edition, const std::optional<std::string>&);
+
+// A command of the command line: its option, whether only the secured
+// edition has it, and what runs it (returning the exit status).
+struct MenuCommand {
+  platform::OptionSpec option;
+  bool securedOnly;
+  int (*run)(const edition::Edition&, const std::optional<std::string>& value);
+};
+
+using platform::OptionValue;
+const MenuCommand kCommands[] = {
+    {{"-h", "--help", OptionValue::None, "", "show this help and end"}, false, showHelp},
+    {{"-V", "--version", OptionValue::None, "", "show the version and end"}, false, showVersion},
+    {{"", "--export", OptionValue::Optional, "FILE",
+      "write the menus as text to FILE (standard output)"},
+     false, exportCommand},
+    {{"", "--import", OptionValue::Required, "FILE", "put the pages FILE names in place"}, false,
+     importCommand},
+};
+
+// The commands this edition has, in the table's order.
+std::vector<const MenuCommand*> commandsOf(const edition::Edition& edition) {
+  std::vector<const MenuCommand*> commands;
+  for (const MenuCommand& command : kCommands)
+    if (edition.secured || !command.securedOnly) commands.push_back(&command);
+  return commands;
 }
 
-void printHelp(const char* name) {
-  printUsage(stdout, name);
+std::vector<platform::OptionSpec> optionsOf(const edition::Edition& edition) {
+  std::vector<platform::OptionSpec> options;
+  for (const MenuCommand* command : commandsOf(edition)) options.push_back(command->option);
+  return options;
+}
+
+int showHelp(const edition::Edition& edition, const std::optional<std::string>&) {
+  const std::vector<platform::OptionSpec> options = optionsOf(edition);
+  std::printf("%s\n", platform::usageLine(edition.programName, options).c_str());
   std::printf(
       "\nA full-screen program menu for the terminal. Pick an entry by its hot key\n"
       "or with the cursor keys and Enter; the menu writes \\QUILL\\QUILL.BAT and\n"
       "ends, and the start command qlr runs it and brings the menu back.\n\n"
+      "%s\n"
       "Drives: QUILL_DRIVE_<L> sets the directory of drive L:; drive C: is your\n"
       "home directory unless QUILL_DRIVE_C is set.\n\n"
-      "Exit status: 0 the batch file was written, 1 a failure, 2 the owner\n"
-      "password was set (secured edition).\n");
+      "Exit status: 0 the batch file was written (or the command was done), 1 a\n"
+      "failure, 2 the owner password was set (secured edition).\n",
+      platform::optionsHelp(options).c_str());
+  return 0;
+}
+
+int showVersion(const edition::Edition& edition, const std::optional<std::string>&) {
+  std::printf("%s %s\n", edition.programName.data(), kVersion);
+  return 0;
 }
 
 int runOnTerminal(const edition::Edition& edition) {
@@ -58,20 +104,16 @@ int runOnTerminal(const edition::Edition& edition) {
 }  // namespace
 
 int programMain(int argc, char** argv, const edition::Edition& edition) {
-  const char* name = edition.programName.data();
-  if (argc == 2 && std::string(argv[1]) == "--help") {
-    printHelp(name);
-    return 0;
-  }
-  if (argc == 2 && std::string(argv[1]) == "--version") {
-    std::printf("%s %s\n", name, kVersion);
-    return 0;
-  }
-  if (argc > 1) {
-    std::fprintf(stderr, "%s: unknown argument '%s'\n", name, argv[1]);
-    printUsage(stderr, name);
+  const std::vector<platform::OptionSpec> options = optionsOf(edition);
+  const platform::ParsedOptions parsed =
+      platform::parseOptions(options, std::vector<std::string_view>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    const char* name = edition.programName.data();
+    std::fprintf(stderr, "%s: %s\n%s\n", name, parsed.error.c_str(),
+                 platform::usageLine(name, options).c_str());
     return 1;
   }
+  if (parsed.option >= 0) return commandsOf(edition)[static_cast<size_t>(parsed.option)]->run(edition, parsed.value);
   return runOnTerminal(edition);
 }
 

@@ -57,8 +57,8 @@ std::optional<size_t> shortLength(std::string_view size) {
   if (!startsWith(size, kOpen) || size.size() <= kOpen.size() + kClose.size() ||
       size.substr(size.size() - kClose.size()) != kClose)
     return std::nullopt;
-  const std::optional<size_t> length =
-      numberOf(size.substr(kOpen.size(), size.size() - kOpen.size() - kClose.size()), kRecordLength - 1);
+  const std::optional<size_t> length = numberOf(
+      size.substr(kOpen.size(), size.size() - kOpen.size() - kClose.size()), kRecordLength - 1);
   if (!length || *length == 0) return std::nullopt;
   return length;
 }
@@ -91,11 +91,11 @@ class Parser {
   void startPage(std::string extension);
   void startEntry(size_t length);
 
-  int pageIndex_ = -1;                    // the page the entries go into
+  int pageIndex_ = -1;  // the page the entries go into
   bool inEntry_ = false;
-  size_t entryCount_ = 0;                 // entries of the page so far
-  size_t entryLength_ = kRecordLength;    // of the entry being read
-  std::string record_;                    // its bytes, blanks where no field was given
+  size_t entryCount_ = 0;                       // entries of the page so far
+  size_t entryLength_ = kRecordLength;          // of the entry being read
+  std::string record_;                          // its bytes, blanks where no field was given
   std::map<std::string_view, int> fieldLines_;  // fields given in the entry
 };
 
@@ -158,7 +158,8 @@ void Parser::entryLine(std::string_view rest) {
   if (!number) return error("an entry line is 'entry' and the entry's number");
   if (before % kRecordLength != 0) return error("only the last entry of a page can be short");
   if (*number != entryCount_)
-    return error("entry " + std::to_string(*number) + " where entry " + std::to_string(entryCount_) +
+    return error("entry " + std::to_string(*number) + " where entry " +
+                 std::to_string(entryCount_) +
                  " comes next (entries are numbered from 1 in order)");
   if (before + *length > store::kLargestWholePage)
     return error("the page grows past " + std::to_string(store::kLargestWholePage) + " bytes");
@@ -187,7 +188,8 @@ void Parser::fieldLine(std::string_view text, size_t colon) {
   if (!first)
     return error(std::string(field->name) + " is given twice in the entry (first on line " +
                  std::to_string(seen->second) + ")");
-  const FieldValue read = hex || field->hexOnly ? bytesOfHex(value) : bytesOfText(store::trimRight(value));
+  const FieldValue read =
+      hex || field->hexOnly ? bytesOfHex(value) : bytesOfText(store::trimRight(value));
   if (!read.error.empty()) return error(std::string(field->name) + ": " + read.error);
   putField(*field, read.bytes);
 }

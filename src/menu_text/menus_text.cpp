@@ -35,7 +35,8 @@ void appendPage(std::string& text, const PageBytes& page) {
 }  // namespace
 
 std::string menusText(const std::vector<PageBytes>& pages, std::string_view origin) {
-  std::string text = "# The menus of " + std::string(origin) + " as text; quill(5) tells the format.\n";
+  std::string text =
+      "# The menus of " + std::string(origin) + " as text; quill(5) tells the format.\n";
   text +=
       "# Each page file has a page line, each of its records an entry with the\n"
       "# record's fields. Trailing blanks of a field are left out.\n";

@@ -33,7 +33,8 @@ ParsedOptions readOption(const std::vector<OptionSpec>& table,
   used = 1;
   ParsedOptions parsed{option, std::nullopt, ""};
   if (equals != std::string_view::npos) {
-    if (spec.value == OptionValue::None) return mistake("option " + quoted(name) + " takes no value");
+    if (spec.value == OptionValue::None)
+      return mistake("option " + quoted(name) + " takes no value");
     parsed.value = std::string(word.substr(equals + 1));
   } else if (spec.value != OptionValue::None && args.size() > 1 &&
              (spec.value == OptionValue::Required || !looksLikeOption(args[1]))) {

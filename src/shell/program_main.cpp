@@ -113,7 +113,8 @@ int programMain(int argc, char** argv, const edition::Edition& edition) {
                  platform::usageLine(name, options).c_str());
     return 1;
   }
-  if (parsed.option >= 0) return commandsOf(edition)[static_cast<size_t>(parsed.option)]->run(edition, parsed.value);
+  if (parsed.option >= 0)
+    return commandsOf(edition)[static_cast<size_t>(parsed.option)]->run(edition, parsed.value);
   return runOnTerminal(edition);
 }
 

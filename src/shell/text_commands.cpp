@@ -93,8 +93,8 @@ int exportCommand(const edition::Edition& edition, const std::optional<std::stri
   if (const std::string refusal = gateRefusal(edition, "export the menus"); !refusal.empty())
     return refused(edition, refusal);
   std::string text;
-  const std::string failure =
-      onWorkingFiles(edition, [&](platform::Files& files) { text = menu_text::exportMenus(files); });
+  const std::string failure = onWorkingFiles(
+      edition, [&](platform::Files& files) { text = menu_text::exportMenus(files); });
   if (!failure.empty()) return refused(edition, failure);
   std::string error;
   const std::string to = file.value_or(std::string(platform::kStandardStream));
@@ -110,8 +110,9 @@ int importCommand(const edition::Edition& edition, const std::optional<std::stri
   const menu_text::ParsedMenus parsed = menu_text::parseMenusText(text);
   if (!parsed.errors.empty()) return reportWrongLines(edition, from, parsed.errors);
   menu_text::ImportReport report;
-  const std::string failure = onWorkingFiles(
-      edition, [&](platform::Files& files) { report = menu_text::writePages(files, parsed.pages); });
+  const std::string failure = onWorkingFiles(edition, [&](platform::Files& files) {
+    report = menu_text::writePages(files, parsed.pages);
+  });
   if (!failure.empty()) return refused(edition, failure);
   reportImport(report);
   return 0;

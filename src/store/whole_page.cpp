@@ -9,7 +9,8 @@ namespace store {
 
 std::vector<std::string> allPageExtensions() {
   std::vector<std::string> extensions{kMainPageExtension};
-  for (int number = 1; number <= kMaxEntries; ++number) extensions.push_back(pageExtensionFor(number));
+  for (int number = 1; number <= kMaxEntries; ++number)
+    extensions.push_back(pageExtensionFor(number));
   return extensions;
 }
 
@@ -20,19 +21,22 @@ std::optional<std::string> readWholePage(platform::Files& files, const std::stri
   const uint64_t length = files.length(handle);
   if (length > kLargestWholePage) {
     files.close(handle);
-    throw platform::ProgramEnd{1, "Larger than " + std::to_string(kLargestWholePage) +
-                                      " bytes: not a page"};
+    throw platform::ProgramEnd{
+        1, "Larger than " + std::to_string(kLargestWholePage) + " bytes: not a page"};
   }
   std::string bytes = files.read(handle, 0, static_cast<size_t>(length));
   files.close(handle);
   return bytes;
 }
 
-void replaceWholePage(platform::Files& files, const std::string& extension, std::string_view bytes) {
+void replaceWholePage(platform::Files& files, const std::string& extension,
+                      std::string_view bytes) {
   files.replaceWhole(pageFileName(extension), bytes);
 }
 
-std::string backupFileName(const std::string& extension) { return pageFileName(extension) + ".bak"; }
+std::string backupFileName(const std::string& extension) {
+  return pageFileName(extension) + ".bak";
+}
 
 bool backUpPage(platform::Files& files, const std::string& extension) {
   const std::optional<std::string> old = readWholePage(files, extension);

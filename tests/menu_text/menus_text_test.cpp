@@ -35,8 +35,9 @@ std::string valueOf(const std::string& line) {
 std::vector<PageBytes> roundTrip(const std::vector<PageBytes>& pages) {
   const std::string text = menusText(pages, "drive C:");
   const ParsedMenus parsed = parseMenusText(text);
-  EXPECT_TRUE(parsed.errors.empty()) << parsed.errors.front().line << ": "
-                                     << parsed.errors.front().what << "\n" << text;
+  EXPECT_TRUE(parsed.errors.empty())
+      << parsed.errors.front().line << ": " << parsed.errors.front().what << "\n"
+      << text;
   return parsed.pages;
 }
 
@@ -65,8 +66,9 @@ TEST(FieldText, FieldsShowAsTextOrHexAndThePasswordAlwaysAsHex) {
   } cases[] = {
       {"title", "^Word processor" + blanks(11), "title: ^Word processor"},
       {"title", blanks(26), "title:"},
-      {"title", "  Indented", "title:   Indented"},          // leading blanks are kept
-      {"title", "\x01 \x82t\x82\xFF", "title: \u263A \u00E9t\u00E9\u00A0"},  // ☺ été, no-break space
+      {"title", "  Indented", "title:   Indented"},  // leading blanks are kept
+      {"title", "\x01 \x82t\x82\xFF",
+       "title: \u263A \u00E9t\u00E9\u00A0"},  // ☺ été, no-break space
       {"title", std::string(3, '\0'), "title hex: 00 00 00"},
       {"path", std::string("AB\0C  ", 6), "path hex: 41 42 00 43"},
       {"drive", "*", "drive: *"},
@@ -86,8 +88,8 @@ TEST(FieldText, TextWithoutACodePageFormIsRefusedWithTheCharacterNamed) {
       {"\u20AC uro", "'\u20AC' (U+20AC) is not in code page 437"},
       {"tab\there", "the control character U+0009 (use the hex form for such bytes)"},
       {"\xC3", "not valid UTF-8"},
-      {"\xC0\xAF", "not valid UTF-8"},            // an overlong slash
-      {"\xED\xA0\x80", "not valid UTF-8"},        // a surrogate
+      {"\xC0\xAF", "not valid UTF-8"},      // an overlong slash
+      {"\xED\xA0\x80", "not valid UTF-8"},  // a surrogate
   };
   for (const Case& c : cases) EXPECT_EQ(bytesOfText(c.text).error, c.error) << shown(c.text);
   EXPECT_EQ(bytesOfHex("4G").error, "hexadecimal bytes are pairs of 0-9 and A-F");
@@ -165,11 +167,13 @@ TEST(MenusText, AHandWrittenTextFillsWhatItLeavesOut) {
       "    run: chess\r\n"
       "    password: 60 60 60 60 60 60 60 60\r\n";
   const ParsedMenus parsed = parseMenusText(text);
-  ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front().line << ": " << parsed.errors.front().what;
+  ASSERT_TRUE(parsed.errors.empty())
+      << parsed.errors.front().line << ": " << parsed.errors.front().what;
   const std::vector<PageBytes> expected = {
       {"DAT", test_support::pageOf({{"^Mail", "C", "", "mutt", " ", " ", blanks(8)},
                                     {"^Games", "P", "", "", " ", " ", blanks(8)}})},
-      {"002", test_support::pageOf({{"^Chess \x80", "C", "", "chess", " ", " ", std::string(8, '\x60')}})},
+      {"002",
+       test_support::pageOf({{"^Chess \x80", "C", "", "chess", " ", " ", std::string(8, '\x60')}})},
   };
   EXPECT_EQ(parsed.pages, expected);
 }
@@ -184,11 +188,13 @@ TEST(MenusText, EveryWrongLineIsReportedWithItsNumberAndNoPageComesOut) {
       {"# only a comment\n", 1, "no menus in it: a menus text opens with the line 'quill-menus 1'"},
       {"quill-menus 2\n", 1, "a menus text opens with the line 'quill-menus 1'"},
       {"quill-menus 1\npage QUILL.016\n", 2, "a page is QUILL.DAT or QUILL.001 to QUILL.015"},
-      {"quill-menus 1\npage QUILL.DAT\npage QUILL.DAT\n", 3, "QUILL.DAT is given twice (first on line 2)"},
+      {"quill-menus 1\npage QUILL.DAT\npage QUILL.DAT\n", 3,
+       "QUILL.DAT is given twice (first on line 2)"},
       {"quill-menus 1\nentry 1\n", 2, "an entry outside a page"},
       {"quill-menus 1\npage QUILL.DAT\nentry 2\n", 3,
        "entry 2 where entry 1 comes next (entries are numbered from 1 in order)"},
-      {"quill-menus 1\npage QUILL.DAT\nentry one\n", 3, "an entry line is 'entry' and the entry's number"},
+      {"quill-menus 1\npage QUILL.DAT\nentry one\n", 3,
+       "an entry line is 'entry' and the entry's number"},
       {"quill-menus 1\npage QUILL.DAT\nentry 1 (101 bytes)\n", 3,
        "a short entry is 'entry N (L bytes)', L from 1 to 100"},
       {"quill-menus 1\npage QUILL.DAT\nentry 1 (5 bytes)\nentry 2\n", 4,
@@ -196,16 +202,20 @@ TEST(MenusText, EveryWrongLineIsReportedWithItsNumberAndNoPageComesOut) {
       {"quill-menus 1\npage QUILL.DAT\nentry 1 (5 bytes)\ntitle: Longer\n", 4,
        "title reaches past the entry's 5 bytes"},
       {"quill-menus 1\ntitle: x\n", 2, "a field outside an entry"},
-      {"quill-menus 1\npage QUILL.DAT\nentry 1\ncolour: red\n", 4, "'colour' is not a field of an entry"},
+      {"quill-menus 1\npage QUILL.DAT\nentry 1\ncolour: red\n", 4,
+       "'colour' is not a field of an entry"},
       {"quill-menus 1\npage QUILL.DAT\nentry 1\ntitle: a\ntitle: b\n", 5,
        "title is given twice in the entry (first on line 4)"},
       {"quill-menus 1\npage QUILL.DAT\nentry 1\ntitle: " + std::string(27, 'x') + "\n", 4,
        "title holds 27 characters; the field holds 26"},
-      {"quill-menus 1\npage QUILL.DAT\nentry 1\ndrive: CD\n", 4, "drive holds 2 characters; the field holds 1"},
+      {"quill-menus 1\npage QUILL.DAT\nentry 1\ndrive: CD\n", 4,
+       "drive holds 2 characters; the field holds 1"},
       {"quill-menus 1\npage QUILL.DAT\nentry 1\npassword: secret\n", 4,
        "password: hexadecimal bytes are pairs of 0-9 and A-F"},
-      {"quill-menus 1\npage QUILL.DAT\nentry 1\nrun: \u20AC\n", 4, "run: '\u20AC' (U+20AC) is not in code page 437"},
-      {"quill-menus 1\npage QUILL.DAT\nentry 1\njust words\n", 4, "not a page line, an entry line or a field"},
+      {"quill-menus 1\npage QUILL.DAT\nentry 1\nrun: \u20AC\n", 4,
+       "run: '\u20AC' (U+20AC) is not in code page 437"},
+      {"quill-menus 1\npage QUILL.DAT\nentry 1\njust words\n", 4,
+       "not a page line, an entry line or a field"},
   };
   for (const Case& c : cases) {
     const ParsedMenus parsed = parseMenusText(c.text);

@@ -185,7 +185,8 @@ std::string failureName(int error) {
     case ENOENT: return "File not found";
     case ENOTDIR: return "Path not found";
     case ENOSPC:
-    case EDQUOT: return "Disk full";
+    case EDQUOT:
+    case EFBIG: return "Disk full";  // past the file size limit (ulimit -f)
     case EACCES:
     case EPERM:
     case EROFS: return "Permission denied";
@@ -244,16 +245,24 @@ int HostFiles::descriptor(FileHandle h) const {
   return found->second;
 }
 
-FileHandle HostFiles::openAs(std::string_view dosPath, int flags) {
+// With readableWhenLocked, a file its user may read but not write (a
+// read-only file, a read-only file system) opens for reading: what only
+// reads it works, and a write is refused with "Permission denied" when it
+// comes.
+FileHandle HostFiles::openAs(std::string_view dosPath, int flags, bool readableWhenLocked) {
   const ResolvedPath path = resolveOnDrive(dosPath);
-  const int fd = ::open(path.hostPath.c_str(), flags | O_CLOEXEC, 0644);
+  int fd = ::open(path.hostPath.c_str(), flags | O_CLOEXEC, 0644);
+  const bool locked = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+  if (locked && readableWhenLocked) fd = ::open(path.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) failOn(errno, path);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
     fail(EISDIR);
   }
-  return adopt(fd);
+  const FileHandle handle = adopt(fd);
+  if (locked) readOnly_.insert(handle);
+  return handle;
 }
 
 // The last component has already been matched without regard to case, so
@@ -262,7 +271,7 @@ FileHandle HostFiles::create(std::string_view dosPath) {
   return openAs(dosPath, O_RDWR | O_CREAT | O_TRUNC);
 }
 
-FileHandle HostFiles::open(std::string_view dosPath) { return openAs(dosPath, O_RDWR); }
+FileHandle HostFiles::open(std::string_view dosPath) { return openAs(dosPath, O_RDWR, true); }
 
 FileHandle HostFiles::openRead(std::string_view dosPath) { return openAs(dosPath, O_RDONLY); }
 
@@ -283,6 +292,7 @@ std::string HostFiles::read(FileHandle h, uint64_t position, size_t count) {
 
 void HostFiles::write(FileHandle h, uint64_t position, std::string_view bytes) {
   const int fd = descriptor(h);
+  if (readOnly_.count(h) != 0) fail(EACCES);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t wrote =
@@ -310,6 +320,7 @@ void HostFiles::close(FileHandle h) {
   if (found == open_.end()) return;
   const int fd = found->second;
   open_.erase(found);
+  readOnly_.erase(h);
   if (::close(fd) != 0 && errno != EINTR) fail(errno);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -51,7 +52,7 @@ class HostFiles : public Files {
  private:
   ResolvedPath resolve(std::string_view dosPath);
   ResolvedPath resolveOnDrive(std::string_view dosPath);  // "Path not found" without a root
-  FileHandle openAs(std::string_view dosPath, int flags);
+  FileHandle openAs(std::string_view dosPath, int flags, bool readableWhenLocked = false);
   FileHandle adopt(int fd);  // the smallest free handle from 1 up
   int descriptor(FileHandle h) const;  // fails on an unknown handle
 
@@ -60,6 +61,7 @@ class HostFiles : public Files {
   char workingDrive_;  // the drive that holds workingDirectory_
   char currentDrive_;
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
+  std::set<FileHandle> readOnly_;   // opened for reading only: writes are refused
   std::string ownExecutable_;
 };
 

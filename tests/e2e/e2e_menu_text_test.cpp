@@ -13,6 +13,7 @@
 #include "e2e/terminal_fixture.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
+#include "support/owner_area.h"
 #include "support/records.h"
 #include "support/temp_dir.h"
 
@@ -135,8 +136,8 @@ TEST_F(MenuTextCommands, AnImportWithAWrongLineWritesNothing) {
   EXPECT_EQ(pages(), before);
 }
 
-// The secured edition on a copy of its executable, its owner password set
-// by a first run.
+// The secured edition on a copy of its executable, its owner password
+// already set.
 class SecuredMenuTextCommands : public MenuTextCommands {
  protected:
   void SetUp() override {
@@ -144,12 +145,8 @@ class SecuredMenuTextCommands : public MenuTextCommands {
     if (IsSkipped()) return;
     fs::create_directories(root_ / "bin");
     fs::copy_file(fs::path(QUILL_BUILD_DIR) / "quillpw", program_);
-    InTerminal::start(quote(program_.string()),
-                      Launch().in(quill_.string()).expecting("Please enter your password:"));
-    typeLine(kOwner);
-    ASSERT_TRUE(session().waitFor("Initialization will terminate at next key press!"));
-    session().send("x");
-    ASSERT_EQ(session().waitForExit(), 2);
+    const std::string built = readFile(program_.string());
+    std::ofstream(program_, std::ios::binary) << test_support::withOwnerPassword(built, kOwner);
   }
   // Starts the copy with the arguments, answers its prompt with typed and
   // returns its exit status.

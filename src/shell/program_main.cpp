@@ -13,6 +13,7 @@
 
 #include "platform/command_options.h"
 #include "platform/program_end.h"
+#include "platform/start_command.h"
 #include "platform/terminal_host.h"
 #include "shell/main_loop.h"
 #include "shell/text_commands.h"
@@ -21,6 +22,10 @@ namespace shell {
 namespace {
 
 constexpr const char* kVersion = "0.1.0";
+// Outside qlr nothing runs the batch file, so choosing an entry would seem
+// to do nothing.
+constexpr const char* kNotUnderQlr =
+    "QUILL.BAT written; start the menu with qlr to run programs from it";
 
 int showHelp(const edition::Edition& edition, const std::optional<std::string>&);
 int showVersion(const edition::Edition& edition, const std::optional<std::string>&);
@@ -33,15 +38,14 @@ struct MenuCommand {
   int (*run)(const edition::Edition&, const std::optional<std::string>& value);
 };
 
-using platform::OptionValue;
+// One row per option; the help text and the usage line list them in
+// this order.
+using Takes = platform::OptionValue;
 const MenuCommand kCommands[] = {
-    {{"-h", "--help", OptionValue::None, "", "show this help and end"}, false, showHelp},
-    {{"-V", "--version", OptionValue::None, "", "show the version and end"}, false, showVersion},
-    {{"", "--export", OptionValue::Optional, "FILE",
-      "write the menus as text to FILE (standard output)"},
-     false, exportCommand},
-    {{"", "--import", OptionValue::Required, "FILE", "put the pages FILE names in place"}, false,
-     importCommand},
+    {{"-h", "--help", Takes::None, "", "show this help and end"}, false, showHelp},
+    {{"-V", "--version", Takes::None, "", "show the version and end"}, false, showVersion},
+    {{"", "--export", Takes::Optional, "FILE", "write the menus as text"}, false, exportCommand},
+    {{"", "--import", Takes::Required, "FILE", "put in place the pages FILE names"}, false, importCommand},
 };
 
 // The commands this edition has, in the table's order.
@@ -98,6 +102,8 @@ int runOnTerminal(const edition::Edition& edition) {
   }
   host.shutdown();
   if (!end.message.empty()) std::fprintf(end.status == 1 ? stderr : stdout, "%s\n", end.message.c_str());
+  if (end.programChosen && !platform::startedByStartCommand())
+    std::fprintf(stderr, "%s\n", kNotUnderQlr);
   return end.status;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/program_end.h"
 #include "platform/start_command.h"
 #include "platform/terminal_host.h"
+#include "shell/change_password.h"
 #include "shell/main_loop.h"
 #include "shell/text_commands.h"
 
@@ -29,6 +30,7 @@ constexpr const char* kNotUnderQlr =
 
 int showHelp(const edition::Edition& edition, const std::optional<std::string>&);
 int showVersion(const edition::Edition& edition, const std::optional<std::string>&);
+int changePassword(const edition::Edition& edition, const std::optional<std::string>&);
 
 // A command of the command line: its option, whether only the secured
 // edition has it, and what runs it (returning the exit status).
@@ -46,6 +48,7 @@ const MenuCommand kCommands[] = {
     {{"-V", "--version", Takes::None, "", "show the version and end"}, false, showVersion},
     {{"", "--export", Takes::Optional, "FILE", "write the menus as text"}, false, exportCommand},
     {{"", "--import", Takes::Required, "FILE", "put in place the pages FILE names"}, false, importCommand},
+    {{"", "--change-password", Takes::None, "", "change the owner password"}, true, changePassword},
 };
 
 // The commands this edition has, in the table's order.
@@ -75,6 +78,11 @@ int showHelp(const edition::Edition& edition, const std::optional<std::string>&)
       "Exit status: 0 the batch file was written (or the command was done), 1 a\n"
       "failure, 2 the owner password was set (secured edition).\n",
       platform::optionsHelp(options).c_str());
+  if (edition.secured)
+    std::printf(
+        "\n--change-password asks for the current owner password, then for the new\n"
+        "one twice, and stores it in this program's own file: status 0 when it was\n"
+        "changed, 1 when it was refused and nothing changed.\n");
   return 0;
 }
 
@@ -83,7 +91,10 @@ int showVersion(const edition::Edition& edition, const std::optional<std::string
   return 0;
 }
 
-int runOnTerminal(const edition::Edition& edition) {
+// What a run on the terminal does: the menu, or the change of the password.
+using Run = void (*)(platform::Host& host, MenuState& state);
+
+int runOnTerminal(const edition::Edition& edition, Run run = runMenu) {
   std::string error;
   auto opened = platform::openTerminalHost(error, edition.ownExecutable);
   if (!opened) {
@@ -94,7 +105,7 @@ int runOnTerminal(const edition::Edition& edition) {
   platform::ProgramEnd end{1, ""};
   try {
     MenuState state(edition);
-    runMenu(host, state);
+    run(host, state);
   } catch (const platform::ProgramEnd& e) {
     end = e;
   } catch (const std::exception& e) {
@@ -105,6 +116,10 @@ int runOnTerminal(const edition::Edition& edition) {
   if (end.programChosen && !platform::startedByStartCommand())
     std::fprintf(stderr, "%s\n", kNotUnderQlr);
   return end.status;
+}
+
+int changePassword(const edition::Edition& edition, const std::optional<std::string>&) {
+  return runOnTerminal(edition, runPasswordChange);
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ finish
 start --secured
 waitFor "Please enter your password:"
 send owner Enter
+waitFor "Please enter it again to confirm:"
+send owner Enter
 waitFor "Initialization will terminate at next key press!"
 send x
 status=$(waitForStatus)

@@ -43,11 +43,15 @@ class HostFiles : public Files {
   void makeDirectory(std::string_view dosPath) override;
   void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
   std::string hostPath(std::string_view dosPath) override;
+  bool mayReplace(std::string_view dosPath) override;
+  FileHandle openLocked(std::string_view dosPath) override;
 
   const DriveTable& drives() const { return drives_; }
   // The DOS name (any case) under which the program opens its own
-  // executable file, wherever it was started from; none by default.
-  void setOwnExecutable(std::string dosName) { ownExecutable_ = std::move(dosName); }
+  // executable file, wherever it was started from; none by default. The
+  // file's path is taken now, so that the name still finds the file after
+  // another run has replaced the executable by a new copy.
+  void setOwnExecutable(std::string dosName);
 
  private:
   ResolvedPath resolve(std::string_view dosPath);
@@ -63,6 +67,7 @@ class HostFiles : public Files {
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
   std::set<FileHandle> readOnly_;   // opened for reading only: writes are refused
   std::string ownExecutable_;
+  std::string ownExecutablePath_;  // empty when the kernel does not say
 };
 
 }  // namespace platform

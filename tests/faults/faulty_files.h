@@ -13,7 +13,8 @@
 
 namespace faults {
 
-// The operations that can be made to fail. openRead counts as an open.
+// The operations that can be made to fail. openRead and openLocked count
+// as opens.
 enum class FileOperation { Open, Read, Write, Rename, Delete, Flush, Create, ReplaceWhole };
 inline constexpr int kOperationKinds = 8;
 
@@ -60,6 +61,8 @@ class FaultyFiles : public platform::Files {
   void makeDirectory(std::string_view dosPath) override { real_.makeDirectory(dosPath); }
   void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
   std::string hostPath(std::string_view dosPath) override { return real_.hostPath(dosPath); }
+  bool mayReplace(std::string_view dosPath) override { return real_.mayReplace(dosPath); }
+  platform::FileHandle openLocked(std::string_view dosPath) override;
 
  private:
   // Counts and logs the operation; throws when it is the one to fail.

@@ -62,6 +62,8 @@ class WatchedFiles : public platform::Files {
     inner_.replaceWhole(p, bytes);
   }
   std::string hostPath(std::string_view p) override { return inner_.hostPath(p); }
+  bool mayReplace(std::string_view p) override { return inner_.mayReplace(p); }
+  platform::FileHandle openLocked(std::string_view p) override { return inner_.openLocked(p); }
 
  private:
   platform::Files& inner_;

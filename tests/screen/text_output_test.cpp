@@ -158,6 +158,8 @@ class NamedFiles : public platform::Files {
   void makeDirectory(std::string_view) override {}
   void replaceWhole(std::string_view, std::string_view) override {}
   std::string hostPath(std::string_view) override { return ""; }
+  bool mayReplace(std::string_view) override { return false; }
+  platform::FileHandle openLocked(std::string_view) override { return 0; }
 };
 
 TEST(FileExists, AsksTheDirectorySearchButNeverForAnEmptyName) {

@@ -263,11 +263,10 @@ TEST_F(PasswordAreaTest, FirstRunWaitsForAKeyAfterWriting) {
 
 TEST_F(PasswordAreaTest, FirstRunTakesAClickAsItsLastKey) {
   putExecutable(20);
-  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
-  host_.keys("owner\r");
+  host_.keys("owner\rowner\r");
   host_.mouse(platform::MouseButton::Left, 12, 40);
   host_.setIdleAllowance(0);
-  EXPECT_EQ(endOf([&] { initialisePassword(host_, kSecured.errorSound, kFake, position); }).status, 2);
+  EXPECT_EQ(endOf([&] { initialisePassword(host_, kSecured, kFake); }).status, 2);
   EXPECT_TRUE(host_.scriptDone());
 }
 

@@ -39,7 +39,8 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
       encoder_(terminal_->colourMode(), terminal_->erasesCharacters(), terminal_->characterSet()),
       decoder_(terminal_->keyTable(), escDelayFrom(std::getenv("ESCDELAY")),
                terminal_->characterSet().encoding),
-      random_(static_cast<std::mt19937::result_type>(steadyMs())) {
+      random_(static_cast<std::mt19937::result_type>(steadyMs())),
+      alignment_(alignmentFrom(std::getenv("QUILL_ALIGN"))) {
   if (terminal_->colourMode() == ColourMode::Monochrome) {
     video().bios.equipmentWord = 0x0030;
     video().bios.crtPort = 0x3B4;
@@ -49,8 +50,12 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
 
 void TerminalHost::queueDecoded() {
   for (UserInput& input : decoder_.take(steadyMs())) {
-    // Reports the terminal was not asked for (QUILL_MOUSE=0) are nobody's.
-    if (input.mouse && !terminal_->reportsMouse()) continue;
+    if (input.mouse) {
+      // Reports the terminal was not asked for (QUILL_MOUSE=0) are nobody's.
+      if (!terminal_->reportsMouse()) continue;
+      input.mouse->row -= origin_.rows;
+      input.mouse->column -= origin_.columns;
+    }
     std::string& key = input.key;
     // The Linux console sends plain arrows for Ctrl+Left and Ctrl+Right.
     if (isExtended(key) && (scanCodeOf(key) == kLeft || scanCodeOf(key) == kRight)) {
@@ -99,7 +104,12 @@ void TerminalHost::checkSize() {
     keys_.clear();
     decoder_.clear();
   }
-  if (small || tooSmall_) encoder_.invalidate();
+  // A new size places the screen anew (centred in a larger window) and
+  // draws it whole, the cells around it cleared.
+  const bool resized = size.rows != windowSize_.rows || size.columns != windowSize_.columns;
+  windowSize_ = size;
+  if (!small) origin_ = originFor(size.rows, size.columns, alignment_);
+  if (small || tooSmall_ || resized) encoder_.invalidate();
   tooSmall_ = small;
 }
 

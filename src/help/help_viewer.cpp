@@ -202,7 +202,7 @@ void showMissingNotice(platform::Host& host) {
   screen::printAt(console, 11, 28, screen::kMessageText, "QUILL.HLP is not available");
   screen::printAt(console, 12, 23, screen::kMessageText, "Check QUILL directory for above file.");
   screen::printAt(console, 13, 22, screen::kMessageText, "Copy above file from installation disk.");
-  host.nextKey();  // any key, read and discarded
+  host.nextKey(platform::AnyClickMouse{" "});  // any key (a click too), read and discarded
 }
 
 }  // namespace

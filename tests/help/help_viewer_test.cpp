@@ -294,6 +294,12 @@ TEST_F(HelpViewerTest, MissingDocumentShowsTheNoticeUntilAnyKey) {
   EXPECT_TRUE(host_.sounds.empty());
 }
 
+TEST_F(HelpViewerTest, AClickIsTheAnyKeyOfTheMissingNotice) {
+  host_.mouse(platform::MouseButton::Left, 1, 1);
+  EXPECT_TRUE(runHelp());
+  EXPECT_EQ(row(11, 28, 53), "QUILL.HLP is not available");
+}
+
 TEST_F(HelpViewerTest, EmptyDocumentCountsAsMissing) {
   for (const std::string& content : {std::string(), std::string("\x1a")}) {
     help_test::TempDrive drive;

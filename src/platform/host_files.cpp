@@ -11,28 +11,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <system_error>
 
 #include "platform/ascii.h"
-#include "platform/program_end.h"
+#include "platform/file_failures.h"
+#include "platform/temporary_files.h"
 
 namespace platform {
 namespace {
 
 constexpr unsigned kRenameNoReplace = 1;  // the kernel's RENAME_NOREPLACE flag
 
-[[noreturn]] void fail(int error) { throw ProgramEnd{1, failureName(error)}; }
-
-[[noreturn]] void failWith(const char* name) { throw ProgramEnd{1, name}; }
-
-// A missing entry is a missing directory when the target's parent is missing.
-[[noreturn]] void failOn(int error, const ResolvedPath& path) {
-  if ((error == ENOENT || error == ENOTDIR) && !path.parentExists) failWith("Path not found");
-  fail(error);
-}
+using file_failures::fail;
+using file_failures::failOn;
+using file_failures::failWith;
 
 off_t toOffset(uint64_t position) {
   if (position > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) fail(EINVAL);
@@ -62,15 +57,30 @@ int renameNoReplace(const std::string& from, const std::string& to) {
   return -1;
 }
 
-void writeAll(int fd, std::string_view bytes) {
+// Writes all bytes at position; 0, or the errno of the failure (a write
+// that makes no progress counts as a full disk).
+int writeAt(int fd, uint64_t position, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t wrote =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, toOffset(position + done));
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) fail(errno);
-    if (wrote == 0) failWith("Disk full");
+    if (wrote < 0) return errno;
+    if (wrote == 0) return ENOSPC;
     done += static_cast<size_t>(wrote);
   }
+  return 0;
+}
+
+// Undoes a failed write as far as the host lets it: the old bytes back in
+// place (their blocks exist already), the file cut to its old length.
+void putBack(int fd, uint64_t position, std::string_view old, uint64_t oldLength) {
+  writeAt(fd, position, old);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > oldLength)
+    while (::ftruncate(fd, toOffset(oldLength)) != 0 && errno == EINTR) {
+    }
+  ::fsync(fd);
 }
 
 void syncDirectory(const std::string& dir) {
@@ -82,37 +92,30 @@ void syncDirectory(const std::string& dir) {
   if (result != 0 && error != EINVAL && error != EROFS) fail(error);
 }
 
-// A uniquely named file beside the target (".NAME.tmpXXXXXX"), created with
-// mode 0644 so that the umask applies; removed unless committed.
+// A temporary beside the target (see temporary_files.h), created with mode
+// 0644 so that the umask applies; removed unless committed.
 class TempFile {
  public:
   TempFile(const std::string& dir, const std::string& name, const ResolvedPath& target) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device seed;
-    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      path_ = dir + "/." + name + ".tmp";
-      for (int i = 0; i < 6; ++i) path_ += kLetters[pick(seed)];
-      fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd_ < 0 && errno != EEXIST) failOn(errno, target);
-    }
-    if (fd_ < 0) fail(EEXIST);
+    fd_ = createTemporary(dir, name, path_);
+    if (fd_ < 0) failOn(errno, target);
   }
   ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
     if (!committed_) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
   int fd() const { return fd_; }
-  // Closes the file and renames it over target (this rename replaces).
+  // Renames the file over target (this rename replaces), then closes it:
+  // its lock keeps a cleaner away until it has its new name.
   void commitAs(const std::string& target) {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    if (result != 0) fail(errno);
     if (::rename(path_.c_str(), target.c_str()) != 0) fail(errno);
     committed_ = true;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0 && errno != EINTR) fail(errno);
   }
 
  private:
@@ -281,17 +284,21 @@ std::string HostFiles::read(FileHandle h, uint64_t position, size_t count) {
   return bytes;
 }
 
+// A write that fails part-way puts the file back as it was (its old bytes
+// in the range, its old length) before the failure is reported, so that no
+// torn record is left behind.
 void HostFiles::write(FileHandle h, uint64_t position, std::string_view bytes) {
   const int fd = descriptor(h);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote =
-        ::pwrite(fd, bytes.data() + done, bytes.size() - done, toOffset(position + done));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) fail(errno);
-    if (wrote == 0) failWith("Disk full");
-    done += static_cast<size_t>(wrote);
-  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) fail(errno);
+  const auto oldLength = static_cast<uint64_t>(info.st_size);
+  const std::string old =
+      position < oldLength ? read(h, position, std::min<uint64_t>(bytes.size(), oldLength - position))
+                           : std::string();
+  const int error = writeAt(fd, position, bytes);
+  if (error == 0) return;
+  putBack(fd, position, old, oldLength);
+  fail(error);
 }
 
 uint64_t HostFiles::length(FileHandle h) {
@@ -310,6 +317,7 @@ void HostFiles::close(FileHandle h) {
   if (found == open_.end()) return;
   const int fd = found->second;
   open_.erase(found);
+  locks_.erase(h);  // closed as a plain file: its lock goes, its file stays
   if (::close(fd) != 0 && errno != EINTR) fail(errno);
 }
 
@@ -327,6 +335,7 @@ void HostFiles::rename(std::string_view fromDos, std::string_view toDos) {
 void HostFiles::remove(std::string_view dosPath) {
   const ResolvedPath path = resolveOnDrive(dosPath);
   if (::unlink(path.hostPath.c_str()) != 0) failOn(errno, path);
+  syncDirectory(parentOf(path.hostPath));
 }
 
 bool HostFiles::findFirst(std::string_view dosPattern) {
@@ -360,7 +369,7 @@ void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
     failOn(errno, target);
   const std::string dir = parentOf(target.hostPath);
   TempFile temp(dir, baseName(target.hostPath), target);
-  writeAll(temp.fd(), bytes);
+  if (const int error = writeAt(temp.fd(), 0, bytes); error != 0) fail(error);
   keepMode(temp.fd(), target.hostPath);
   if (::fsync(temp.fd()) != 0 && errno != EINVAL) fail(errno);
   temp.commitAs(target.hostPath);

@@ -41,6 +41,10 @@ class HostFiles : public Files {
   bool findFirst(std::string_view dosPattern) override;
   void makeDirectory(std::string_view dosPath) override;
   void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
+  void removeLeftovers(std::string_view dosFolder) override;
+  void reserve(FileHandle h, uint64_t position, size_t count) override;
+  FileHandle tryLock(std::string_view dosPath) override;
+  void unlock(FileHandle h) override;
   std::string hostPath(std::string_view dosPath) override;
 
   const DriveTable& drives() const { return drives_; }
@@ -60,6 +64,7 @@ class HostFiles : public Files {
   char workingDrive_;  // the drive that holds workingDirectory_
   char currentDrive_;
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
+  std::map<FileHandle, std::string> locks_;  // lock handle -> host path of its file
   std::string ownExecutable_;
 };
 

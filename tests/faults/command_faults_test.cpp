@@ -227,7 +227,21 @@ struct CommandRun {
       log = files.log();
       fired = files.fired();
     }
+    restart();
     after = drive.snapshot();
+  }
+
+  // The next start of the menu, which finishes what the run left undone,
+  // up to its main menu.
+  void restart() {
+    platform::HostFiles real(drive.table(), drive.quill());
+    ScriptedHost host(&real);
+    host.setIdleAllowance(0);
+    shell::MenuState state(edition::basic());
+    try {
+      shell::runMenu(host, state);
+    } catch (const platform::ScriptExhausted&) {
+    }
   }
 };
 
@@ -253,15 +267,12 @@ bool holdsPage(const FileMap& files, const std::string& bytes) {
   return false;
 }
 
-// What a refused operation may leave: each file as before or as after the
-// clean run; a parked file only with a sub-page's old contents; a file of
-// the clean run missing only when it is a sub-page whose contents survive.
+// What a refused operation leaves once the menu has started again: each
+// file as before or as after the clean run (no parked file that was not
+// there before, no intent, no lock, no temporary); a file of the clean run
+// missing only when it is a sub-page whose contents survive.
 void expectOldOrNew(const FileMap& before, const FileMap& after, const FileMap& now) {
   for (const auto& [name, bytes] : now) {
-    if (isParkingName(name) && !before.count(name)) {
-      EXPECT_TRUE(holdsPage(before, bytes)) << name << " holds no sub-page's contents";
-      continue;
-    }
     const bool old = before.count(name) && before.at(name) == bytes;
     const bool fresh = after.count(name) && after.at(name) == bytes;
     EXPECT_TRUE(old || fresh) << name << " (" << bytes.size()

@@ -166,7 +166,8 @@ TEST_F(MoveEntriesTest, ExchangesOnTheMainPageCarrySubPageFiles) {
 }
 
 // Between the picks the first entry's file exists only under the parking
-// name, and the records are not touched before the second pick.
+// name, beside the intent that says so, and the records are not touched
+// before the second pick.
 TEST_F(MoveEntriesTest, ParksTheFirstFileUntilTheSecondPick) {
   const std::string main = pageOf({kAlpha, kBravo, kCharlie});
   const std::string sub3 = subPage("three", 2);
@@ -176,7 +177,12 @@ TEST_F(MoveEntriesTest, ParksTheFirstFileUntilTheSecondPick) {
     if (delivered == 2) betweenPicks = drive_.snapshot();  // before the second pick
   };
   move("CMA");
-  EXPECT_EQ(betweenPicks, (FileMap{{"QUILL.DAT", main}, {"QUILL.TMP", sub3}}))
+  MoveIntent intent;
+  intent.first = 3;
+  intent.parked = true;
+  EXPECT_EQ(betweenPicks, (FileMap{{"QUILL.DAT", main},
+                                   {"QUILL.JNL", intentText(intent)},
+                                   {"QUILL.TMP", sub3}}))
       << shown(betweenPicks);
 }
 

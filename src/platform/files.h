@@ -26,7 +26,9 @@ class Files {
   // Creates the file (or empties an existing one) and opens it for reading
   // and writing; the name is created exactly as spelled.
   virtual FileHandle create(std::string_view dosPath) = 0;
-  // Opens an existing file for reading and writing ("File not found").
+  // Opens an existing file for reading and writing ("File not found"). One
+  // its user may read but not write opens for reading only, and a write to
+  // it is refused with "Permission denied".
   virtual FileHandle open(std::string_view dosPath) = 0;
   // Opens an existing file for reading only.
   virtual FileHandle openRead(std::string_view dosPath) = 0;

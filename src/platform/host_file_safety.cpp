@@ -69,6 +69,7 @@ void HostFiles::unlock(FileHandle h) {
 
 void HostFiles::reserve(FileHandle h, uint64_t position, size_t count) {
   const int fd = descriptor(h);
+  if (readOnly_.count(h) != 0) fail(EACCES);  // as its write would be
   if (count == 0) return;
   int result = 0;
   do {

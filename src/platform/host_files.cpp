@@ -188,7 +188,8 @@ std::string failureName(int error) {
     case ENOENT: return "File not found";
     case ENOTDIR: return "Path not found";
     case ENOSPC:
-    case EDQUOT: return "Disk full";
+    case EDQUOT:
+    case EFBIG: return "Disk full";  // past the file size limit (ulimit -f)
     case EACCES:
     case EPERM:
     case EROFS: return "Permission denied";
@@ -247,16 +248,24 @@ int HostFiles::descriptor(FileHandle h) const {
   return found->second;
 }
 
-FileHandle HostFiles::openAs(std::string_view dosPath, int flags) {
+// With readableWhenLocked, a file its user may read but not write (a
+// read-only file, a read-only file system) opens for reading: what only
+// reads it works, and a write is refused with "Permission denied" when it
+// comes.
+FileHandle HostFiles::openAs(std::string_view dosPath, int flags, bool readableWhenLocked) {
   const ResolvedPath path = resolveOnDrive(dosPath);
-  const int fd = ::open(path.hostPath.c_str(), flags | O_CLOEXEC, 0644);
+  int fd = ::open(path.hostPath.c_str(), flags | O_CLOEXEC, 0644);
+  const bool locked = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+  if (locked && readableWhenLocked) fd = ::open(path.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) failOn(errno, path);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
     fail(EISDIR);
   }
-  return adopt(fd);
+  const FileHandle handle = adopt(fd);
+  if (locked) readOnly_.insert(handle);
+  return handle;
 }
 
 // The last component has already been matched without regard to case, so
@@ -265,7 +274,7 @@ FileHandle HostFiles::create(std::string_view dosPath) {
   return openAs(dosPath, O_RDWR | O_CREAT | O_TRUNC);
 }
 
-FileHandle HostFiles::open(std::string_view dosPath) { return openAs(dosPath, O_RDWR); }
+FileHandle HostFiles::open(std::string_view dosPath) { return openAs(dosPath, O_RDWR, true); }
 
 FileHandle HostFiles::openRead(std::string_view dosPath) { return openAs(dosPath, O_RDONLY); }
 
@@ -289,6 +298,7 @@ std::string HostFiles::read(FileHandle h, uint64_t position, size_t count) {
 // torn record is left behind.
 void HostFiles::write(FileHandle h, uint64_t position, std::string_view bytes) {
   const int fd = descriptor(h);
+  if (readOnly_.count(h) != 0) fail(EACCES);
   struct stat info {};
   if (::fstat(fd, &info) != 0) fail(errno);
   const auto oldLength = static_cast<uint64_t>(info.st_size);
@@ -317,6 +327,7 @@ void HostFiles::close(FileHandle h) {
   if (found == open_.end()) return;
   const int fd = found->second;
   open_.erase(found);
+  readOnly_.erase(h);
   locks_.erase(h);  // closed as a plain file: its lock goes, its file stays
   if (::close(fd) != 0 && errno != EINTR) fail(errno);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -55,7 +56,7 @@ class HostFiles : public Files {
  private:
   ResolvedPath resolve(std::string_view dosPath);
   ResolvedPath resolveOnDrive(std::string_view dosPath);  // "Path not found" without a root
-  FileHandle openAs(std::string_view dosPath, int flags);
+  FileHandle openAs(std::string_view dosPath, int flags, bool readableWhenLocked = false);
   FileHandle adopt(int fd);  // the smallest free handle from 1 up
   int descriptor(FileHandle h) const;  // fails on an unknown handle
 
@@ -64,6 +65,7 @@ class HostFiles : public Files {
   char workingDrive_;  // the drive that holds workingDirectory_
   char currentDrive_;
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
+  std::set<FileHandle> readOnly_;   // opened for reading only: writes are refused
   std::map<FileHandle, std::string> locks_;  // lock handle -> host path of its file
   std::string ownExecutable_;
 };

@@ -2,6 +2,7 @@
 // they may still grow into a longer sequence; everything decidable is
 // decoded as soon as it is fed, so the keys depend on the bytes and their
 // times alone, never on when take() is called.
+#include <charconv>
 #include <cstddef>
 
 #include "platform/cp437.h"
@@ -146,10 +147,10 @@ Unit scanLatin1(uint8_t byte) {
   return keyOf(1, std::string(1, static_cast<char>(*code)));
 }
 
-// A plain byte: CR and LF are Enter, 127 is Backspace, NUL is no key.
+// A plain byte is its own key: CR is Enter, LF stays Ctrl+J (code 10), 127
+// is Backspace, NUL is no key.
 Unit scanByte(char byte) {
   if (byte == '\0') return swallow(1);
-  if (byte == '\n' || byte == '\r') return keyOf(1, "\r");
   if (byte == '\x7f') return keyOf(1, "\b");
   return keyOf(1, std::string(1, byte));
 }
@@ -163,6 +164,15 @@ Unit scanUnit(const KeyTable& table, std::string_view bytes, TextEncoding encodi
 }
 
 }  // namespace
+
+int escDelayFrom(const char* value) {
+  if (value == nullptr) return kDefaultEscDelayMs;
+  const std::string_view text(value);
+  int ms = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  const bool whole = error == std::errc() && end == text.data() + text.size();
+  return whole && ms >= 0 && ms <= kLongestEscDelayMs ? ms : kDefaultEscDelayMs;
+}
 
 KeyDecoder::KeyDecoder(KeyTable table, int escDelayMs, TextEncoding encoding)
     : table_(std::move(table)), escDelayMs_(escDelayMs), encoding_(encoding) {}
@@ -180,18 +190,28 @@ std::vector<std::string> KeyDecoder::take(int64_t nowMs) {
   return std::exchange(ready_, {});
 }
 
+// Pending bytes are either the start of an escape sequence or the first
+// bytes of a UTF-8 character. Only the first wait on the delay: the rest
+// of a character may come in a later read, however late, and is kept.
+bool KeyDecoder::waitsOnDelay() const { return !pending_.empty() && pending_[0] == kEscByte; }
+
 std::optional<int64_t> KeyDecoder::deadline() const {
   if (!ready_.empty()) return lastByteMs_;
-  if (!pending_.empty()) return lastByteMs_ + escDelayMs_;
+  if (waitsOnDelay()) return lastByteMs_ + escDelayMs_;
   return std::nullopt;
 }
 
 void KeyDecoder::expire(int64_t nowMs) {
-  if (pending_.empty() || nowMs - lastByteMs_ < escDelayMs_) return;
+  if (!waitsOnDelay() || nowMs - lastByteMs_ < escDelayMs_) return;
   // Only a lone Esc is a key; the start of a sequence that never finished
   // is dropped rather than leaked as letters.
   if (pending_ == kEscText) ready_.push_back(kEscText);
   pending_.clear();
+}
+
+void KeyDecoder::clear() {
+  pending_.clear();
+  ready_.clear();
 }
 
 void KeyDecoder::decodePending() {

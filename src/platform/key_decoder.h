@@ -40,10 +40,18 @@ KeyTable loadedDescriptionKeyTable();
 // The table followed by the built-in forms (the first entry of a sequence wins).
 KeyTable withBuiltinKeys(KeyTable table);
 
+inline constexpr int kDefaultEscDelayMs = 25;
+inline constexpr int kLongestEscDelayMs = 10000;
+
+// The Esc delay that ESCDELAY's value names: a whole number of
+// milliseconds up to 10 s; anything else (unset, empty, "fast", "-5",
+// "30ms") is the default.
+int escDelayFrom(const char* value);
+
 class KeyDecoder {
  public:
   // encoding: the locale's character set, which the bytes from 128 on are in.
-  explicit KeyDecoder(KeyTable table, int escDelayMs = 25,
+  explicit KeyDecoder(KeyTable table, int escDelayMs = kDefaultEscDelayMs,
                       TextEncoding encoding = TextEncoding::Utf8);
 
   // Takes bytes read at nowMs (milliseconds on any steady clock).
@@ -51,12 +59,16 @@ class KeyDecoder {
   // Keys complete at nowMs, oldest first. A lone Esc, or the start of a
   // sequence that never completes, is released once escDelayMs have passed
   // since its last byte: a lone Esc as the Esc key, a broken sequence not at
-  // all. Two Escs in a row are two Esc keys at once.
+  // all. Two Escs in a row are two Esc keys at once. The first bytes of a
+  // UTF-8 character wait for the rest without a deadline.
   std::vector<std::string> take(int64_t nowMs);
   // When take() may release something without more bytes; none when idle.
   std::optional<int64_t> deadline() const;
+  // Forgets everything fed and not yet taken.
+  void clear();
 
  private:
+  bool waitsOnDelay() const;
   // Releases or drops an unfinished sequence once its delay has passed.
   void expire(int64_t nowMs);
   // Turns the complete keys at the front of pending_ into ready_.

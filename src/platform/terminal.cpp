@@ -1,12 +1,14 @@
-// The terminal backend: /dev/tty in raw mode on the alternate screen, the
-// terminal description from terminfo, and the signal plumbing. The only
-// process-wide state is what the signal handlers need: the saved modes, the
-// tty descriptor, the restore bytes and the self-pipe.
+// The terminal backend: /dev/tty in raw mode on the alternate screen and
+// the terminal description from terminfo. Reads go through a second,
+// non-blocking descriptor and only after poll() said there is something,
+// so that they never hang on modes somebody else set, and a terminal that
+// went away is told from one that has nothing to say.
 #include "platform/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -23,44 +25,20 @@
 namespace platform {
 namespace {
 
-// Handler-visible state; written before the handlers are installed.
-struct SignalState {
-  int ttyFd = -1;
-  termios saved{};
-  char restoreBytes[128] = {};
-  size_t restoreLength = 0;
-  int pipeRead = -1;
-  int pipeWrite = -1;
-};
-SignalState g_signal;  // NOLINT: the one process-wide state, for the handlers
+constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-void onSignal(int sig) {
-  const int savedErrno = errno;
-  const unsigned char byte = static_cast<unsigned char>(sig);
-  if (g_signal.pipeWrite >= 0) (void)!::write(g_signal.pipeWrite, &byte, 1);
-  errno = savedErrno;
-}
-
-// A crash cannot reach main(): give the terminal back here, with
-// async-signal-safe calls only, then die of the same signal.
-void onCrash(int sig) {
-  if (g_signal.ttyFd >= 0) {
-    (void)!::write(g_signal.ttyFd, g_signal.restoreBytes, g_signal.restoreLength);
-    tcsetattr(g_signal.ttyFd, TCSAFLUSH, &g_signal.saved);
-  }
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void install(int sig, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(sig, &action, nullptr);
+// The program's own modes: no echo, no line editing, no signals from keys,
+// bytes as they come. A read of such a terminal gives at least one byte or
+// fails with EAGAIN; 0 bytes means end of file.
+termios rawModes(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
 }
 
 std::string capability(const char* name) {
@@ -136,44 +114,38 @@ bool Terminal::setUp(std::string& error) {
     error = "no terminal: " + std::string(std::strerror(errno));
     return false;
   }
-  termios saved{};
-  if (tcgetattr(fd_, &saved) != 0) {
+  readFd_ = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (readFd_ < 0) {
+    error = "no terminal: " + std::string(std::strerror(errno));
+    return false;
+  }
+  if (tcgetattr(fd_, &saved_) != 0) {
     error = "cannot read the terminal modes: " + std::string(std::strerror(errno));
     return false;
   }
   readDescription();
-
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (!signals_.start(fd_, saved_, leaveSequence())) {
     error = std::strerror(errno);
     return false;
   }
-  const std::string leave = leaveSequence();
-  g_signal.ttyFd = fd_;
-  g_signal.saved = saved;
-  g_signal.restoreLength = std::min(leave.size(), sizeof g_signal.restoreBytes);
-  std::memcpy(g_signal.restoreBytes, leave.data(), g_signal.restoreLength);
-  g_signal.pipeRead = fds[0];
-  g_signal.pipeWrite = fds[1];
-  for (int sig : kEndSignals) install(sig, onSignal, 0);
-  install(SIGWINCH, onSignal, SA_RESTART);
-  for (int sig : kCrashSignals) install(sig, onCrash, SA_RESETHAND);
-
-  termios raw = saved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_cflag |= CS8;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(fd_, TCSAFLUSH, &raw) != 0) {
+  // Started in the background: wait, stopped, until the terminal is ours.
+  if (!inForeground()) signals_.stopWith(SIGTTOU);
+  if (!takeScreen(TCSAFLUSH)) {
     error = "cannot set the terminal modes: " + std::string(std::strerror(errno));
     return false;
   }
+  return true;
+}
+
+bool Terminal::takeScreen(int when) {
+  const termios raw = rawModes(saved_);
+  if (tcsetattr(fd_, when, &raw) != 0) return false;
   active_ = true;
   write(enterSequence());
   return true;
 }
+
+bool Terminal::inForeground() const { return tcgetpgrp(fd_) == getpgrp(); }
 
 std::string Terminal::enterSequence() const {
   if (charset_.encoding == TextEncoding::Utf8) return enterFullScreen(keypadOn_);
@@ -189,54 +161,57 @@ void Terminal::restore() {
   if (!active_) return;
   active_ = false;
   write(leaveSequence());
-  tcsetattr(fd_, TCSAFLUSH, &g_signal.saved);
+  tcsetattr(fd_, TCSADRAIN, &saved_);
+}
+
+void Terminal::suspend(int sig) {
+  if (inForeground()) restore();
+  active_ = false;  // in the background the screen is somebody else's
+  signals_.stopWith(sig);
+}
+
+bool Terminal::resume() {
+  if (!inForeground()) signals_.stopWith(SIGTTIN);
+  return inForeground() && takeScreen(TCSADRAIN);
 }
 
 Terminal::~Terminal() {
   restore();
-  for (int sig : kEndSignals) install(sig, SIG_DFL, 0);
-  for (int sig : kCrashSignals) install(sig, SIG_DFL, 0);
-  install(SIGWINCH, SIG_DFL, 0);
-  g_signal.ttyFd = -1;
-  if (g_signal.pipeRead >= 0) ::close(g_signal.pipeRead);
-  if (g_signal.pipeWrite >= 0) ::close(g_signal.pipeWrite);
-  g_signal.pipeRead = g_signal.pipeWrite = -1;
+  if (readFd_ >= 0) ::close(readFd_);
   if (fd_ >= 0) ::close(fd_);
 }
 
-int Terminal::signalFd() const { return g_signal.pipeRead; }
-
-int Terminal::takeSignal() {
-  unsigned char byte = 0;
-  int last = 0;
-  // An ending signal outranks a resize that came with it.
-  while (::read(g_signal.pipeRead, &byte, 1) == 1)
-    if (last == 0 || last == SIGWINCH) last = byte;
-  return last;
+bool Terminal::wentAwayWhileWaiting(int timeoutMs, bool watchInput) {
+  pollfd fds[2] = {{watchInput ? readFd_ : -1, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+  return poll(fds, 2, timeoutMs) > 0 && (fds[0].revents & kGone) != 0;
 }
 
+// A stop that interrupts a write drops the rest of the frame: the whole
+// screen is drawn again when the program goes on. Any other failure means
+// the terminal is gone.
 void Terminal::write(std::string_view bytes) {
-  while (!bytes.empty()) {
+  while (!bytes.empty() && !hungUp_) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // the terminal went away; nothing sensible is left to do
+      if (errno == EINTR && !SignalWatch::stopPending()) continue;
+      if (errno != EINTR) hungUp_ = true;
+      return;
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
 
-std::string Terminal::readAvailable() {
-  std::string bytes;
-  char buffer[256];
-  for (;;) {
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-    if (static_cast<size_t>(n) < sizeof buffer) break;
-  }
-  return bytes;
+TerminalInput Terminal::read(size_t limit) {
+  pollfd ready{readFd_, POLLIN, 0};
+  if (poll(&ready, 1, 0) <= 0) return {};
+  if ((ready.revents & kGone) != 0) return {"", true};
+  if ((ready.revents & POLLIN) == 0) return {};
+  std::string bytes(limit, '\0');
+  const ssize_t n = ::read(readFd_, bytes.data(), limit);
+  if (n < 0) return {"", errno != EAGAIN && errno != EINTR};
+  if (n == 0) return {"", true};  // readable, yet nothing: end of file
+  bytes.resize(static_cast<size_t>(n));
+  return {std::move(bytes), false};
 }
 
 TerminalSize Terminal::size() const {

@@ -1,8 +1,9 @@
 // The terminal on /dev/tty: raw modes, full-screen mode, one write per
 // frame, the window size, and the signals that concern it. The terminal is
-// given back as it was on every way out: restore() on a normal end or a
-// fatal error, the self-pipe for SIGTERM, SIGHUP, SIGINT and SIGWINCH, and
-// a last-resort handler for the crash signals.
+// given back as it was on every way out: restore() on a normal end, a
+// fatal error or an ending signal (which arrive through the self-pipe),
+// and a last-resort handler for the crash signals. It is given back for a
+// stop too, and taken again when the program is continued.
 #pragma once
 
 #include <memory>
@@ -12,12 +13,19 @@
 #include "platform/charset.h"
 #include "platform/encoder.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_signals.h"
 
 namespace platform {
 
 struct TerminalSize {
   int rows = 0;
   int columns = 0;
+};
+
+// Bytes read without waiting.
+struct TerminalInput {
+  std::string bytes;
+  bool hungUp = false;  // end of file, EIO or a hang-up: the terminal is gone
 };
 
 class Terminal {
@@ -29,18 +37,34 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Gives the terminal back (modes, cursor, colours, screen). Idempotent.
+  // Gives the terminal back (modes, cursor, colours, screen), keeping the
+  // keys typed ahead for the next reader. Idempotent.
   void restore();
+  // True while the program holds the terminal in full-screen raw mode.
+  bool holdsScreen() const { return active_; }
+  // True once a write found the terminal gone.
+  bool hungUp() const { return hungUp_; }
 
-  int inputFd() const { return fd_; }
-  int signalFd() const;  // becomes readable when a signal arrived
-  // The signal that arrived since the last call, 0 when none.
-  int takeSignal();
+  // Sleeps until a signal arrives, timeoutMs pass (-1: no limit) or, when
+  // watchInput, the terminal has bytes or goes away; true when it went away.
+  bool wentAwayWhileWaiting(int timeoutMs, bool watchInput);
+  // What arrived since the last call.
+  PendingSignals takeSignals() { return signals_.take(); }
 
   void write(std::string_view bytes);
-  // Bytes read without waiting; empty when none are pending.
-  std::string readAvailable();
+  // At most limit bytes, without waiting, whatever modes the terminal is
+  // in; none when nothing is pending.
+  TerminalInput read(size_t limit);
   TerminalSize size() const;
+
+  // Gives the terminal back as on exit (when it is this program's) and
+  // stops the program with sig's default action; returns once continued.
+  void suspend(int sig);
+  // Takes the terminal again after a stop or a continue: raw modes and
+  // full-screen mode, whatever anybody set meanwhile. A program continued
+  // in the background first waits, stopped, for the foreground; false when
+  // it still does not have it.
+  bool resume();
 
   ColourMode colourMode() const { return colourMode_; }
   // The terminal erases cells in the current background (ech and bce).
@@ -58,13 +82,20 @@ class Terminal {
   Terminal() = default;
   bool setUp(std::string& error);
   void readDescription();
+  // Raw modes and full-screen mode, the modes applied when `when` says.
+  bool takeScreen(int when);
+  bool inForeground() const;
   // What enters and leaves full-screen mode, with the keypad and, outside
   // UTF-8, the line-drawing set.
   std::string enterSequence() const;
   std::string leaveSequence() const;
 
-  int fd_ = -1;
+  int fd_ = -1;      // writes, modes, window size
+  int readFd_ = -1;  // reads, never blocking
+  termios saved_{};  // the modes the terminal had when the program started
+  SignalWatch signals_;
   bool active_ = false;
+  bool hungUp_ = false;
   ColourMode colourMode_ = ColourMode::Ansi16;
   bool erasesCharacters_ = false;
   std::string termName_;

@@ -1,11 +1,11 @@
 // The real host. Waiting sleeps in poll() on the terminal and the signal
 // self-pipe, with the timeout the caller names (the clock's next second,
 // the saver's next move) or the key decoder's Esc deadline, whichever is
-// sooner: an idle menu wakes about once a second.
+// sooner: an idle menu wakes about once a second. Bytes are read only as
+// far as the next key needs, so that keys typed after the one that ends
+// the run stay in the terminal for whatever runs next.
 #include "platform/terminal_host.h"
 
-#include <poll.h>
-#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,12 +25,11 @@ int64_t steadyMs() {
   return ts.tv_sec * 1000LL + ts.tv_nsec / 1'000'000;
 }
 
-int escDelayFromEnvironment() {
-  const char* value = std::getenv("ESCDELAY");
-  if (value == nullptr || *value == '\0') return 25;
-  const long ms = std::strtol(value, nullptr, 10);
-  return ms >= 0 && ms <= 10000 ? static_cast<int>(ms) : 25;
-}
+// While the window is too small, what is typed is read in pieces of this
+// size and dropped.
+constexpr size_t kDroppedChunk = 256;
+
+[[noreturn]] void hangUp() { throw ProgramEnd{kHangUpStatus, ""}; }
 
 }  // namespace
 
@@ -38,7 +37,8 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
     : terminal_(std::move(terminal)),
       files_(std::move(files)),
       encoder_(terminal_->colourMode(), terminal_->erasesCharacters(), terminal_->characterSet()),
-      decoder_(terminal_->keyTable(), escDelayFromEnvironment(), terminal_->characterSet().encoding),
+      decoder_(terminal_->keyTable(), escDelayFrom(std::getenv("ESCDELAY")),
+               terminal_->characterSet().encoding),
       random_(static_cast<std::mt19937::result_type>(steadyMs())) {
   if (terminal_->colourMode() == ColourMode::Monochrome) {
     video().bios.equipmentWord = 0x0030;
@@ -59,24 +59,42 @@ void TerminalHost::queueDecoded() {
   }
 }
 
-void TerminalHost::handleSignal(int sig) {
-  if (sig == 0) return;
-  if (sig == SIGWINCH) {
-    checkSize();
-    return;
+// An ending signal ends the run; a stop gives the terminal back and, once
+// the program is continued, takes it again with a full redraw; a continue
+// alone (after a SIGSTOP) takes it again too.
+void TerminalHost::actOnSignals() {
+  PendingSignals pending = terminal_->takeSignals();
+  if (pending.ending != 0) throw ProgramEnd{128 + pending.ending, ""};
+  if (pending.stop != 0) {
+    terminal_->suspend(pending.stop);
+    const PendingSignals meanwhile = terminal_->takeSignals();
+    if (meanwhile.ending != 0) throw ProgramEnd{128 + meanwhile.ending, ""};
+    pending.continued = true;
+    pending.resized = pending.resized || meanwhile.resized;
   }
-  throw ProgramEnd{128 + sig, ""};
+  if (pending.continued) retakeTerminal();
+  else if (pending.resized) checkSize();
+}
+
+void TerminalHost::retakeTerminal() {
+  terminal_->resume();
+  encoder_.invalidate();
+  checkSize();
 }
 
 void TerminalHost::checkSize() {
   const TerminalSize size = terminal_->size();
   const bool small = size.rows < kRows || size.columns < kColumns;
-  if (small) {
+  if (small && terminal_->holdsScreen()) {
     char text[120];
     std::snprintf(text, sizeof text,
                   "\x1b[0m\x1b[H\x1b[2JPlease make the window at least 80 x 25 (it is %d x %d).",
                   size.columns, size.rows);
     terminal_->write(text);
+  }
+  if (small) {
+    keys_.clear();
+    decoder_.clear();
   }
   if (small || tooSmall_) encoder_.invalidate();
   tooSmall_ = small;
@@ -85,40 +103,43 @@ void TerminalHost::checkSize() {
 // Blocks until the window is large enough again; keys typed meanwhile are
 // dropped, since nothing they would act on is visible.
 void TerminalHost::waitForLargerWindow() {
-  while (tooSmall_) {
-    takeInput(true, -1, false);
-    keys_.clear();
+  while (tooSmall_) takeInput(true, -1, true);
+}
+
+// Reads until a key is complete or the terminal has nothing more.
+void TerminalHost::readKeys() {
+  while (keys_.empty()) {
+    const TerminalInput input = terminal_->read(tooSmall_ ? kDroppedChunk : 1);
+    if (input.hungUp) hangUp();
+    if (input.bytes.empty()) return;
+    if (tooSmall_) continue;
+    decoder_.feed(input.bytes, steadyMs());
+    queueDecoded();
   }
 }
 
-// Reads what the terminal has (waiting up to timeoutMs when blocking) and
-// acts on signals that arrived.
+// Waits (when blocking) up to timeoutMs for the terminal or a signal, acts
+// on the signals that arrived and reads what the terminal has. The end of
+// the terminal ends the run.
 void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
-  if (blocking) {
-    pollfd fds[2] = {{terminal_->inputFd(), static_cast<short>(wantKeys ? POLLIN : 0), 0},
-                     {terminal_->signalFd(), POLLIN, 0}};
-    if (!wantKeys) fds[0].fd = -1;
-    poll(fds, 2, timeoutMs);
-  }
-  handleSignal(terminal_->takeSignal());
-  if (wantKeys || !blocking) {
-    const std::string bytes = terminal_->readAvailable();
-    if (!bytes.empty()) decoder_.feed(bytes, steadyMs());
-  }
+  if (blocking && terminal_->wentAwayWhileWaiting(timeoutMs, wantKeys)) hangUp();
+  actOnSignals();
+  if (wantKeys) readKeys();
+  if (terminal_->hungUp()) hangUp();
   queueDecoded();
 }
 
 std::string TerminalHost::readKey() {
-  if (keys_.empty()) takeInput(false, 0, true);
-  if (keys_.empty()) return "";
+  if (keys_.empty() || tooSmall_) takeInput(false, 0, true);
+  if (keys_.empty() || tooSmall_) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }
 
 void TerminalHost::waitForKey(int maxMs) {
-  if (!keys_.empty()) return;
   waitForLargerWindow();
+  if (!keys_.empty()) return;
   present();
   int timeout = std::max(maxMs, 0);
   if (auto deadline = decoder_.deadline())
@@ -153,7 +174,7 @@ void TerminalHost::playTones(const std::vector<Tone>& tones, bool /*background*/
 }
 
 void TerminalHost::present() {
-  if (tooSmall_) return;
+  if (tooSmall_ || !terminal_->holdsScreen()) return;
   std::string bytes = encoder_.encode(video(), console().cursor());
   if (bellPending_) bytes += '\a';
   bellPending_ = false;

@@ -33,7 +33,9 @@ class TerminalHost : public Host {
 
  private:
   void takeInput(bool blocking, int timeoutMs, bool wantKeys);
-  void handleSignal(int sig);
+  void actOnSignals();
+  void retakeTerminal();
+  void readKeys();
   void checkSize();
   void waitForLargerWindow();
   void queueDecoded();
@@ -47,6 +49,9 @@ class TerminalHost : public Host {
   bool tooSmall_ = false;
   bool bellPending_ = false;
 };
+
+// The status of a run whose terminal went away, as for SIGHUP.
+inline constexpr int kHangUpStatus = 129;
 
 // The host for a menu run: the controlling terminal and the drives of the
 // environment, relative paths from the working directory, ownExecutable

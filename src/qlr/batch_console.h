@@ -16,8 +16,11 @@ class BatchConsole {
   virtual void error(std::string_view line) = 0;
   virtual void clearScreen() = 0;
   // Discards keys typed ahead, says "Press any key to continue . . ." and
-  // waits for one key.
-  virtual void pause() = 0;
+  // waits for one key; false when the terminal went away instead.
+  virtual bool pause() = 0;
+  // Puts the terminal back as it was before the menu ran (modes, screen,
+  // cursor), for a menu that could not do so itself.
+  virtual void restoreTerminal() = 0;
 };
 
 }  // namespace qlr

@@ -1,6 +1,7 @@
 // The batch interpreter: one line at a time, each parsed by parseBatchLine
 // and carried out against the location, the console and the runner. The
-// messages are the DOS command interpreter's own.
+// messages are the DOS command interpreter's own; a failed drive change or
+// CD says besides, in host terms, what is missing.
 #include "qlr/batch_interpreter.h"
 
 #include "platform/host_files.h"
@@ -17,11 +18,13 @@ BatchInterpreter::BatchInterpreter(DosLocation& location, BatchConsole& console,
 
 BatchEnd BatchInterpreter::run(const std::vector<std::string>& lines) {
   echo_ = true;
+  changeFailed_ = false;
   for (const std::string& bytes : lines) {
     const std::string text = dosTextToUtf8(bytes);
     const BatchLine line = parseBatchLine(text);
     echoLine(line, text);
-    if (!runLine(line)) return BatchEnd::RunMenuAgain;
+    const BatchEnd end = runLine(line);
+    if (end != BatchEnd::Finished) return end;
   }
   return BatchEnd::Finished;
 }
@@ -33,7 +36,7 @@ void BatchInterpreter::echoLine(const BatchLine& line, const std::string& text) 
   console_.print(location_.dosDirectory() + ">" + text + "\n");
 }
 
-bool BatchInterpreter::runLine(const BatchLine& line) {
+BatchEnd BatchInterpreter::runLine(const BatchLine& line) {
   switch (line.kind) {
     case LineKind::Blank:
     case LineKind::Comment: break;
@@ -42,32 +45,55 @@ bool BatchInterpreter::runLine(const BatchLine& line) {
     case LineKind::EchoState: console_.print(echo_ ? "ECHO is on\n" : "ECHO is off\n"); break;
     case LineKind::EchoText: console_.print(line.text + "\n"); break;
     case LineKind::ClearScreen: console_.clearScreen(); break;
-    case LineKind::Pause: console_.pause(); break;
+    case LineKind::Pause:
+      if (!console_.pause()) return BatchEnd::HungUp;
+      break;
     case LineKind::ChangeDrive: changeDrive(line.drive); break;
     case LineKind::ChangeDirectory: changeDirectory(line.text); break;
-    case LineKind::RunMenu: return false;
+    case LineKind::RunMenu: return BatchEnd::RunMenuAgain;
     case LineKind::Program: runProgram(line.words); break;
   }
-  return true;
+  return BatchEnd::Finished;
+}
+
+std::string BatchInterpreter::missingDrive(char letter) const {
+  const char drive = platform::dosPathDrive("", letter);
+  const std::string name = std::string("Drive ") + drive + ":";
+  const std::string variable = std::string("QUILL_DRIVE_") + drive;
+  if (const std::optional<std::string> root = location_.drives().root(drive))
+    return name + " is " + *root + ", which is not a directory (set " + variable +
+           " to a directory)";
+  const std::string orHome = drive == 'C' ? " or HOME" : "";
+  return name + " is not set (set " + variable + orHome + " to a directory)";
 }
 
 void BatchInterpreter::changeDrive(char letter) {
-  if (!location_.changeDrive(letter)) console_.print("Invalid drive specification\n");
+  if (location_.changeDrive(letter)) return;
+  changeFailed_ = true;
+  console_.print("Invalid drive specification\n" + missingDrive(letter) + "\n");
 }
 
 // CD alone shows the current directory.
 void BatchInterpreter::changeDirectory(const std::string& path) {
   if (path.empty()) {
     console_.print(location_.dosDirectory() + "\n");
-  } else if (!location_.changeDirectory(path)) {
-    console_.print("Invalid directory\n");
+    return;
   }
+  if (location_.changeDirectory(path)) return;
+  changeFailed_ = true;
+  const std::string host = location_.hostPathOf(path);
+  console_.print("Invalid directory\nDirectory not found: " + location_.dosPathOf(path) +
+                 (host.empty() ? "" : " (" + host + ")") + "\n");
 }
 
 // A program that exits or is ended by a signal (Ctrl+C) leaves no message;
 // the batch goes on with its next line either way.
 void BatchInterpreter::runProgram(const std::vector<std::string>& words) {
   const std::string name = words.empty() ? std::string() : words[0];
+  if (changeFailed_) {
+    console_.print(name + " was not run: the drive or directory it runs in is missing\n");
+    return;
+  }
   const std::optional<std::string> path = findProgram(location_, name, pathVariable_);
   if (!path) {
     console_.print("Bad command or file name\n");

@@ -1,7 +1,9 @@
 // The batch interpreter: runs the lines of a batch file the way the DOS
 // command interpreter ran the menu's batch files. It knows ECHO, CLS,
 // PAUSE, REM, drive changes, CD and QLR; every other line starts a
-// program directly, never through a shell.
+// program directly, never through a shell. Once a drive change or CD of a
+// batch has failed, its program lines are not run: they would act on a
+// directory their entry never named.
 #pragma once
 
 #include <string>
@@ -17,6 +19,7 @@ namespace qlr {
 enum class BatchEnd {
   Finished,      // the last line has run
   RunMenuAgain,  // a QLR line: the lines after it are not run
+  HungUp,        // the terminal went away at a PAUSE
 };
 
 class BatchInterpreter {
@@ -32,16 +35,20 @@ class BatchInterpreter {
 
  private:
   void echoLine(const BatchLine& line, const std::string& text);
-  bool runLine(const BatchLine& line);  // false at QLR
+  // Carries out one line; RunMenuAgain and HungUp end the batch.
+  BatchEnd runLine(const BatchLine& line);
   void changeDrive(char letter);
   void changeDirectory(const std::string& path);
   void runProgram(const std::vector<std::string>& words);
+  // Why a drive has no usable root, in words that say what to set.
+  std::string missingDrive(char letter) const;
 
   DosLocation& location_;
   BatchConsole& console_;
   ProgramRunner& runner_;
   std::string pathVariable_;
   bool echo_ = true;
+  bool changeFailed_ = false;  // a drive change or CD of this batch failed
 };
 
 }  // namespace qlr

@@ -1,16 +1,25 @@
 // The controlling terminal through /dev/tty. Changing the foreground group
-// from a process that may be in the background raises SIGTTOU, so it is
-// ignored around each tcsetpgrp.
+// or the modes from a process that may be in the background raises
+// SIGTTOU, so it is ignored around each change.
 #include "qlr/controlling_terminal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "qlr/ignored_signals.h"
 
 namespace qlr {
+namespace {
+
+// What a full-screen program leaves behind is undone: the colours reset,
+// the cursor shown in its usual shape, the cursor keys and keypad in their
+// ordinary mode, the alternate screen left.
+constexpr std::string_view kMendScreen = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l";
+
+}  // namespace
 
 std::unique_ptr<ControllingTerminal> ControllingTerminal::open() {
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -37,21 +46,32 @@ void ControllingTerminal::restoreModes() const {
   ::tcsetattr(fd_, TCSADRAIN, &modes_);
 }
 
-void ControllingTerminal::discardTypeAhead() const { ::tcflush(fd_, TCIFLUSH); }
+void ControllingTerminal::mend() const {
+  restoreModes();
+  const IgnoredSignals ignored({SIGTTOU});
+  (void)!::write(fd_, kMendScreen.data(), kMendScreen.size());
+}
 
-void ControllingTerminal::readKey() const {
+// The single-key mode is set before the prompt shows: a key typed as soon
+// as it shows, Ctrl+C too, is then a key, never a signal lost on qlr.
+bool ControllingTerminal::askForKey(const std::function<void()>& prompt) const {
   termios before{};
-  if (::tcgetattr(fd_, &before) != 0) return;
+  if (::tcgetattr(fd_, &before) != 0) return false;
   termios single = before;
   single.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
   single.c_cc[VMIN] = 1;
   single.c_cc[VTIME] = 0;
   ::tcsetattr(fd_, TCSANOW, &single);
+  ::tcflush(fd_, TCIFLUSH);
+  prompt();
   char key = 0;
-  while (::read(fd_, &key, 1) < 0 && errno == EINTR) {
-  }
+  ssize_t got = 0;
+  do {
+    got = ::read(fd_, &key, 1);
+  } while (got < 0 && errno == EINTR);
   ::tcflush(fd_, TCIFLUSH);
   ::tcsetattr(fd_, TCSANOW, &before);
+  return got == 1;
 }
 
 }  // namespace qlr

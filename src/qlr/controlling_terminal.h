@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <memory>
 
 namespace qlr {
@@ -24,13 +25,17 @@ class ControllingTerminal {
   void handTo(pid_t group) const;
   // Makes qlr's own process group the foreground again.
   void takeBack() const;
-  // Puts back the modes the terminal had when qlr started.
+  // Puts back the modes the terminal had when qlr started, keeping what
+  // was typed ahead.
   void restoreModes() const;
-  // Throws away what was typed and not yet read.
-  void discardTypeAhead() const;
-  // Reads one key without echo, Ctrl+C included, and drops the rest of a
-  // key that sends several bytes; the modes are put back afterwards.
-  void readKey() const;
+  // After a menu that did not end by itself (killed, crashed): the modes,
+  // the ordinary screen, the cursor and the colours as before it ran.
+  void mend() const;
+  // Throws away what was typed and not yet read, shows the prompt, reads
+  // one key without echo, Ctrl+C included, and drops the rest of a key
+  // that sends several bytes; the modes are put back afterwards. False
+  // when the terminal went away (end of file, EIO, a hang-up).
+  bool askForKey(const std::function<void()>& prompt) const;
 
  private:
   ControllingTerminal(int fd, const termios& modes) : fd_(fd), modes_(modes) {}

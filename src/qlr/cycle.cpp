@@ -19,6 +19,9 @@
 namespace qlr {
 namespace {
 
+constexpr int kFirstRunStatus = 2;
+constexpr int kHangUpStatus = 129;  // as for SIGHUP: the terminal went away
+
 // Enough of a file's identity to tell that it was written: a new file, a
 // replaced one (new inode) or one rewritten in place (times, size).
 struct FileStamp {
@@ -72,8 +75,10 @@ std::optional<std::string> runMenuOnce(const CycleSetup& setup, const DosLocatio
                                        ProgramRunner& runner, BatchConsole& console, int& status) {
   const std::string before = batchPath(location);
   const FileStamp stampBefore = stampOf(before);
-  const RunResult result = runner.run(setup.menuPath, {setup.menuPath}, location.hostDirectory());
+  const RunResult result = runner.runMenu(setup.menuPath, location.hostDirectory());
   status = result.kind == RunResult::Kind::NotStarted ? 1 : result.status();
+  // A menu that was killed could not give the terminal back itself.
+  if (result.kind == RunResult::Kind::Signaled) console.restoreTerminal();
   if (result.kind != RunResult::Kind::Exited) console.error(endedText(setup.menuPath, result));
   if (status != 0) return std::nullopt;
   const std::string after = batchPath(location);
@@ -91,6 +96,12 @@ std::optional<std::string> runMenuOnce(const CycleSetup& setup, const DosLocatio
   return bytes;
 }
 
+// True when the cycle ends with the menu's status: always in the basic
+// cycle; in the secured one only for the first run's end or a hang-up.
+bool endsTheCycle(const CycleSetup& setup, int status) {
+  return !setup.secured || status == kFirstRunStatus || status == kHangUpStatus;
+}
+
 }  // namespace
 
 int runCycle(const CycleSetup& setup, ProgramRunner& runner, BatchConsole& console) {
@@ -99,15 +110,22 @@ int runCycle(const CycleSetup& setup, ProgramRunner& runner, BatchConsole& conso
   while (true) {
     const InstallDirectory install =
         prepareInstallDirectory(location.drives(), location.drive(), setup.helpSources);
-    if (!install.failure.empty()) {
+    int status = 1;
+    std::optional<std::string> batch;
+    if (install.failure.empty()) {
+      location.enter(install.hostPath);
+      batch = runMenuOnce(setup, location, runner, console, status);
+    } else {
       console.error(install.failure);
-      return 1;
     }
-    location.enter(install.hostPath);
-    int status = 0;
-    const std::optional<std::string> batch = runMenuOnce(setup, location, runner, console, status);
-    if (!batch) return status;
-    if (interpreter.run(splitBatchLines(*batch)) == BatchEnd::Finished) return 0;
+    if (batch) {
+      const BatchEnd end = interpreter.run(splitBatchLines(*batch));
+      if (end == BatchEnd::Finished) return 0;
+      if (end == BatchEnd::HungUp) return kHangUpStatus;
+      continue;
+    }
+    if (endsTheCycle(setup, status)) return status;
+    if (!console.pause()) return kHangUpStatus;
   }
 }
 

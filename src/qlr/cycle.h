@@ -1,6 +1,9 @@
 // The cycle of the start command: change to the current drive's \QUILL,
 // run the menu program, and when it wrote \QUILL\QUILL.BAT in this run
-// (status 0), run that batch file; a QLR line in it starts over.
+// (status 0), run that batch file; a QLR line in it starts over. The
+// secured cycle is left only by the menu's own end (Quit, or the first
+// run's setting of the owner password): after a failure it waits for a key
+// and starts the menu again. A terminal that goes away ends either.
 #pragma once
 
 #include <string>
@@ -14,6 +17,7 @@ namespace qlr {
 
 struct CycleSetup {
   std::string menuPath;  // the menu program to run
+  bool secured = false;  // the secured cycle: a failure does not end it
   platform::DriveTable drives;
   char startDrive = 'C';                 // the current drive when qlr started
   std::vector<std::string> helpSources;  // where the help document may come from
@@ -23,7 +27,9 @@ struct CycleSetup {
 // Runs the cycle. Returns 0 when a batch file ended without QLR; the
 // menu's own status when it ended otherwise (1 a failure, 2 the owner
 // password set, 128 + a signal), its message left on the screen; 1 when
-// \QUILL cannot be made, the menu cannot be started or its batch not read.
+// \QUILL cannot be made, the menu cannot be started or its batch not read;
+// 129 when the terminal went away. In the secured cycle only 0, 2 and 129
+// come back.
 int runCycle(const CycleSetup& setup, ProgramRunner& runner, BatchConsole& console);
 
 }  // namespace qlr

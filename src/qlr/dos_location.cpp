@@ -21,15 +21,34 @@ std::string DosLocation::directoryOn(char letter) const {
 
 std::string DosLocation::hostDirectory() const { return directoryOn(drive_); }
 
-std::string DosLocation::dosDirectory() const {
-  const std::string root = drives_.root(drive_).value_or(std::string());
-  const std::string here = hostDirectory();
+std::string DosLocation::dosDirectory() const { return dosDirectoryOn(drive_); }
+
+std::string DosLocation::dosDirectoryOn(char letter) const {
+  const std::string root = drives_.root(letter).value_or(std::string());
+  const std::string here = directoryOn(letter);
   std::string below = here.size() > root.size() ? here.substr(root.size()) : std::string();
   if (!below.empty() && below[0] == '/') below.erase(0, 1);
   for (char& c : below) {
     if (c == '/') c = '\\';
   }
-  return std::string(1, drive_) + ":\\" + below;
+  return std::string(1, letter) + ":\\" + below;
+}
+
+std::string DosLocation::dosPathOf(std::string_view dosPath) const {
+  const char drive = platform::dosPathDrive(dosPath, drive_);
+  if (dosPath.size() >= 2 && dosPath[1] == ':') dosPath.remove_prefix(2);
+  std::string named = std::string(1, drive) + ":";
+  if (dosPath.empty() || (dosPath[0] != '\\' && dosPath[0] != '/')) {
+    named = dosDirectoryOn(drive);
+    if (named.back() != '\\' && !dosPath.empty()) named += '\\';
+  }
+  for (const char c : dosPath) named += c == '/' ? '\\' : c;
+  return named;
+}
+
+std::string DosLocation::hostPathOf(std::string_view dosPath) const {
+  const char drive = platform::dosPathDrive(dosPath, drive_);
+  return platform::resolveDosPath(drives_, drive, directoryOn(drive), dosPath).hostPath;
 }
 
 bool DosLocation::changeDrive(char letter) {

@@ -22,6 +22,11 @@ class DosLocation {
   std::string hostDirectory() const;
   // The same as DOS shows it: "C:\", "C:\QUILL".
   std::string dosDirectory() const;
+  // A DOS path as DOS would name it from here, drive and all: "BIN" on
+  // drive D: at its root is "D:\BIN".
+  std::string dosPathOf(std::string_view dosPath) const;
+  // The host path a DOS path names from here; empty when its drive has no root.
+  std::string hostPathOf(std::string_view dosPath) const;
 
   // Makes letter the current drive; false when it has no root directory.
   bool changeDrive(char letter);
@@ -33,6 +38,7 @@ class DosLocation {
 
  private:
   std::string directoryOn(char letter) const;
+  std::string dosDirectoryOn(char letter) const;
 
   platform::DriveTable drives_;
   char drive_;

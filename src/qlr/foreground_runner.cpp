@@ -9,8 +9,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "qlr/ignored_signals.h"
+
+extern char** environ;
 
 namespace qlr {
 namespace {
@@ -18,9 +22,11 @@ namespace {
 struct ChildPlan {
   const char* path;
   char* const* argv;
+  char* const* envp;
   const char* directory;
   int terminal;  // -1 without one
   int report;    // the pipe's writing end
+  bool keySignalsIgnored;
 };
 
 // In the child: only async-signal-safe calls. The child takes the terminal
@@ -30,7 +36,8 @@ struct ChildPlan {
   ::setpgid(0, 0);
   if (plan.terminal >= 0) ::tcsetpgrp(plan.terminal, ::getpid());  // SIGTTOU still ignored
   ignored.restore();
-  if (::chdir(plan.directory) == 0) ::execv(plan.path, plan.argv);
+  if (!plan.keySignalsIgnored) restoreKeySignals();
+  if (::chdir(plan.directory) == 0) ::execve(plan.path, plan.argv, plan.envp);
   const int error = errno;
   while (::write(plan.report, &error, sizeof error) < 0 && errno == EINTR) {
   }
@@ -54,18 +61,61 @@ std::vector<char*> pointersTo(const std::vector<std::string>& words) {
   return pointers;
 }
 
+std::string currentDirectory() {
+  std::string dir(4096, '\0');
+  if (::getcwd(dir.data(), dir.size()) == nullptr) return "";
+  dir.resize(dir.find('\0'));
+  return dir;
+}
+
+std::string fromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
 }  // namespace
+
+ForegroundRunner::ForegroundRunner(const ControllingTerminal* terminal)
+    : terminal_(terminal), pwd_(currentDirectory()), oldPwd_(fromEnvironment("OLDPWD")) {}
 
 RunResult ForegroundRunner::run(const std::string& path, const std::vector<std::string>& argv,
                                 const std::string& directory) {
+  return start(path, argv, directory, false);
+}
+
+RunResult ForegroundRunner::runMenu(const std::string& path, const std::string& directory) {
+  return start(path, {path}, directory, true);
+}
+
+std::vector<std::string> ForegroundRunner::environmentFor(const std::string& directory) {
+  if (directory != pwd_) {
+    oldPwd_ = pwd_;
+    pwd_ = directory;
+  }
+  std::vector<std::string> settings;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view setting(*entry);
+    if (!setting.starts_with("PWD=") && !setting.starts_with("OLDPWD="))
+      settings.emplace_back(setting);
+  }
+  settings.push_back("PWD=" + pwd_);
+  if (!oldPwd_.empty()) settings.push_back("OLDPWD=" + oldPwd_);
+  return settings;
+}
+
+RunResult ForegroundRunner::start(const std::string& path, const std::vector<std::string>& argv,
+                                  const std::string& directory, bool keySignalsIgnored) {
   const std::vector<char*> args = pointersTo(argv);
+  const std::vector<std::string> settings = environmentFor(directory);
+  const std::vector<char*> envp = pointersTo(settings);
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return {RunResult::Kind::NotStarted, errno};
   std::fflush(nullptr);
-  const IgnoredSignals ignored({SIGINT, SIGQUIT, SIGTTOU});
+  const IgnoredSignals ignored({SIGTTOU});
   if (terminal_ != nullptr) terminal_->restoreModes();
-  const ChildPlan plan{path.c_str(), args.data(), directory.c_str(),
-                       terminal_ != nullptr ? terminal_->descriptor() : -1, report[1]};
+  const ChildPlan plan{path.c_str(), args.data(), envp.data(), directory.c_str(),
+                       terminal_ != nullptr ? terminal_->descriptor() : -1, report[1],
+                       keySignalsIgnored};
   const pid_t child = ::fork();
   if (child == 0) startChild(plan, ignored);
   const int forkError = errno;

@@ -1,9 +1,13 @@
-// The real program runner: fork and execv, never a shell. The program gets
+// The real program runner: fork and execve, never a shell. The program gets
 // a process group of its own, made the terminal's foreground group, so
-// Ctrl+C reaches it and not qlr; qlr ignores SIGINT and SIGQUIT while it
-// waits and takes the terminal back afterwards. Without a terminal the
-// hand-over is left out.
+// Ctrl+C reaches it and not qlr, which ignores it; qlr takes the terminal
+// back afterwards. Without a terminal the hand-over is left out. As a
+// shell does after cd, the program finds its directory in PWD and the one
+// before in OLDPWD.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "qlr/controlling_terminal.h"
 #include "qlr/program_runner.h"
@@ -12,15 +16,22 @@ namespace qlr {
 
 class ForegroundRunner : public ProgramRunner {
  public:
-  explicit ForegroundRunner(const ControllingTerminal* terminal) : terminal_(terminal) {}
+  explicit ForegroundRunner(const ControllingTerminal* terminal);
 
   RunResult run(const std::string& path, const std::vector<std::string>& argv,
                 const std::string& directory) override;
+  RunResult runMenu(const std::string& path, const std::string& directory) override;
 
  private:
+  RunResult start(const std::string& path, const std::vector<std::string>& argv,
+                  const std::string& directory, bool keySignalsIgnored);
   RunResult waitFor(pid_t child) const;
+  // qlr's environment with PWD and OLDPWD for a program run in directory.
+  std::vector<std::string> environmentFor(const std::string& directory);
 
   const ControllingTerminal* terminal_;  // may be null
+  std::string pwd_;     // the directory of the last run, as a shell's PWD
+  std::string oldPwd_;  // the one before it
 };
 
 }  // namespace qlr

@@ -1,7 +1,29 @@
-// Scoped ignoring of signals, with the old dispositions kept for restoring.
+// Ignoring signals: the keys' signals for qlr's life, others for a scope
+// with the old dispositions kept for restoring.
 #include "qlr/ignored_signals.h"
 
 namespace qlr {
+namespace {
+
+constexpr int kKeySignals[] = {SIGINT, SIGQUIT, SIGTSTP};
+
+void setAction(int number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(number, &action, nullptr);
+}
+
+}  // namespace
+
+void ignoreKeySignalsForLife(bool secured) {
+  for (const int number : kKeySignals)
+    if (number != SIGTSTP || secured) setAction(number, SIG_IGN);
+}
+
+void restoreKeySignals() {
+  for (const int number : kKeySignals) setAction(number, SIG_DFL);
+}
 
 IgnoredSignals::IgnoredSignals(std::initializer_list<int> signals) {
   struct sigaction ignore {};

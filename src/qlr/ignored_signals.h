@@ -1,7 +1,11 @@
-// Signals ignored for a while: SIGINT and SIGQUIT while a program runs in
-// the foreground (Ctrl+C ends that program, not qlr), SIGTTOU while qlr
-// hands the terminal over. The old dispositions come back at the end of
-// the scope, and a child restores them before it starts its program.
+// The signals qlr ignores. Ctrl+C and Ctrl+\ (SIGINT, SIGQUIT) never act
+// on qlr: they are ignored from its first instruction to its last, and in
+// the secured cycle Ctrl+Z (SIGTSTP) too, so that no key leaves the cycle.
+// The menu keeps them ignored (an ignored signal stays so across exec); a
+// launched program gets their default actions back, so Ctrl+C ends it.
+// Others are ignored for a while: SIGTTOU while qlr hands the terminal
+// over. Their old dispositions come back at the end of the scope, and a
+// child restores them before it starts its program.
 #pragma once
 
 #include <signal.h>
@@ -11,6 +15,12 @@
 #include <vector>
 
 namespace qlr {
+
+// Ignores the keys' signals for the rest of qlr's life.
+void ignoreKeySignalsForLife(bool secured);
+// In a child between fork and exec (async-signal-safe): the keys' signals
+// get their default actions back.
+void restoreKeySignals();
 
 class IgnoredSignals {
  public:

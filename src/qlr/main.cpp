@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "qlr/controlling_terminal.h"
 #include "qlr/cycle.h"
 #include "qlr/foreground_runner.h"
+#include "qlr/ignored_signals.h"
 #include "qlr/terminal_console.h"
 
 namespace {
@@ -47,11 +49,24 @@ void printHelp() {
       "home directory unless QUILL_DRIVE_C is set.\n");
 }
 
+// A relative drive root was taken against the directory qlr started in;
+// the menu and the programs run elsewhere, so they are given it absolute.
+void passRootsOnAbsolute(const platform::DriveTable& drives) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("QUILL_DRIVE_") + letter;
+    const char* given = std::getenv(name.c_str());
+    const std::optional<std::string> root = drives.root(letter);
+    if (given != nullptr && *given != '\0' && root) ::setenv(name.c_str(), root->c_str(), 1);
+  }
+}
+
 qlr::CycleSetup setupFor(bool secured) {
   const std::string here = selfDirectory();
   qlr::CycleSetup setup;
   setup.menuPath = qlr::menuProgramPath(here, secured);
+  setup.secured = secured;
   setup.drives = platform::DriveTable::fromEnvironment();
+  passRootsOnAbsolute(setup.drives);
   setup.startDrive = setup.drives.driveOf(workingDirectory());
   setup.helpSources = qlr::helpSourcesFor(here, QLR_DATA_DIRECTORY);
   const char* path = std::getenv("PATH");
@@ -62,8 +77,10 @@ qlr::CycleSetup setupFor(bool secured) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qlr::ignoreKeySignalsForLife(false);
   const qlr::CommandLine line =
       qlr::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  if (line.secured) qlr::ignoreKeySignalsForLife(true);
   switch (line.action) {
     case qlr::Action::Help: printHelp(); return 0;
     case qlr::Action::Version: std::printf("qlr %s\n", kVersion); return 0;

@@ -21,9 +21,16 @@ struct RunResult {
 class ProgramRunner {
  public:
   virtual ~ProgramRunner() = default;
-  // argv[0] is the program's name as given; directory is its working directory.
+  // argv[0] is the program's name as given; directory is its working
+  // directory. The program gets the keys' signals at their defaults.
   virtual RunResult run(const std::string& path, const std::vector<std::string>& argv,
                         const std::string& directory) = 0;
+  // Runs the menu program: as run(), except that the keys' signals stay
+  // ignored, so that Ctrl+C and Ctrl+\ never end the menu, not even before
+  // it has set up its terminal.
+  virtual RunResult runMenu(const std::string& path, const std::string& directory) {
+    return run(path, {path}, directory);
+  }
 };
 
 }  // namespace qlr

@@ -24,15 +24,21 @@ void TerminalConsole::error(std::string_view line) {
 
 void TerminalConsole::clearScreen() { writeOut(stdout, kClearScreen); }
 
-void TerminalConsole::pause() {
-  if (terminal_ != nullptr) terminal_->discardTypeAhead();
-  print("Press any key to continue . . .");
+bool TerminalConsole::pause() {
+  const auto prompt = [this] { print("Press any key to continue . . ."); };
+  bool got = false;
   if (terminal_ != nullptr) {
-    terminal_->readKey();
+    got = terminal_->askForKey(prompt);
   } else {
-    std::fgetc(stdin);
+    prompt();
+    got = std::fgetc(stdin) != EOF;
   }
-  print("\n");
+  if (got) print("\n");
+  return got;
+}
+
+void TerminalConsole::restoreTerminal() {
+  if (terminal_ != nullptr) terminal_->mend();
 }
 
 }  // namespace qlr

@@ -15,7 +15,8 @@ class TerminalConsole : public BatchConsole {
   void print(std::string_view text) override;
   void error(std::string_view line) override;
   void clearScreen() override;
-  void pause() override;
+  bool pause() override;
+  void restoreTerminal() override;
 
  private:
   const ControllingTerminal* terminal_;  // may be null

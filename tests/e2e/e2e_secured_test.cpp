@@ -13,6 +13,7 @@
 #include "e2e/terminal_fixture.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
+#include "support/owner_area.h"
 #include "support/records.h"
 #include "support/shown_bytes.h"
 #include "support/temp_dir.h"
@@ -21,50 +22,15 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::areaFor;
 using test_support::blanks;
+using test_support::kAreaLength;
 using test_support::readFile;
 using test_support::shown;
-
-constexpr size_t kAreaLength = 10;
-
-// The check value of the area, worked out here on its own: the XOR of the
-// little-endian 16-bit words of the bytes, an odd last byte paired with
-// itself.
-uint16_t checkValueOf(const std::string& bytes) {
-  unsigned value = 0;
-  for (size_t i = 0; i < bytes.size(); i += 2) {
-    const auto low = static_cast<unsigned char>(bytes[i]);
-    const auto high = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : low;
-    value ^= low | high << 8u;
-  }
-  return static_cast<uint16_t>(value);
-}
-
-// What the ten area bytes read after unscrambling for an owner password:
-// the password, its NUL, NULs up to eight bytes, the check value low byte
-// first.
-std::string areaFor(const std::string& password) {
-  const std::string withNul = password + '\0';
-  std::string area = withNul;
-  area.resize(8, '\0');
-  const uint16_t check = checkValueOf(withNul);
-  area += static_cast<char>(check & 0xFF);
-  area += static_cast<char>(check >> 8);
-  return area;
-}
 
 // A program entry without a password that runs "true".
 store::OptionRecord launchable(const std::string& title) {
   return {title, "C", "", "true", " ", " ", store::scrambleText(blanks(8))};
-}
-
-// The captured rows with the digits of row 23 masked: the clock there ticks,
-// whatever else the row shows (a password prompt) stays to compare.
-std::vector<std::string> withClockMasked(std::vector<std::string> rows) {
-  if (rows.size() > 22)
-    for (char& c : rows[22])
-      if (c >= '0' && c <= '9') c = '#';
-  return rows;
 }
 
 // The ways of running a command as the user nobody, each given the command.

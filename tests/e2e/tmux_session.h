@@ -80,6 +80,15 @@ inline std::vector<std::string> rowsOf(const std::string& screen) {
   return rows;
 }
 
+// The rows with the digits of row 23 masked: the menu's clock there ticks,
+// whatever else the row shows (a password prompt) stays to compare.
+inline std::vector<std::string> withClockMasked(std::vector<std::string> rows) {
+  if (rows.size() > 22)
+    for (char& c : rows[22])
+      if (c >= '0' && c <= '9') c = '#';
+  return rows;
+}
+
 inline bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // A name for a private tmux server of the running test: unique among the

@@ -149,6 +149,33 @@ TEST_F(HostFilesTest, FileSystemThatRefusesNewFilesGivesPermissionDenied) {
   EXPECT_FALSE(fs::exists("/sys/QUILLTST.DAT"));
 }
 
+// A file that may be read but not written opens for reading; the refusal
+// comes with the first write. sysfs refuses to open its read-only files
+// for writing even to root, so this runs under any user.
+TEST_F(HostFilesTest, AFileItsUserMayOnlyReadOpensForReadingAndRefusesWrites) {
+  const char* attribute = "/sys/kernel/uevent_seqnum";
+  if (::access(attribute, R_OK) != 0) GTEST_SKIP() << "no readable " << attribute << " here";
+  HostFiles files(DriveTable({{'S', "/sys"}}), "/");
+  const FileHandle handle = files.open("S:\\KERNEL\\UEVENT_SEQNUM");
+  EXPECT_FALSE(files.read(handle, 0, 32).empty());
+  EXPECT_EQ(endOf([&] { files.write(handle, 0, "1"); }).message, "Permission denied");
+  files.close(handle);
+  const FileHandle again = files.open("S:\\KERNEL\\UEVENT_SEQNUM");
+  EXPECT_EQ(again, handle) << "the handle is free again";
+  files.close(again);
+}
+
+TEST_F(HostFilesTest, AReadOnlyPageFileOpensForReadingOnly) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+  tree_.file("PAGE.DAT", "records");
+  fs::permissions(tree_.at("PAGE.DAT"), fs::perms(0444));
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
+  const FileHandle handle = files.open("\\PAGE.DAT");
+  EXPECT_EQ(files.read(handle, 0, 7), "records");
+  EXPECT_EQ(endOf([&] { files.write(handle, 0, "x"); }).message, "Permission denied");
+  EXPECT_EQ(tree_.read("PAGE.DAT"), "records");
+}
+
 TEST_F(HostFilesTest, RenameNeverReplaces) {
   tree_.file("A.TXT", "first");
   tree_.file("b.txt", "second");

@@ -85,7 +85,8 @@ const std::vector<KeyForms> kContractKeys = {
     {"Alt+F10", {"\033[21;3~"}},
     {"Ctrl+Left", {"\033[1;5D", "\033[5D", "\033Od"}},
     {"Ctrl+Right", {"\033[1;5C", "\033[5C", "\033Oc"}},
-    {"Enter", {"\r", "\n", "\033OM"}},
+    {"Enter", {"\r", "\033OM"}},
+    {"Ctrl+J", {"\n"}},
     {"Backspace", {"\x7f", "\b"}},
     {"Tab", {"\t"}},
     {"Ctrl+A", {"\x01"}},
@@ -196,6 +197,28 @@ TEST(KeyDecoderTest, TurnsUtf8IntoCodePage437) {
       {"overlong slash", {{"\xe0\x80\xafx", 0}}, {"x"}},
       {"unfinished character", {{"\xe4\xb8", 0}, {"", 25}, {"x", 30}}, {"", "", "x"}},
   });
+}
+
+// Continuation bytes cannot be mistaken for anything else, so a character
+// whose bytes come in reads far apart (a slow link) is still one key.
+TEST(KeyDecoderTest, KeepsAUtf8CharacterWhoseBytesArriveApart) {
+  runTimedCases({
+      {"two bytes a second apart", {{"\xc3", 0}, {"", 1000}, {"\xa9", 1000}}, {"", "", "\\x82"}},
+      {"three bytes in three reads", {{"\xe2", 0}, {"\x95", 100}, {"\x90", 300}}, {"", "", "\\xCD"}},
+      {"a late Esc after a lead byte", {{"\xc3", 0}, {"\033", 500}, {"", 530}}, {"", "", "Esc"}},
+  });
+  KeyDecoder decoder(builtinKeyTable());
+  decoder.feed("\xc3", 0);
+  EXPECT_EQ(decoder.deadline(), std::nullopt) << "no wake-up is due while a character waits";
+}
+
+TEST(KeyDecoderTest, EscDelayIsAWholeNumberOfMillisecondsOrTheDefault) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {nullptr, 25}, {"", 25},    {"0", 0},    {"10", 10},     {"250", 250}, {"10000", 10000},
+      {"fast", 25},  {"-5", 25},  {"30ms", 25}, {"10001", 25}, {" 5", 25},   {"99999999999", 25},
+  };
+  for (const auto& [value, ms] : cases)
+    EXPECT_EQ(escDelayFrom(value), ms) << "ESCDELAY=" << (value != nullptr ? value : "(unset)");
 }
 
 TEST(KeyDecoderTest, DeadlineFollowsTheLastPendingByte) {

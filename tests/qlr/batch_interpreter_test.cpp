@@ -87,16 +87,70 @@ TEST_F(BatchInterpreterTest, CdChangesAndKeepsDirectoriesPerDrive) {
 TEST_F(BatchInterpreterTest, MissingDrivesAndDirectoriesAreReportedAndChangeNothing) {
   tree.dir("c/WP");
   tree.file("c/notadir");
-  tree.script("bin/tool", "");
-  runQuiet({"CD\\WP", "Q:", "E:", "CD\\NOWHERE", "CD\\notadir", "CD Q:\\", "tool"});
+  runQuiet({"CD\\WP", "Q:", "E:", "CD\\NOWHERE", "CD\\notadir", "CD Q:\\", "D:", "CD sub"});
   EXPECT_EQ(console.transcript,
             "Invalid drive specification\n"
+            "Drive Q: is not set (set QUILL_DRIVE_Q to a directory)\n"
             "Invalid drive specification\n"
+            "Drive E: is " + tree.at("missing") +
+                ", which is not a directory (set QUILL_DRIVE_E to a directory)\n"
             "Invalid directory\n"
+            "Directory not found: C:\\NOWHERE (" + tree.at("c/NOWHERE") + ")\n"
             "Invalid directory\n"
-            "Invalid directory\n");
-  EXPECT_EQ(lastDirectory(), tree.at("c/WP"));
-  EXPECT_EQ(location.drive(), 'C');
+            "Directory not found: C:\\notadir (" + tree.at("c/notadir") + ")\n"
+            "Invalid directory\n"
+            "Directory not found: Q:\\\n"
+            "Invalid directory\n"
+            "Directory not found: D:\\sub (" + tree.at("d/sub") + ")\n");
+  EXPECT_EQ(location.drive(), 'D');
+  EXPECT_EQ(location.hostDirectory(), driveD);
+  location.changeDrive('C');
+  EXPECT_EQ(location.hostDirectory(), tree.at("c/WP"));
+}
+
+// A program line after a failed drive change or CD would run somewhere its
+// entry never named (the menu's own directory): it is not run, and the
+// rest of the batch brings the menu back.
+TEST_F(BatchInterpreterTest, AProgramAfterAFailedChangeIsNotRunAndTheBatchGoesOn) {
+  tree.dir("c/QUILL");
+  tree.script("c/QUILL/tool", "");
+  tree.script("bin/tool", "");
+  struct Case {
+    std::vector<std::string> change;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"Q:", "CD\\BIN"},
+       "Invalid drive specification\nDrive Q: is not set (set QUILL_DRIVE_Q to a directory)\n"
+       "Invalid directory\nDirectory not found: C:\\BIN (" + tree.at("c/BIN") + ")\n"},
+      {{"D:", "CD\\BIN"},
+       "Invalid directory\nDirectory not found: D:\\BIN (" + tree.at("d/BIN") + ")\n"},
+      {{"D:", "CD\\BIN", "C:", "CD\\QUILL"},
+       "Invalid directory\nDirectory not found: D:\\BIN (" + tree.at("d/BIN") + ")\n"},
+  };
+  for (const Case& c : cases) {
+    location = DosLocation(location.drives(), 'C');
+    location.changeDirectory("\\QUILL");
+    console.transcript.clear();
+    runner.runs.clear();
+    std::vector<std::string> lines = c.change;
+    for (const char* line : {"tool /x", "PAUSE", "C:", "CD\\QUILL", "QLR"}) lines.push_back(line);
+    EXPECT_EQ(runQuiet(lines), BatchEnd::RunMenuAgain);
+    EXPECT_TRUE(runner.runs.empty()) << "ran " << lastPath();
+    EXPECT_EQ(console.transcript,
+              c.message + "tool was not run: the drive or directory it runs in is missing\n<PAUSE>");
+    EXPECT_EQ(location.hostDirectory(), tree.at("c/QUILL"));
+  }
+  EXPECT_EQ(runQuiet({"CD\\QUILL", "tool"}), BatchEnd::Finished) << "a later batch runs again";
+  EXPECT_EQ(lastPath(), tree.at("c/QUILL/tool"));
+}
+
+TEST_F(BatchInterpreterTest, ATerminalGoneAtAPauseEndsTheBatch) {
+  tree.script("bin/tool", "");
+  console.pausesLeft = 0;
+  EXPECT_EQ(runQuiet({"PAUSE", "tool", "QLR"}), BatchEnd::HungUp);
+  EXPECT_TRUE(runner.runs.empty());
+  EXPECT_EQ(console.transcript, "<PAUSE: GONE>");
 }
 
 TEST_F(BatchInterpreterTest, ProgramIsLookedForInTheCurrentDirectoryFirstThenOnPath) {

@@ -101,7 +101,61 @@ TEST_F(CycleTest, MenuEndedByASignalEndsTheCycle) {
   tree.file("signal1", "");
   EXPECT_EQ(cycle(), 128 + SIGTERM);
   EXPECT_EQ(marks(), "");
-  EXPECT_NE(console.transcript.find("ended by signal 15"), std::string::npos) << console.transcript;
+  // The menu could not give the terminal back: qlr does, then reports.
+  EXPECT_EQ(console.transcript.rfind("<RESTORE><ERROR " + setup.menuPath + " ended by signal 15", 0),
+            0u)
+      << console.transcript;
+}
+
+TEST_F(CycleTest, TheSecuredCycleIsLeftOnlyByTheMenusOwnEnd) {
+  setup.secured = true;
+  makeMenu();
+  prepareRun(1, "", 1);  // a failure, its message on the screen
+  prepareRun(2, "", 0);  // status 0 without a batch file
+  prepareRun(3, "ECHO OFF\r\nmark launched\r\nQLR\r\n");
+  prepareRun(4, "", 1);
+  prepareRun(5, "ECHO OFF\r\nCD\\\r\n");  // Quit's exit batch
+  EXPECT_EQ(cycle(), 0);
+  EXPECT_EQ(runs(), 5);
+  EXPECT_EQ(marks(), "launched\n");
+  EXPECT_EQ(console.transcript,
+            "<PAUSE><ERROR the menu ended without writing \\QUILL\\QUILL.BAT>\n<PAUSE>"
+            "C:\\QUILL>ECHO OFF\n<PAUSE>C:\\QUILL>ECHO OFF\n");
+}
+
+TEST_F(CycleTest, TheSecuredCycleEndsAtTheFirstRunOrWhenTheTerminalIsGone) {
+  struct Case {
+    const char* what;
+    int menuStatus;  // of every run
+    int keys;        // pauses answered before the terminal is gone
+    int status;
+    int runs;
+  };
+  const std::vector<Case> cases = {
+      {"the owner password set", 2, -1, 2, 1},
+      {"the menu lost its terminal", 129, -1, 129, 1},
+      {"gone at the pause after a failure", 1, 0, 129, 1},
+      {"failures, then gone", 1, 2, 129, 3},
+  };
+  setup.secured = true;
+  for (const Case& c : cases) {
+    fs::remove(tree.at("count"));
+    makeMenu();
+    for (int run = 1; run <= 3; ++run) prepareRun(run, "", c.menuStatus);
+    console.transcript.clear();
+    console.pausesLeft = c.keys;
+    EXPECT_EQ(cycle(), c.status) << c.what;
+    EXPECT_EQ(runs(), c.runs) << c.what;
+  }
+}
+
+TEST_F(CycleTest, ATerminalGoneAtTheBatchsPauseEndsTheCycle) {
+  makeMenu();
+  prepareRun(1, "ECHO OFF\r\nPAUSE\r\nmark after the pause\r\nQLR\r\n");
+  console.pausesLeft = 0;
+  EXPECT_EQ(cycle(), 129);
+  EXPECT_EQ(runs(), 1);
+  EXPECT_EQ(marks(), "");
 }
 
 TEST_F(CycleTest, QlrLineRunsTheMenuAgain) {

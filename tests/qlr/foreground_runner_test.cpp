@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "qlr/batch_interpreter.h"
+#include "qlr/ignored_signals.h"
 #include "qlr_test_support.h"
 
 namespace qlr {
 namespace {
+
+std::string currentDirectory() { return fs::current_path().string(); }
 
 class ForegroundRunnerTest : public ::testing::Test {
  protected:
@@ -101,6 +104,32 @@ TEST_F(ForegroundRunnerTest, ChildRunsInItsOwnGroupAndDirectoryWithSignalsAtDefa
   const unsigned long mask = std::stoul(ignored, nullptr, 16);
   EXPECT_EQ(mask & (1ul << (SIGINT - 1)), 0ul) << "SIGINT ignored in the child";
   EXPECT_EQ(mask & (1ul << (SIGQUIT - 1)), 0ul) << "SIGQUIT ignored in the child";
+}
+
+// As after a shell's cd: PWD is the program's directory, OLDPWD the one
+// the run before it was in.
+TEST_F(ForegroundRunnerTest, ProgramsSeeTheirDirectoryInPwd) {
+  const std::string first = tree.dir("first"), second = tree.dir("second");
+  const std::string show = "printf '%s %s\\n' \"$PWD\" \"$OLDPWD\" >> " + tree.at("seen");
+  runner.run("/bin/sh", {"sh", "-c", show}, first);
+  runner.run("/bin/sh", {"sh", "-c", show}, second);
+  runner.run("/bin/sh", {"sh", "-c", show}, second);
+  EXPECT_EQ(readFile(tree.at("seen")), first + " " + currentDirectory() + "\n" +
+                                           second + " " + first + "\n" + second + " " + first + "\n");
+}
+
+// The menu keeps the keys' signals that qlr ignores; a program gets them
+// back at their defaults.
+TEST_F(ForegroundRunnerTest, TheMenuKeepsCtrlCIgnoredAndAProgramDoesNot) {
+  const IgnoredSignals ignored({SIGINT, SIGQUIT});
+  const std::string menu = tree.script("menu", "grep SigIgn /proc/$$/status | cut -f2 > " +
+                                                   tree.at("menu-ignores"));
+  ASSERT_EQ(runner.runMenu(menu, tree.base()).status(), 0);
+  ASSERT_EQ(shell("grep SigIgn /proc/$$/status | cut -f2 > " + tree.at("program-ignores")).status(),
+            0);
+  const unsigned long both = (1ul << (SIGINT - 1)) | (1ul << (SIGQUIT - 1));
+  EXPECT_EQ(std::stoul(readFile(tree.at("menu-ignores")), nullptr, 16) & both, both);
+  EXPECT_EQ(std::stoul(readFile(tree.at("program-ignores")), nullptr, 16) & both, 0ul);
 }
 
 TEST_F(ForegroundRunnerTest, SignalDispositionsComeBackAfterARun) {

@@ -31,8 +31,9 @@ class TempTree : public test_support::TempDir {
   }
 };
 
-// Everything printed goes into one transcript; CLS shows as "<CLS>" and
-// PAUSE as "<PAUSE>", errors as "<ERROR text>".
+// Everything printed goes into one transcript; CLS shows as "<CLS>",
+// PAUSE as "<PAUSE>" (or "<PAUSE: GONE>" once the terminal is to have gone
+// away), the terminal mended as "<RESTORE>", errors as "<ERROR text>".
 class RecordingConsole : public BatchConsole {
  public:
   void print(std::string_view text) override { transcript += text; }
@@ -40,9 +41,16 @@ class RecordingConsole : public BatchConsole {
     transcript += "<ERROR " + std::string(line) + ">\n";
   }
   void clearScreen() override { transcript += "<CLS>"; }
-  void pause() override { transcript += "<PAUSE>"; }
+  bool pause() override {
+    const bool gone = pausesLeft == 0;
+    if (pausesLeft > 0) --pausesLeft;
+    transcript += gone ? "<PAUSE: GONE>" : "<PAUSE>";
+    return !gone;
+  }
+  void restoreTerminal() override { transcript += "<RESTORE>"; }
 
   std::string transcript;
+  int pausesLeft = -1;  // keys for this many pauses, then the terminal is gone; -1 no end
 };
 
 struct RecordedRun {

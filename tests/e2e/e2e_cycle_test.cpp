@@ -1,0 +1,272 @@
+// End to end on a pseudo-terminal the test drives: the start cycle holds.
+// Ctrl+C and Ctrl+\ held down never end it, the secured cycle outlives a
+// failing menu, a hang-up ends it at once, a killed menu's terminal is
+// mended, keys typed after a choice reach the program, a failed drive
+// change runs nothing, programs see PWD, and relative drive roots work.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "e2e/pty_fixture.h"
+#include "store/scramble.h"
+#include "support/owner_area.h"
+
+namespace e2e {
+namespace {
+
+using test_support::readFile;
+
+constexpr const char* kOwner = "Owner7";
+constexpr const char* kPressAnyKey = "Press any key to continue . . .";
+
+class CycleOnPty : public OnPty {
+ protected:
+  void SetUp() override {
+    OnPty::SetUp();
+    fs::create_directories(drive_ / "OUT");
+  }
+  // A shell script in the drive's folder, executable by anyone.
+  void script(const std::string& relative, const std::string& body) const {
+    const fs::path path = drive_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path, fs::perms(0755));
+  }
+  // qlr from the drive's root: the build's own, or for the secured cycle
+  // copies beside each other with the owner password set.
+  PtyOptions qlrOptions(bool secured) const {
+    PtyOptions options = optionsFor("qlr");
+    options.directory = drive_.string();
+    options.env.push_back("OUT=" + (drive_ / "OUT").string());
+    if (!secured) return options;
+    fs::create_directories(bin_);
+    fs::copy_file(fs::path(QUILL_BUILD_DIR) / "qlr", bin_ / "qlr");
+    std::ofstream(bin_ / "quillpw", std::ios::binary)
+        << test_support::withOwnerPassword(readFile(fs::path(QUILL_BUILD_DIR) / "quillpw"), kOwner);
+    fs::permissions(bin_ / "quillpw", fs::perms(0755));
+    options.argv = {(bin_ / "qlr").string(), "--secured"};
+    return options;
+  }
+  // The secured edition's entries carry a scrambled blank password.
+  static store::OptionRecord securedEntry(store::OptionRecord record) {
+    record.password = store::scrambleText(test_support::blanks(8));
+    return record;
+  }
+  // Types keys and waits for what they bring up.
+  void press(const std::string& keys, const std::string& expect) {
+    pty_->mark();
+    pty_->type(keys);
+    ASSERT_TRUE(pty_->waitFor(expect)) << "after " << keys << ":\n" << pty_->sinceMark();
+  }
+  // Opens the programs list: a hot key in the basic edition, the bar's
+  // first item in the secured one.
+  void openPrograms(bool secured, const std::string& expect) { press(secured ? "\r" : "p", expect); }
+  void quit(bool secured) {
+    if (secured) {
+      press("q", "Enter Password Please");
+      pty_->type(std::string(kOwner) + "\r");
+    } else {
+      pty_->type("q");
+    }
+    EXPECT_EQ(pty_->waitForExit().status, 0) << pty_->output();
+  }
+  std::string out(const std::string& name) const { return readFile(drive_ / "OUT" / name); }
+  bool waitForOut(const std::string& name) const {
+    return pollUntil([&] { return fs::exists(drive_ / "OUT" / name); });
+  }
+
+  test_support::TempDir binDir_{"bin"};
+  const fs::path bin_ = fs::path(binDir_.base()) / "bin";
+};
+
+// Ctrl+C and Ctrl+\ every 10 ms while entries are launched again and again:
+// the interrupts land in the menu at every moment of its run (before its
+// terminal is set up and while it gives it back), between the batch's
+// lines and in the programs; the cycle is still there at the end.
+TEST_F(CycleOnPty, CtrlCAndCtrlBackslashHeldDownNeverEndTheCycle) {
+  for (const bool secured : {false, true}) {
+    SCOPED_TRACE(secured ? "secured" : "basic");
+    const store::OptionRecord zapper = entry("^Zapper Test", "", "true");
+    writeMainPage({secured ? securedEntry(zapper) : zapper});
+    start(qlrOptions(secured));
+    std::atomic<bool> holding{true};
+    std::thread burst([&] {
+      for (int i = 0; holding; ++i) {
+        pty_->type(i % 2 == 0 ? "\x03" : "\x1c");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    for (int cycle = 0; cycle < 6 && !HasFailure(); ++cycle) {
+      openPrograms(secured, "apper Test");
+      press("z", kMainMenu);
+    }
+    holding = false;
+    burst.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    quit(secured);
+    pty_.reset();
+  }
+}
+
+// A page its user may read but not write: browsing and launching work, and
+// the write that Edit makes fails; the secured cycle shows the failure,
+// waits for a key and starts the menu again.
+TEST_F(CycleOnPty, TheSecuredCycleOutlivesAReadOnlyPageFile) {
+  const store::OptionRecord zapper = securedEntry(entry("^Zapper Test", "", "true"));
+  writeMainPage({zapper});
+  const std::string page = readFile(drive_ / "QUILL" / "QUILL.DAT");
+  PtyOptions options = qlrOptions(true);
+  if (::geteuid() == 0) {
+    // Root writes any file: the menu runs as nobody, who owns the drive.
+    for (const fs::path& dir : {fs::path(dir_.base()), fs::path(binDir_.base()), bin_})
+      fs::permissions(dir, fs::perms(0755));
+    for (const auto& item : fs::recursive_directory_iterator(drive_))
+      ASSERT_EQ(::chown(item.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(drive_.c_str(), 65534, 65534), 0);
+    options.asNobody = true;
+  }
+  fs::permissions(drive_ / "QUILL" / "QUILL.DAT", fs::perms(0444));
+  start(options);
+  openPrograms(true, "apper Test");
+  press("z", kMainMenu);  // launched and back
+  press("e", "Enter Password Please");
+  press(std::string(kOwner) + "\r", "apper Test");
+  press("z", "Program Run Name");
+  pty_->mark();
+  for (int field = 0; field < 10 && !pty_->waitFor("continue?", kSettle); ++field) pty_->type("\r");
+  press("s", kPressAnyKey);
+  EXPECT_NE(pty_->sinceMark().find("Permission denied"), std::string::npos) << pty_->sinceMark();
+  press("x", kMainMenu);
+  quit(true);
+  EXPECT_EQ(readFile(drive_ / "QUILL" / "QUILL.DAT"), page);
+}
+
+// A sub-page file that cannot be opened (a link to nothing): the secured
+// cycle outlives the failure, and only Quit with the owner password ends it.
+TEST_F(CycleOnPty, TheSecuredCycleOutlivesAMissingPageFile) {
+  writeMainPage({securedEntry(test_support::linkRecord("^Sub Page", test_support::blanks(8)))});
+  fs::create_symlink("QUILL.GONE", drive_ / "QUILL" / "QUILL.001");
+  start(qlrOptions(true));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    openPrograms(true, "ub Page");
+    press("s", kPressAnyKey);
+    EXPECT_NE(pty_->sinceMark().find("File not found"), std::string::npos) << pty_->sinceMark();
+    press("\x03", kMainMenu);  // Ctrl+C is just a key here too
+  }
+  quit(true);
+}
+
+// With SIGHUP ignored qlr still ends when its terminal goes away, whether
+// the menu has the terminal or qlr waits at a PAUSE.
+TEST_F(CycleOnPty, TheCycleEndsWithinASecondOfItsTerminalGoingAway) {
+  writeMainPage({entry("^Wait", "", "true", true)});
+  for (const bool atPause : {false, true}) {
+    SCOPED_TRACE(atPause ? "at the pause" : "in the menu");
+    PtyOptions options = qlrOptions(false);
+    options.ignoreHangUp = true;
+    start(options);
+    if (atPause) {
+      openPrograms(false, "ait");
+      press("w", kPressAnyKey);
+    }
+    const auto closed = std::chrono::steady_clock::now();
+    pty_->hangUp();
+    const PtyExit exit = pty_->waitForExit(Milliseconds(3000));
+    const auto took = std::chrono::steady_clock::now() - closed;
+    EXPECT_EQ(exit.status, 129);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+    pty_.reset();
+  }
+}
+
+// The menu killed outright cannot give the terminal back: qlr does, before
+// it reports (modes, ordinary screen, visible cursor).
+TEST_F(CycleOnPty, QlrMendsTheTerminalAfterAMenuKilledBySigkill) {
+  start(qlrOptions(false));
+  std::vector<pid_t> menu;
+  ASSERT_TRUE(pollUntil([&] { return (menu = childrenOf(pty_->pid())).size() == 1; }));
+  ASSERT_TRUE(raw(pty_->modes()));
+  pty_->mark();
+  ASSERT_EQ(::kill(menu[0], SIGKILL), 0);
+  EXPECT_EQ(pty_->waitForExit().status, 128 + SIGKILL);
+  EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes()));
+  const std::string after = pty_->sinceMark();
+  const size_t mended = after.find(kLeaveFullScreen);
+  EXPECT_NE(mended, std::string::npos) << after;
+  EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << "the cursor stays hidden";
+  EXPECT_LT(mended, after.find("ended by signal 9")) << "reported before the terminal was mended";
+}
+
+// The key after the one that chose the entry was typed for the program:
+// the menu leaves it unread and gives the terminal back without discarding it.
+TEST_F(CycleOnPty, AKeyTypedJustAfterChoosingAnEntryReachesTheProgram) {
+  script("reader.sh", "head -c 1 > \"$OUT/typed.new\" && mv \"$OUT/typed.new\" \"$OUT/typed\"");
+  writeMainPage({entry("^Reader", "", "reader.sh")});
+  start(qlrOptions(false));
+  openPrograms(false, "eader");
+  pty_->mark();
+  pty_->type("rh\r");
+  ASSERT_TRUE(waitForOut("typed")) << pty_->sinceMark();
+  EXPECT_EQ(out("typed"), "h");
+  ASSERT_TRUE(pty_->waitFor(kMainMenu));
+  quit(false);
+}
+
+// An entry on a drive that is not set: neither its drive change nor its CD
+// can be made, so its program is not run (it would run in \QUILL), and the
+// message says what to set.
+TEST_F(CycleOnPty, AFailedDriveChangeDoesNotRunTheProgram) {
+  script("QUILL/record.sh", "touch \"$OUT/ran\"");
+  store::OptionRecord onD = entry("^Record", "BIN", "record.sh");
+  onD.driveSpec = "D";
+  writeMainPage({onD});
+  PtyOptions options = qlrOptions(false);
+  options.env.push_back("QUILL_DRIVE_D=");
+  start(options);
+  openPrograms(false, "ecord");
+  press("r", "Drive D: is not set (set QUILL_DRIVE_D to a directory)");
+  ASSERT_TRUE(pty_->waitFor("record.sh was not run")) << pty_->sinceMark();
+  ASSERT_TRUE(pty_->waitFor(kMainMenu)) << "the menu did not come back";
+  EXPECT_FALSE(fs::exists(drive_ / "OUT" / "ran"));
+  quit(false);
+}
+
+TEST_F(CycleOnPty, TheProgramSeesItsDirectoryInPwd) {
+  script("TOOLS/where.sh", "printf '%s\\n%s\\n' \"$PWD\" \"$OLDPWD\" > \"$OUT/where\"");
+  writeMainPage({entry("^Where", "TOOLS", "where.sh")});
+  start(qlrOptions(false));
+  openPrograms(false, "here");
+  press("w", kMainMenu);
+  ASSERT_TRUE(waitForOut("where"));
+  EXPECT_EQ(out("where"), (drive_ / "TOOLS").string() + "\n" + (drive_ / "QUILL").string() + "\n");
+  quit(false);
+}
+
+// A relative drive root is taken against the directory it was given in,
+// by qlr (which passes it on absolute) and by the menu started directly.
+TEST_F(CycleOnPty, ARelativeDriveRootWorks) {
+  struct Case {
+    const char* program;
+    const char* root;
+    const char* startIn;  // below the test's folder
+  };
+  const fs::path base = dir_.base();
+  for (const Case c : {Case{"qlr", "x", ""}, Case{"qlr", ".", "x"}, Case{"quill", "x", ""}}) {
+    SCOPED_TRACE(std::string(c.program) + " with QUILL_DRIVE_C=" + c.root);
+    fs::remove_all(base / "x");
+    fs::create_directories(base / "x" / "QUILL");
+    PtyOptions options = optionsFor(c.program);
+    options.env = {"QUILL_DRIVE_C=" + std::string(c.root), "HOME=" + (base / "home").string()};
+    options.directory = (base / c.startIn).string();
+    start(options);
+    pty_->type("q");
+    EXPECT_EQ(pty_->waitForExit().status, 0) << pty_->output();
+    EXPECT_EQ(readFile(base / "x" / "QUILL" / "QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n");
+    pty_.reset();
+  }
+}
+
+}  // namespace
+}  // namespace e2e

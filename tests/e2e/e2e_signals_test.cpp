@@ -1,0 +1,132 @@
+// End to end on a pseudo-terminal the test drives: what signals, stops,
+// keys and a terminal that goes away do to the menu program. A hang-up
+// ends it at once; a stop gives the terminal back and a continue takes it
+// again; every ending signal leaves the terminal as it was; Ctrl+C,
+// Ctrl+\ and Ctrl+J are keys; a write past the file size limit is a full
+// disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "e2e/pty_fixture.h"
+
+namespace e2e {
+namespace {
+
+using test_support::readFile;
+
+// With SIGHUP ignored the hang-up is seen on the terminal itself: the
+// menu ends at once with the hang-up's status instead of spinning on a
+// terminal that reads as end of file.
+TEST_F(OnPty, TheMenuEndsWithinASecondOfItsTerminalGoingAway) {
+  PtyOptions options = optionsFor("quill");
+  options.ignoreHangUp = true;
+  start(options);
+  const auto closed = std::chrono::steady_clock::now();
+  pty_->hangUp();
+  const PtyExit exit = pty_->waitForExit(Milliseconds(3000));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - closed);
+  EXPECT_EQ(exit.status, 129);
+  EXPECT_LT(took.count(), 1000);
+  EXPECT_LT(exit.cpuMs, 1000) << "processor time used: the menu spun";
+  EXPECT_FALSE(fs::exists(drive_ / "QUILL" / "QUILL.BAT"));
+}
+
+// A stop from outside gives the terminal back as an exit does and stops;
+// the continue takes it again and draws the whole screen, and keys work
+// at once, whatever modes were set while the menu was stopped.
+TEST_F(OnPty, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
+  start("quill");
+  for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGSTOP}) {
+    SCOPED_TRACE(strsignal(sig));
+    pty_->mark();
+    ASSERT_EQ(::kill(pty_->pid(), sig), 0);
+    ASSERT_TRUE(waitUntilStopped());
+    if (sig != SIGSTOP) {
+      EXPECT_TRUE(pty_->waitFor(kLeaveFullScreen)) << "the screen was not given back";
+      EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes())) << "the modes were not given back";
+    }
+    termios line = pty_->initialModes();  // what a shell leaves while it has the terminal
+    line.c_cc[VMIN] = 1;
+    pty_->setModes(line);
+    pty_->mark();
+    ASSERT_EQ(::kill(pty_->pid(), SIGCONT), 0);
+    EXPECT_TRUE(pty_->waitFor(kEnterFullScreen)) << "the screen was not taken again";
+    EXPECT_TRUE(pty_->waitFor(kMainMenu)) << "the screen was not drawn again";
+    EXPECT_TRUE(pollUntil([this] { return raw(pty_->modes()); })) << "raw modes not taken again";
+  }
+  pty_->type("q");
+  EXPECT_EQ(pty_->waitForExit().status, 0);
+  EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes()));
+}
+
+// Every signal whose default action ends a program ends the menu through
+// its way out: the terminal is put back, and the status tells the signal.
+TEST_F(OnPty, EveryEndingSignalGivesTheTerminalBack) {
+  for (const int sig : {SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGRTMIN}) {
+    SCOPED_TRACE(strsignal(sig));
+    start("quill");
+    pty_->mark();
+    ASSERT_EQ(::kill(pty_->pid(), sig), 0);
+    EXPECT_EQ(pty_->waitForExit().status, 128 + sig);
+    EXPECT_TRUE(pty_->waitFor(kLeaveFullScreen));
+    EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes()));
+    pty_.reset();
+  }
+}
+
+// Ctrl+C and Ctrl+\ are keys for the menu (the list beeps at them), and
+// the signals themselves, and SIGPIPE, are ignored from outside too.
+TEST_F(OnPty, InterruptQuitAndPipeSignalsLeaveTheMenuRunning) {
+  start("quill");
+  pty_->mark();
+  pty_->type("\x03\x1c");
+  EXPECT_TRUE(pty_->waitFor("\a")) << "no beep for Ctrl+C";
+  for (const int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) ASSERT_EQ(::kill(pty_->pid(), sig), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ProcessInfo info;
+  ASSERT_TRUE(processInfo(pty_->pid(), info)) << "the menu ended";
+  pty_->type("q");
+  EXPECT_EQ(pty_->waitForExit().status, 0);
+}
+
+// A line feed is Ctrl+J, key 10, which the main menu does not take: it
+// sounds the list beep, where Enter would open the programs list.
+TEST_F(OnPty, CtrlJSoundsTheListBeepAndIsNotEnter) {
+  writeMainPage({entry("^Zapper Test", "", "true")});
+  start("quill");
+  pty_->mark();
+  pty_->type("\n");
+  EXPECT_TRUE(pty_->waitFor("\a")) << "no beep for Ctrl+J";
+  pty_->type("\r");
+  ASSERT_TRUE(pty_->waitFor("apper Test")) << pty_->sinceMark();
+  const std::string shown = pty_->sinceMark();
+  EXPECT_LT(shown.find('\a'), shown.find("apper Test")) << "Ctrl+J opened the list";
+  pty_->type("\x1b");  // back to the main menu, drawn over what changed
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  pty_->type("q");
+  EXPECT_EQ(pty_->waitForExit().status, 0);
+}
+
+// A write past the file size limit fails as a full disk would, instead of
+// killing the menu by SIGXFSZ with the batch file half written.
+TEST_F(OnPty, AWritePastTheFileSizeLimitIsDiskFull) {
+  const std::string old = "ECHO OFF\r\nECHO the old batch file\r\n";
+  std::ofstream(drive_ / "QUILL" / "QUILL.BAT", std::ios::binary) << old;
+  PtyOptions options = optionsFor("quill");
+  options.fileSizeLimit = 4;
+  start(options);
+  pty_->type("q");
+  EXPECT_EQ(pty_->waitForExit().status, 1);
+  EXPECT_TRUE(pty_->waitFor("Disk full")) << pty_->output();
+  EXPECT_EQ(readFile(drive_ / "QUILL" / "QUILL.BAT"), old);
+  EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes()));
+}
+
+}  // namespace
+}  // namespace e2e

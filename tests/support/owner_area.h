@@ -1,0 +1,50 @@
+// The secured edition's password area as a test works it out on its own:
+// the ten bytes behind the tag "<*!@" for an owner password, and a copy of
+// the executable with an owner password already set, for tests that start
+// past the first run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/scramble.h"
+
+namespace test_support {
+
+constexpr size_t kAreaLength = 10;
+
+// The check value of the area: the XOR of the little-endian 16-bit words of
+// the bytes, an odd last byte paired with itself.
+inline uint16_t checkValueOf(const std::string& bytes) {
+  unsigned value = 0;
+  for (size_t i = 0; i < bytes.size(); i += 2) {
+    const auto low = static_cast<unsigned char>(bytes[i]);
+    const auto high = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : low;
+    value ^= low | high << 8u;
+  }
+  return static_cast<uint16_t>(value);
+}
+
+// What the ten area bytes read after unscrambling for an owner password:
+// the password, its NUL, NULs up to eight bytes, the check value low byte
+// first.
+inline std::string areaFor(const std::string& password) {
+  const std::string withNul = password + '\0';
+  std::string area = withNul;
+  area.resize(8, '\0');
+  const uint16_t check = checkValueOf(withNul);
+  area += static_cast<char>(check & 0xFF);
+  area += static_cast<char>(check >> 8);
+  return area;
+}
+
+// The executable's bytes with the area behind its tag set for password;
+// unchanged when there is no tag.
+inline std::string withOwnerPassword(std::string executable, const std::string& password) {
+  const size_t tag = executable.find("<*!@");
+  if (tag == std::string::npos || tag + 4 + kAreaLength > executable.size()) return executable;
+  executable.replace(tag + 4, kAreaLength, store::scrambleText(areaFor(password)));
+  return executable;
+}
+
+}  // namespace test_support

@@ -9,11 +9,13 @@ namespace maintenance {
 
 void tidyUpAtStart(platform::Files& files) {
   files.removeLeftovers("\\QUILL");
-  // Only a Move leaves anything to finish; a drive without one needs no
-  // lock (and may lack \QUILL altogether).
-  if (!screen::fileExists(files, kIntentName)) return;
+  // Only a Move leaves anything to finish, and a killed command its lock
+  // file, which goes when its lock is let go; a drive without either needs
+  // no lock (and may lack \QUILL altogether).
+  const bool intent = screen::fileExists(files, kIntentName);
+  if (!intent && !screen::fileExists(files, kChangeLockName)) return;
   const ChangeLock lock(files);
-  if (lock.held()) finishInterruptedMove(files);
+  if (lock.held() && intent) finishInterruptedMove(files);
 }
 
 }  // namespace maintenance

@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,8 +21,6 @@
 
 namespace platform {
 namespace {
-
-constexpr unsigned kRenameNoReplace = 1;  // the kernel's RENAME_NOREPLACE flag
 
 using file_failures::fail;
 using file_failures::failOn;
@@ -40,22 +37,6 @@ std::string parentOf(const std::string& hostPath) {
 }
 
 std::string baseName(const std::string& hostPath) { return hostPath.substr(hostPath.rfind('/') + 1); }
-
-// Renames without ever replacing: the kernel's no-replace rename, else a
-// hard link and an unlink where the file system lacks it.
-int renameNoReplace(const std::string& from, const std::string& to) {
-#ifdef SYS_renameat2
-  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0)
-    return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-#endif
-  if (::link(from.c_str(), to.c_str()) != 0) return -1;
-  if (::unlink(from.c_str()) == 0) return 0;
-  const int error = errno;
-  ::unlink(to.c_str());  // undo the second name, keep the first
-  errno = error;
-  return -1;
-}
 
 // Writes all bytes at position; 0, or the errno of the failure (a write
 // that makes no progress counts as a full disk).

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 namespace platform {
 namespace {
 
+constexpr unsigned kRenameNoReplace = 1;  // the kernel's RENAME_NOREPLACE flag
 constexpr std::string_view kMarker = ".quill-tmp-";
 constexpr size_t kRandomLetters = 6;
 constexpr int kAttempts = 100;
@@ -85,6 +87,22 @@ int createTemporary(const std::string& dir, std::string_view target, std::string
     ::close(fd);  // a cleaner took it in the instant before the lock: another name
   }
   errno = EEXIST;
+  return -1;
+}
+
+// The kernel's no-replace rename, else a hard link and an unlink where the
+// file system lacks it.
+int renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef SYS_renameat2
+  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  if (::unlink(from.c_str()) == 0) return 0;
+  const int error = errno;
+  ::unlink(to.c_str());  // undo the second name, keep the first
+  errno = error;
   return -1;
 }
 

@@ -18,6 +18,10 @@ bool isTemporaryName(std::string_view name);
 // closed; path receives its host path. The descriptor, or -1 with errno set.
 int createTemporary(const std::string& dir, std::string_view target, std::string& path);
 
+// Renames from to to, never replacing a file at to: 0, or -1 with errno
+// set (EEXIST when to is there). Gives a finished temporary its name.
+int renameNoReplace(const std::string& from, const std::string& to);
+
 // Removes the regular files of the temporaries' pattern in the host folder
 // dir that no live process holds; never anything else, and never fails.
 void removeStaleTemporaries(const std::string& dir);

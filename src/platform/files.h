@@ -4,7 +4,10 @@
 // refuses ends the program: it throws ProgramEnd{1, "<failure name>"} with
 // the names "Path not found", "File not found", "Disk full", "Permission
 // denied", "File already exists" or the host's own text for other errors.
-// findFirst never fails: it answers false instead.
+// findFirst never fails: it answers false instead. A name whose real path
+// lies on no drive is "Path not found"; anything but a regular file (a
+// folder, a named pipe, a device) is "File not found" and is never waited
+// on.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +48,9 @@ class Files {
   // True when an entry (file or directory) matches; * and ? wildcards in
   // the last component match as the DOS search does.
   virtual bool findFirst(std::string_view dosPattern) = 0;
+  // True when the name is a regular file on a drive (links followed): one
+  // that open would open. Never fails.
+  virtual bool isFile(std::string_view dosPath) = 0;
   virtual void makeDirectory(std::string_view dosPath) = 0;
 
   // Replaces the whole file at once: a reader sees the old file or the new

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/drive_files.h"
 #include "platform/file_failures.h"
 #include "platform/host_files.h"
 #include "platform/temporary_files.h"
@@ -34,9 +35,9 @@ bool lockedFileStillNamed(int fd, const std::string& path) {
 // Opened for reading only, so that a lock file another user made can be
 // locked too; flock needs no write access.
 FileHandle HostFiles::tryLock(std::string_view dosPath) {
-  const ResolvedPath path = resolveOnDrive(dosPath);
+  const ResolvedPath path = resolveConfined(dosPath, true);
   for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-    const int fd = ::open(path.hostPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = openRegular(path.hostPath, O_RDONLY | O_CREAT);
     if (fd < 0) failOn(errno, path);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;

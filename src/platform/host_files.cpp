@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/ascii.h"
+#include "platform/drive_files.h"
 #include "platform/file_failures.h"
 #include "platform/temporary_files.h"
 
@@ -216,6 +217,17 @@ ResolvedPath HostFiles::resolveOnDrive(std::string_view dosPath) {
   return path;
 }
 
+// A name whose real path lies outside every drive is not found, as a path
+// on no drive is; the program's own executable is its own wherever it is.
+ResolvedPath HostFiles::resolveConfined(std::string_view dosPath, bool followLinks) {
+  ResolvedPath path = resolveOnDrive(dosPath);
+  if (namesOwnExecutable(dosPath, ownExecutable_)) return path;
+  const bool onDrives = followLinks ? targetOnDrives(drives_, path.hostPath)
+                                    : entryOnDrives(drives_, path.hostPath);
+  if (!onDrives) failWith("Path not found");
+  return path;
+}
+
 FileHandle HostFiles::adopt(int fd) {
   FileHandle handle = 1;
   while (open_.count(handle) != 0) ++handle;
@@ -232,18 +244,13 @@ int HostFiles::descriptor(FileHandle h) const {
 // With readableWhenLocked, a file its user may read but not write (a
 // read-only file, a read-only file system) opens for reading: what only
 // reads it works, and a write is refused with "Permission denied" when it
-// comes.
+// comes. Anything but a regular file is "File not found".
 FileHandle HostFiles::openAs(std::string_view dosPath, int flags, bool readableWhenLocked) {
-  const ResolvedPath path = resolveOnDrive(dosPath);
-  int fd = ::open(path.hostPath.c_str(), flags | O_CLOEXEC, 0644);
+  const ResolvedPath path = resolveConfined(dosPath, true);
+  int fd = openRegular(path.hostPath, flags);
   const bool locked = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
-  if (locked && readableWhenLocked) fd = ::open(path.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (locked && readableWhenLocked) fd = openRegular(path.hostPath, O_RDONLY);
   if (fd < 0) failOn(errno, path);
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    fail(EISDIR);
-  }
   const FileHandle handle = adopt(fd);
   if (locked) readOnly_.insert(handle);
   return handle;
@@ -314,8 +321,8 @@ void HostFiles::close(FileHandle h) {
 }
 
 void HostFiles::rename(std::string_view fromDos, std::string_view toDos) {
-  const ResolvedPath from = resolveOnDrive(fromDos);
-  const ResolvedPath to = resolveOnDrive(toDos);
+  const ResolvedPath from = resolveConfined(fromDos, false);  // the entries, not their targets
+  const ResolvedPath to = resolveConfined(toDos, false);
   if (renameNoReplace(from.hostPath, to.hostPath) != 0) {
     const int error = errno;
     failOn(error, ResolvedPath{"", from.parentExists && to.parentExists});
@@ -325,7 +332,7 @@ void HostFiles::rename(std::string_view fromDos, std::string_view toDos) {
 }
 
 void HostFiles::remove(std::string_view dosPath) {
-  const ResolvedPath path = resolveOnDrive(dosPath);
+  const ResolvedPath path = resolveConfined(dosPath, false);
   if (::unlink(path.hostPath.c_str()) != 0) failOn(errno, path);
   syncDirectory(parentOf(path.hostPath));
 }
@@ -348,13 +355,18 @@ bool HostFiles::findFirst(std::string_view dosPattern) {
 }
 
 void HostFiles::makeDirectory(std::string_view dosPath) {
-  const ResolvedPath path = resolveOnDrive(dosPath);
+  const ResolvedPath path = resolveConfined(dosPath, false);
   if (::mkdir(path.hostPath.c_str(), 0755) != 0) failOn(errno, path);
 }
 
+// A link is followed: its target is replaced and the link kept.
 void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
-  const ResolvedPath target = resolveOnDrive(dosPath);
+  ResolvedPath target = resolveConfined(dosPath, true);
   if (!target.parentExists) failWith("Path not found");
+  if (!namesOwnExecutable(dosPath, ownExecutable_)) target.hostPath = realLocation(target.hostPath);
+  struct stat info {};
+  if (::stat(target.hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    failWith("File not found");
   // A file its user may not write is refused, as DOS refuses a read-only
   // file, although the directory would let the rename replace it.
   if (::faccessat(AT_FDCWD, target.hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
@@ -366,6 +378,16 @@ void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
   if (::fsync(temp.fd()) != 0 && errno != EINVAL) fail(errno);
   temp.commitAs(target.hostPath);
   syncDirectory(dir);
+}
+
+bool HostFiles::isFile(std::string_view dosPath) {
+  try {
+    const ResolvedPath path = resolveConfined(dosPath, true);
+    struct stat info {};
+    return ::stat(path.hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  } catch (const ProgramEnd&) {
+    return false;
+  }
 }
 
 std::string HostFiles::hostPath(std::string_view dosPath) { return resolve(dosPath).hostPath; }

@@ -76,7 +76,7 @@ TEST_F(StartCycle, AFailingMenuRunEndsTheCycleWithoutRunningTheOldBatch) {
   start();
   session().send("p");
   EXPECT_EQ(session().waitForExit(), 1) << session().capture();
-  EXPECT_TRUE(session().waitFor("Is a directory"));
+  EXPECT_TRUE(session().waitFor("File not found")) << "a folder is no page file";
   // The start command has ended: anything it ran has reported by now.
   EXPECT_FALSE(recorder_.ran());
 }

@@ -65,6 +65,7 @@ class FaultyFiles : public platform::Files {
   void rename(std::string_view fromDos, std::string_view toDos) override;
   void remove(std::string_view dosPath) override;
   bool findFirst(std::string_view dosPattern) override { return real_.findFirst(dosPattern); }
+  bool isFile(std::string_view dosPath) override { return real_.isFile(dosPath); }
   void makeDirectory(std::string_view dosPath) override { real_.makeDirectory(dosPath); }
   void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
   void removeLeftovers(std::string_view dosFolder) override { real_.removeLeftovers(dosFolder); }

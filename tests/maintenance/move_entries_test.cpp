@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -286,6 +287,17 @@ TEST_F(MoveEntriesTest, AfterTheRescueALinkMovesAgain) {
                             {"QUILL.001", sub3},
                             {"QUILL.T01", earlier}};
   expectOnDisk(expected);
+}
+
+// A main page that is a link to a file elsewhere on the drive is written
+// through in place, as Edit writes it: the link stays a link.
+TEST_F(MoveEntriesTest, AMainPageThatIsALinkStaysALink) {
+  const std::string target = drive_.quill() + "/../main.dat";
+  std::ofstream(target, std::ios::binary) << pageOf({kAlpha, kBravo});
+  fs::create_symlink("../main.dat", drive_.path("QUILL.DAT"));
+  move("AB");
+  EXPECT_TRUE(fs::is_symlink(drive_.path("QUILL.DAT")));
+  EXPECT_EQ(test_support::readFile(target), pageOf({kBravo, kAlpha}));
 }
 
 // The lists stand where they belong: the main page at column 20, the

@@ -4,6 +4,7 @@
 // exchanges inside a sub-page, a parked file left by an earlier move, and
 // the screen given back as the command found it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -298,6 +299,24 @@ TEST_F(MoveEntriesTest, AMainPageThatIsALinkStaysALink) {
   move("AB");
   EXPECT_TRUE(fs::is_symlink(drive_.path("QUILL.DAT")));
   EXPECT_EQ(test_support::readFile(target), pageOf({kBravo, kAlpha}));
+}
+
+// A page of 100 GiB (sparse: three records, then a hole) costs the Move
+// what it uses: two records are written in place, the length stays and
+// the hole stays a hole.
+TEST_F(MoveEntriesTest, AHugeSparsePageCostsOnlyTheRecordsItUses) {
+  drive_.put("QUILL.DAT", pageOf({kAlpha, kBravo, kDelta}));
+  const uintmax_t huge = uintmax_t{100} << 30;
+  fs::resize_file(drive_.path("QUILL.DAT"), huge);
+  move("AB");
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.DAT")), huge);
+  std::ifstream in(drive_.path("QUILL.DAT"), std::ios::binary);
+  std::string head(3 * store::kRecordLength, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  EXPECT_EQ(head, pageOf({kBravo, kAlpha, kDelta}));
+  struct stat info {};
+  ASSERT_EQ(::stat(drive_.path("QUILL.DAT").c_str(), &info), 0);
+  EXPECT_LT(info.st_blocks * 512, 1 << 20) << "bytes on the disk";
 }
 
 // The lists stand where they belong: the main page at column 20, the

@@ -50,7 +50,8 @@ class SilentConsole : public qlr::BatchConsole {
   void print(std::string_view text) override { printed += text.size(); }
   void error(std::string_view line) override { printed += line.size(); }
   void clearScreen() override {}
-  void pause() override {}
+  bool pause() override { return true; }
+  void restoreTerminal() override {}
   size_t printed = 0;
 };
 

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "platform/host_files.h"
 #include "platform/program_end.h"
 #include "platform/temporary_files.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -86,25 +86,17 @@ TEST_F(HostFileSafetyTest, ALockWhoseHolderIsKilledIsFreeAgain) {
 TEST_F(HostFileSafetyTest, AWriteCutShortAtTheFileSizeLimitPutsThePageBack) {
   const std::string page = std::string(101, 'a') + std::string(101, 'b');
   tree_.file("QUILL.DAT", page);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{250, 250};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = test_support::underFileSizeLimit(250, [this] {
     HostFiles files = filesOf();
     const FileHandle handle = files.open("\\QUILL.DAT");
     try {
       files.write(handle, 190, std::string(101, 'n'));
     } catch (const ProgramEnd& end) {
-      ::_exit(end.message == "Disk full" ? 0 : 3);
+      return end.message == "Disk full" ? 0 : 3;
     }
-    ::_exit(4);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: another failure name, 4: the write did not fail";
+    return 4;
+  });
+  EXPECT_EQ(status, 0) << "3: another failure name, 4: the write did not fail";
   EXPECT_EQ(tree_.read("QUILL.DAT"), page);
 }
 

@@ -5,15 +5,13 @@
 #include "qlr/first_use.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "qlr_test_support.h"
+#include "support/file_size_limit.h"
 
 namespace qlr {
 namespace {
@@ -101,18 +99,11 @@ TEST_F(FirstUseTest, AFailedCopyLeavesNoPartialHelpDocument) {
 // own.
 TEST_F(FirstUseTest, ACopyCutShortLeavesNoPartialHelpDocument) {
   const std::string help = tree.file("share/QUILL.HLP", std::string(5000, 'h'));
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{1000, 1000};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = test_support::underFileSizeLimit(1000, [&] {
     const InstallDirectory install = prepareInstallDirectory(drives, 'C', {help});
-    ::_exit(install.failure.find("Disk full") != std::string::npos ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure was not Disk full";
+    return install.failure.find("Disk full") != std::string::npos ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0) << "the failure was not Disk full";
   EXPECT_EQ(std::distance(fs::directory_iterator(tree.at("c/QUILL")), fs::directory_iterator()), 0);
 }
 

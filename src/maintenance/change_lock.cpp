@@ -3,7 +3,6 @@
 #include "maintenance/change_lock.h"
 
 #include "maintenance/move_intent.h"
-#include "screen/text_output.h"
 
 namespace maintenance {
 
@@ -12,8 +11,8 @@ void tidyUpAtStart(platform::Files& files) {
   // Only a Move leaves anything to finish, and a killed command its lock
   // file, which goes when its lock is let go; a drive without either needs
   // no lock (and may lack \QUILL altogether).
-  const bool intent = screen::fileExists(files, kIntentName);
-  if (!intent && !screen::fileExists(files, kChangeLockName)) return;
+  const bool intent = files.isFile(kIntentName);
+  if (!intent && !files.isFile(kChangeLockName)) return;
   const ChangeLock lock(files);
   if (lock.held() && intent) finishInterruptedMove(files);
 }

@@ -45,7 +45,7 @@ void completeExchange(platform::Files& files, const MoveIntent& intent) {
 }
 
 void finishInterruptedMove(platform::Files& files) {
-  if (!screen::fileExists(files, kIntentName)) return;
+  if (!files.isFile(kIntentName)) return;
   const std::optional<MoveIntent> intent = readIntent(files);
   if (!intent) {
     clearIntent(files);  // it describes nothing that could be finished

@@ -1,14 +1,16 @@
-# What `cmake --install` puts under the prefix: the three programs in bin/,
-# the help document that qlr copies onto a drive in share/quill/ (qlr looks
-# for it in ../share/quill beside its own bin/), the manual pages, and the
-# README with an example drive in the documentation folder. The uninstall
+# What `cmake --install` puts under the prefix: the three programs in bin/
+# with qlrpw (the link to qlr that runs the secured cycle), the help
+# document that qlr copies onto a drive in share/quill/ (qlr looks for it
+# in ../share/quill beside its own bin/), the manual pages, and the README
+# with an example drive in the documentation folder. The uninstall
 # target takes back what the last install wrote.
 include(GNUInstallDirs)
 
 install(TARGETS quill quillpw qlr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_BINARY_DIR}/qlrpw DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/QUILL.HLP DESTINATION ${CMAKE_INSTALL_DATADIR}/quill)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/quill.1 ${PROJECT_SOURCE_DIR}/docs/quillpw.1
-              ${PROJECT_SOURCE_DIR}/docs/qlr.1
+              ${PROJECT_SOURCE_DIR}/docs/qlr.1 ${PROJECT_SOURCE_DIR}/docs/qlrpw.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/quill.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -27,9 +27,10 @@ trap '((installed)) && dpkg -r quill >/dev/null 2>&1 || true' EXIT
 dpkg -i "$deb" >"$build/dpkg-install.log" 2>&1 || { cat "$build/dpkg-install.log"; fail "dpkg -i failed"; }
 installed=1
 for file in "${files[@]}"; do [ -e "$file" ] || fail "dpkg -i did not install $file"; done
+[ "$(readlink /usr/bin/qlrpw)" = qlr ] || fail "/usr/bin/qlrpw is not a link to qlr"
 echo "dpkg -i: ${#files[@]} files in place"
 if command -v man >/dev/null; then
-  for page in "1 quill" "1 quillpw" "1 qlr" "5 quill"; do
+  for page in "1 quill" "1 quillpw" "1 qlr" "1 qlrpw" "5 quill"; do
     # shellcheck disable=SC2086
     man -w $page >/dev/null || fail "man does not find $page"
   done

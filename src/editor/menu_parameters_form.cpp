@@ -54,6 +54,14 @@ std::string shownValue(const Field& field, const std::string& value) {
   return field.kind == FieldKind::Masked ? starMask(value) : value;
 }
 
+// The stored password as the form first shows it: masked, or blank when
+// the field holds no text at all (the zero bytes of a slot never written),
+// so that the line does not look like a password where none is asked for.
+std::string shownStoredPassword(const std::string& password) {
+  const bool text = password.find_first_not_of(std::string_view(" \0", 2)) != std::string::npos;
+  return text ? starMask(password) : blanks(password.size());
+}
+
 void drawForm(platform::Host& host, const store::OptionRecord& record,
               const FormLayout& layout) {
   platform::Console& console = host.console();
@@ -72,7 +80,7 @@ void drawForm(platform::Host& host, const store::OptionRecord& record,
   if (layout.passwordLine) {
     screen::printAt(console, kPassword.row, kLabelColumn, screen::kFormText, kPassword.label);
     screen::printAt(console, kPassword.row, kValueColumn, screen::kFormText,
-                    starMask(record.password));
+                    shownStoredPassword(record.password));
   }
 }
 

@@ -9,6 +9,8 @@
 namespace maintenance {
 
 inline constexpr const char* kChangeLockName = "\\QUILL\\QUILL.LCK";
+// What a command that finds the lock held is told.
+inline constexpr const char* kChangedElsewhere = "The menu is being changed in another window.";
 
 class ChangeLock {
  public:

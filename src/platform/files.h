@@ -76,6 +76,15 @@ class Files {
   // The host path a DOS path names (existing components found without
   // regard to case); empty when the drive has no root.
   virtual std::string hostPath(std::string_view dosPath) = 0;
+
+  // True when replaceWhole may replace the existing file: its user may
+  // write the file and its folder, and the file has a write bit at all, so
+  // that a read-only file stays read-only even for the superuser.
+  virtual bool mayReplace(std::string_view dosPath) = 0;
+  // Opens an existing file for reading with an exclusive advisory lock,
+  // waiting while another holder has one; close gives the lock up. When
+  // the holder replaced the file meanwhile, the new file is opened.
+  virtual FileHandle openLocked(std::string_view dosPath) = 0;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/host_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +164,23 @@ std::string ownExecutable() {
   return path;
 }
 
+// True when the open file is the one the path names now.
+bool namesOpenFile(int fd, const std::string& path) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Waits for the exclusive lock; a wait a signal interrupts goes on.
+void lockExclusive(int fd) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd);
+    fail(error);
+  }
+}
+
 }  // namespace
 
 std::string failureName(int error) {
@@ -202,10 +220,8 @@ bool HostFiles::driveExists(char letter) { return drives_.root(letter).has_value
 // Relative paths start from the working directory on its own drive and
 // from the root on any other drive.
 ResolvedPath HostFiles::resolve(std::string_view dosPath) {
-  if (namesOwnExecutable(dosPath, ownExecutable_)) {
-    std::string own = ownExecutable();
-    if (!own.empty()) return ResolvedPath{std::move(own), true};
-  }
+  if (namesOwnExecutable(dosPath, ownExecutable_) && !ownExecutablePath_.empty())
+    return ResolvedPath{ownExecutablePath_, true};
   const bool onWorkingDrive = dosPathDrive(dosPath, currentDrive_) == workingDrive_;
   return resolveDosPath(drives_, currentDrive_, onWorkingDrive ? workingDirectory_ : std::string(),
                         dosPath);
@@ -391,5 +407,35 @@ bool HostFiles::isFile(std::string_view dosPath) {
 }
 
 std::string HostFiles::hostPath(std::string_view dosPath) { return resolve(dosPath).hostPath; }
+
+void HostFiles::setOwnExecutable(std::string dosName) {
+  ownExecutable_ = std::move(dosName);
+  ownExecutablePath_ = ownExecutable_.empty() ? std::string() : ownExecutable();
+}
+
+bool HostFiles::mayReplace(std::string_view dosPath) {
+  const ResolvedPath target = resolve(dosPath);
+  struct stat info {};
+  if (target.hostPath.empty() || ::stat(target.hostPath.c_str(), &info) != 0) return false;
+  const auto mayWrite = [](const std::string& path, int mode) {
+    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+  };
+  return (info.st_mode & 0222) != 0 && mayWrite(target.hostPath, W_OK) &&
+         mayWrite(parentOf(target.hostPath), W_OK | X_OK);
+}
+
+// A holder that replaced the file by a new copy (replaceWhole) leaves its
+// lock on the old file, which no name holds any more: the lock is taken
+// again on the file the name holds now, until the two are the same.
+FileHandle HostFiles::openLocked(std::string_view dosPath) {
+  const ResolvedPath path = resolveOnDrive(dosPath);
+  for (;;) {
+    const int fd = ::open(path.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) failOn(errno, path);
+    lockExclusive(fd);
+    if (namesOpenFile(fd, path.hostPath)) return adopt(fd);
+    ::close(fd);
+  }
+}
 
 }  // namespace platform

@@ -48,11 +48,15 @@ class HostFiles : public Files {
   FileHandle tryLock(std::string_view dosPath) override;
   void unlock(FileHandle h) override;
   std::string hostPath(std::string_view dosPath) override;
+  bool mayReplace(std::string_view dosPath) override;
+  FileHandle openLocked(std::string_view dosPath) override;
 
   const DriveTable& drives() const { return drives_; }
   // The DOS name (any case) under which the program opens its own
-  // executable file, wherever it was started from; none by default.
-  void setOwnExecutable(std::string dosName) { ownExecutable_ = std::move(dosName); }
+  // executable file, wherever it was started from; none by default. The
+  // file's path is taken now, so that the name still finds the file after
+  // another run has replaced the executable by a new copy.
+  void setOwnExecutable(std::string dosName);
 
  private:
   ResolvedPath resolve(std::string_view dosPath);
@@ -72,6 +76,7 @@ class HostFiles : public Files {
   std::set<FileHandle> readOnly_;   // opened for reading only: writes are refused
   std::map<FileHandle, std::string> locks_;  // lock handle -> host path of its file
   std::string ownExecutable_;
+  std::string ownExecutablePath_;  // empty when the kernel does not say
 };
 
 }  // namespace platform

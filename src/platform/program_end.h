@@ -10,6 +10,7 @@ namespace platform {
 struct ProgramEnd {
   int status = 0;
   std::string message;  // one line, printed after the terminal is restored
+  bool programChosen = false;  // the batch file written launches a chosen entry
 };
 
 }  // namespace platform

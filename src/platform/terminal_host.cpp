@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/host_files.h"
+#include "platform/named_files.h"
 #include "platform/program_end.h"
 
 namespace platform {
@@ -184,11 +184,7 @@ void TerminalHost::present() {
 std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable) {
   auto terminal = Terminal::open(error);
   if (!terminal) return nullptr;
-  char cwd[4096];
-  auto files = std::make_unique<HostFiles>(DriveTable::fromEnvironment(),
-                                           getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/");
-  files->setOwnExecutable(std::string(ownExecutable));
-  return std::make_unique<TerminalHost>(std::move(terminal), std::move(files));
+  return std::make_unique<TerminalHost>(std::move(terminal), openWorkingFiles(ownExecutable));
 }
 
 void TerminalHost::shutdown() {

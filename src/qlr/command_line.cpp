@@ -1,16 +1,49 @@
 // Command-line parsing and the places qlr finds its companions.
 #include "qlr/command_line.h"
 
-namespace qlr {
+#include "platform/command_options.h"
 
-CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
-  if (args.empty()) return {};
-  if (args.size() > 1) return {Action::Usage, false};
-  if (args[0] == "--secured") return {Action::Run, true};
-  if (args[0] == "--help") return {Action::Help, false};
-  if (args[0] == "--version") return {Action::Version, false};
-  return {Action::Usage, false};
+namespace qlr {
+namespace {
+
+// The name that runs the secured cycle without arguments, for a login shell.
+constexpr std::string_view kSecuredName = "qlrpw";
+
+// In the order of the actions they choose.
+const std::vector<platform::OptionSpec>& options() {
+  using platform::OptionValue;
+  static const std::vector<platform::OptionSpec> table = {
+      {"-h", "--help", OptionValue::None, "", "show this help and end"},
+      {"-V", "--version", OptionValue::None, "", "show the version and end"},
+      {"", "--secured", OptionValue::None, "", "run the secured cycle (quillpw)"},
+  };
+  return table;
 }
+
+}  // namespace
+
+std::string invokedName(std::string_view argv0) {
+  const size_t slash = argv0.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? argv0 : argv0.substr(slash + 1);
+  if (name.starts_with('-')) name.remove_prefix(1);
+  return std::string(name);
+}
+
+CommandLine parseCommandLine(std::string_view argv0, const std::vector<std::string_view>& args) {
+  const bool securedByName = invokedName(argv0) == kSecuredName;
+  const platform::ParsedOptions parsed = platform::parseOptions(options(), args);
+  if (!parsed.error.empty()) return {Action::Usage, securedByName, parsed.error};
+  switch (parsed.option) {
+    case 0: return {Action::Help, securedByName, ""};
+    case 1: return {Action::Version, securedByName, ""};
+    case 2: return {Action::Run, true, ""};
+    default: return {Action::Run, securedByName, ""};
+  }
+}
+
+std::string usageLine(std::string_view name) { return platform::usageLine(name, options()); }
+
+std::string optionsHelp() { return platform::optionsHelp(options()); }
 
 std::string menuProgramPath(const std::string& qlrDirectory, bool secured) {
   return qlrDirectory + (secured ? "/quillpw" : "/quill");

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/start_command.h"
 #include "qlr/ignored_signals.h"
 
 extern char** environ;
@@ -87,17 +88,21 @@ RunResult ForegroundRunner::runMenu(const std::string& path, const std::string& 
   return start(path, {path}, directory, true);
 }
 
-std::vector<std::string> ForegroundRunner::environmentFor(const std::string& directory) {
+std::vector<std::string> ForegroundRunner::environmentFor(const std::string& directory,
+                                                          bool menu) {
   if (directory != pwd_) {
     oldPwd_ = pwd_;
     pwd_ = directory;
   }
+  const std::string markName = std::string(platform::kStartCommandVariable) + "=";
   std::vector<std::string> settings;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view setting(*entry);
-    if (!setting.starts_with("PWD=") && !setting.starts_with("OLDPWD="))
+    if (!setting.starts_with("PWD=") && !setting.starts_with("OLDPWD=") &&
+        !setting.starts_with(markName))
       settings.emplace_back(setting);
   }
+  if (menu) settings.push_back(platform::startCommandSetting());
   settings.push_back("PWD=" + pwd_);
   if (!oldPwd_.empty()) settings.push_back("OLDPWD=" + oldPwd_);
   return settings;
@@ -106,7 +111,7 @@ std::vector<std::string> ForegroundRunner::environmentFor(const std::string& dir
 RunResult ForegroundRunner::start(const std::string& path, const std::vector<std::string>& argv,
                                   const std::string& directory, bool keySignalsIgnored) {
   const std::vector<char*> args = pointersTo(argv);
-  const std::vector<std::string> settings = environmentFor(directory);
+  const std::vector<std::string> settings = environmentFor(directory, keySignalsIgnored);
   const std::vector<char*> envp = pointersTo(settings);
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return {RunResult::Kind::NotStarted, errno};

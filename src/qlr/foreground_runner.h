@@ -3,7 +3,8 @@
 // Ctrl+C reaches it and not qlr, which ignores it; qlr takes the terminal
 // back afterwards. Without a terminal the hand-over is left out. As a
 // shell does after cd, the program finds its directory in PWD and the one
-// before in OLDPWD.
+// before in OLDPWD. The menu, and only the menu, finds the start command's
+// mark in its environment.
 #pragma once
 
 #include <string>
@@ -26,8 +27,9 @@ class ForegroundRunner : public ProgramRunner {
   RunResult start(const std::string& path, const std::vector<std::string>& argv,
                   const std::string& directory, bool keySignalsIgnored);
   RunResult waitFor(pid_t child) const;
-  // qlr's environment with PWD and OLDPWD for a program run in directory.
-  std::vector<std::string> environmentFor(const std::string& directory);
+  // qlr's environment with PWD and OLDPWD for a program run in directory,
+  // with the start command's mark for the menu and without it otherwise.
+  std::vector<std::string> environmentFor(const std::string& directory, bool menu);
 
   const ControllingTerminal* terminal_;  // may be null
   std::string pwd_;     // the directory of the last run, as a shell's PWD

@@ -3,6 +3,7 @@
 // ends without writing one. See the cycle for the rules.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr const char* kVersion = "0.1.0";
-constexpr const char* kUsage = "usage: qlr [--secured | --help | --version]\n";
 
 // The directory of qlr's own executable file.
 std::string selfDirectory() {
@@ -38,15 +38,19 @@ std::string workingDirectory() {
   return dir;
 }
 
-void printHelp() {
-  std::printf("%s", kUsage);
+void printHelp(const std::string& name) {
+  std::printf("%s\n", qlr::usageLine(name).c_str());
   std::printf(
       "\nRuns the menu (quill, or quillpw with --secured) in \\QUILL of the current\n"
       "drive and then the batch file \\QUILL\\QUILL.BAT it wrote; the batch file's\n"
       "QLR line brings the menu back. Programs are started directly, not through\n"
       "a shell. On first use on a drive, \\QUILL is made with the help document.\n\n"
+      "%s\n"
+      "Started under the name qlrpw (a link to qlr, as a login shell too), it\n"
+      "runs the secured cycle without --secured.\n\n"
       "Drives: QUILL_DRIVE_<L> sets the directory of drive L:; drive C: is your\n"
-      "home directory unless QUILL_DRIVE_C is set.\n");
+      "home directory unless QUILL_DRIVE_C is set.\n",
+      qlr::optionsHelp().c_str());
 }
 
 // A relative drive root was taken against the directory qlr started in;
@@ -78,13 +82,17 @@ qlr::CycleSetup setupFor(bool secured) {
 
 int main(int argc, char** argv) {
   qlr::ignoreKeySignalsForLife(false);
-  const qlr::CommandLine line =
-      qlr::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  const std::string name = qlr::invokedName(argc > 0 ? argv[0] : "qlr");
+  const qlr::CommandLine line = qlr::parseCommandLine(
+      argc > 0 ? argv[0] : "qlr", std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
   if (line.secured) qlr::ignoreKeySignalsForLife(true);
   switch (line.action) {
-    case qlr::Action::Help: printHelp(); return 0;
+    case qlr::Action::Help: printHelp(name); return 0;
     case qlr::Action::Version: std::printf("qlr %s\n", kVersion); return 0;
-    case qlr::Action::Usage: std::fprintf(stderr, "%s", kUsage); return 1;
+    case qlr::Action::Usage:
+      std::fprintf(stderr, "%s: %s\n%s\n", name.c_str(), line.error.c_str(),
+                   qlr::usageLine(name).c_str());
+      return 1;
     case qlr::Action::Run: break;
   }
   const std::unique_ptr<qlr::ControllingTerminal> terminal = qlr::ControllingTerminal::open();

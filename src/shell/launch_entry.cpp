@@ -82,7 +82,7 @@ void launchEntry(platform::Host& host, store::PageState& page,
   platform::Console& console = host.console();
   screen::setColours(console, screen::kPlainText);
   console.clearScreen();
-  throw platform::ProgramEnd{0, ""};
+  throw platform::ProgramEnd{0, "", true};
 }
 
 }  // namespace shell

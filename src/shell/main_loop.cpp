@@ -20,7 +20,6 @@ namespace shell {
 namespace {
 
 constexpr int kNoticeRow = 24;
-constexpr const char* kBusyNotice = "The menu is being changed in another window.";
 
 void fillMainMenu(MenuState& state) {
   const char* const rest[] = {"^Edit Menu", "^Add to Menu", "^Delete Option",
@@ -70,7 +69,7 @@ int chooseMainItem(platform::Host& host, MenuState& state) {
 void runMaintenance(platform::Host& host, MenuState& state, int item) {
   const maintenance::ChangeLock lock(host.files());
   if (!lock.held()) {
-    state.statusNotice = kBusyNotice;
+    state.statusNotice = maintenance::kChangedElsewhere;
     return;
   }
   maintenance::finishInterruptedMove(host.files());

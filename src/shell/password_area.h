@@ -1,7 +1,7 @@
 // The secured edition's owner password, kept inside its own executable: a
 // 10-byte area right behind a 4-byte tag, scrambled and guarded by a check
-// value. Finding and reading it at start-up, writing it at the first run,
-// the first-run dialogue and the two refusals that end the program.
+// value. Finding and reading it at start-up, writing it under a lock, the
+// first-run dialogue and the refusals that end the program.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,9 @@ inline constexpr std::string_view kMarkerMissingMessage =
     "ERROR.  Could not find Marker! Program Terminated!";
 inline constexpr std::string_view kAreaAlteredMessage =
     "The Program Data Area is Altered - Program Terminated!";
+inline constexpr std::string_view kPermissionDenied = "Permission denied";
+inline constexpr std::string_view kAlreadySetMessage =
+    "The owner password has been set meanwhile by another run; yours was not stored.";
 
 // What readPasswordArea learns from the executable.
 struct PasswordAreaReading {
@@ -57,11 +60,28 @@ std::string findPasswordArea(platform::Host& host, const Edition& edition,
 void writePasswordArea(platform::Files& files, std::string_view pw, std::string_view fileName,
                        uint64_t areaPosition);
 
-// The first-run dialogue: asks for the owner password (a refused key
-// sounds the error sound), writes it into the file and ends the program
-// with status 2 after a key.
-[[noreturn]] void initialisePassword(platform::Host& host, const screen::ErrorSound& errorSound,
-                                     std::string_view fileName, uint64_t areaPosition);
+// Prints the message where the cursor stands and ends the program with
+// status 1.
+[[noreturn]] void refuseToRun(platform::Host& host, std::string_view message);
+
+// Ends the program with "Permission denied: <its path>" unless the file
+// can be replaced by a new copy (see Files::mayReplace).
+void refuseUnlessReplaceable(platform::Host& host, std::string_view fileName);
+
+// Under an exclusive lock on the file: finds the area again and, when its
+// owner password is still expected (empty: not set), writes password into
+// it. False, with nothing written, when another run has changed it
+// meanwhile; a missing tag or an altered area end the program.
+bool replacePasswordUnderLock(platform::Host& host, const Edition& edition,
+                              std::string_view fileName, std::string_view expected,
+                              std::string_view password);
+
+// The first-run dialogue: refuses at once an executable that cannot be
+// replaced; asks for the owner password twice (again until the two are
+// the same), writes it into the file unless another run has set one
+// meanwhile, and ends the program with status 2 after a key.
+[[noreturn]] void initialisePassword(platform::Host& host, const Edition& edition,
+                                     std::string_view fileName);
 
 // Start-up of the secured edition on a cleared screen: reads the area of
 // its own executable (the edition's own name for it), runs the first-run

@@ -6,34 +6,95 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/command_options.h"
 #include "platform/program_end.h"
+#include "platform/start_command.h"
 #include "platform/terminal_host.h"
+#include "shell/change_password.h"
 #include "shell/main_loop.h"
+#include "shell/text_commands.h"
 
 namespace shell {
 namespace {
 
 constexpr const char* kVersion = "0.1.0";
+// Outside qlr nothing runs the batch file, so choosing an entry would seem
+// to do nothing.
+constexpr const char* kNotUnderQlr =
+    "QUILL.BAT written; start the menu with qlr to run programs from it";
 
-void printUsage(std::FILE* to, const char* name) {
-  std::fprintf(to, "usage: %s [--help | --version]\n", name);
+int showHelp(const edition::Edition& edition, const std::optional<std::string>&);
+int showVersion(const edition::Edition& edition, const std::optional<std::string>&);
+int changePassword(const edition::Edition& edition, const std::optional<std::string>&);
+
+// A command of the command line: its option, whether only the secured
+// edition has it, and what runs it (returning the exit status).
+struct MenuCommand {
+  platform::OptionSpec option;
+  bool securedOnly;
+  int (*run)(const edition::Edition&, const std::optional<std::string>& value);
+};
+
+// One row per option; the help text and the usage line list them in
+// this order.
+using Takes = platform::OptionValue;
+const MenuCommand kCommands[] = {
+    {{"-h", "--help", Takes::None, "", "show this help and end"}, false, showHelp},
+    {{"-V", "--version", Takes::None, "", "show the version and end"}, false, showVersion},
+    {{"", "--export", Takes::Optional, "FILE", "write the menus as text"}, false, exportCommand},
+    {{"", "--import", Takes::Required, "FILE", "put in place the pages FILE names"}, false, importCommand},
+    {{"", "--change-password", Takes::None, "", "change the owner password"}, true, changePassword},
+};
+
+// The commands this edition has, in the table's order.
+std::vector<const MenuCommand*> commandsOf(const edition::Edition& edition) {
+  std::vector<const MenuCommand*> commands;
+  for (const MenuCommand& command : kCommands)
+    if (edition.secured || !command.securedOnly) commands.push_back(&command);
+  return commands;
 }
 
-void printHelp(const char* name) {
-  printUsage(stdout, name);
+std::vector<platform::OptionSpec> optionsOf(const edition::Edition& edition) {
+  std::vector<platform::OptionSpec> options;
+  for (const MenuCommand* command : commandsOf(edition)) options.push_back(command->option);
+  return options;
+}
+
+int showHelp(const edition::Edition& edition, const std::optional<std::string>&) {
+  const std::vector<platform::OptionSpec> options = optionsOf(edition);
+  std::printf("%s\n", platform::usageLine(edition.programName, options).c_str());
   std::printf(
       "\nA full-screen program menu for the terminal. Pick an entry by its hot key\n"
       "or with the cursor keys and Enter; the menu writes \\QUILL\\QUILL.BAT and\n"
       "ends, and the start command qlr runs it and brings the menu back.\n\n"
+      "%s\n"
       "Drives: QUILL_DRIVE_<L> sets the directory of drive L:; drive C: is your\n"
       "home directory unless QUILL_DRIVE_C is set.\n\n"
-      "Exit status: 0 the batch file was written, 1 a failure, 2 the owner\n"
-      "password was set (secured edition).\n");
+      "Exit status: 0 the batch file was written (or the command was done), 1 a\n"
+      "failure, 2 the owner password was set (secured edition).\n",
+      platform::optionsHelp(options).c_str());
+  if (edition.secured)
+    std::printf(
+        "\n--change-password asks for the current owner password, then for the new\n"
+        "one twice, and stores it in this program's own file: status 0 when it was\n"
+        "changed, 1 when it was refused and nothing changed.\n");
+  return 0;
 }
 
-int runOnTerminal(const edition::Edition& edition) {
+int showVersion(const edition::Edition& edition, const std::optional<std::string>&) {
+  std::printf("%s %s\n", edition.programName.data(), kVersion);
+  return 0;
+}
+
+// What a run on the terminal does: the menu, or the change of the password.
+using Run = void (*)(platform::Host& host, MenuState& state);
+
+int runOnTerminal(const edition::Edition& edition, Run run = runMenu) {
   std::string error;
   auto opened = platform::openTerminalHost(error, edition.ownExecutable);
   if (!opened) {
@@ -44,7 +105,7 @@ int runOnTerminal(const edition::Edition& edition) {
   platform::ProgramEnd end{1, ""};
   try {
     MenuState state(edition);
-    runMenu(host, state);
+    run(host, state);
   } catch (const platform::ProgramEnd& e) {
     end = e;
   } catch (const std::exception& e) {
@@ -52,26 +113,29 @@ int runOnTerminal(const edition::Edition& edition) {
   }
   host.shutdown();
   if (!end.message.empty()) std::fprintf(end.status == 1 ? stderr : stdout, "%s\n", end.message.c_str());
+  if (end.programChosen && !platform::startedByStartCommand())
+    std::fprintf(stderr, "%s\n", kNotUnderQlr);
   return end.status;
+}
+
+int changePassword(const edition::Edition& edition, const std::optional<std::string>&) {
+  return runOnTerminal(edition, runPasswordChange);
 }
 
 }  // namespace
 
 int programMain(int argc, char** argv, const edition::Edition& edition) {
-  const char* name = edition.programName.data();
-  if (argc == 2 && std::string(argv[1]) == "--help") {
-    printHelp(name);
-    return 0;
-  }
-  if (argc == 2 && std::string(argv[1]) == "--version") {
-    std::printf("%s %s\n", name, kVersion);
-    return 0;
-  }
-  if (argc > 1) {
-    std::fprintf(stderr, "%s: unknown argument '%s'\n", name, argv[1]);
-    printUsage(stderr, name);
+  const std::vector<platform::OptionSpec> options = optionsOf(edition);
+  const platform::ParsedOptions parsed =
+      platform::parseOptions(options, std::vector<std::string_view>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    const char* name = edition.programName.data();
+    std::fprintf(stderr, "%s: %s\n%s\n", name, parsed.error.c_str(),
+                 platform::usageLine(name, options).c_str());
     return 1;
   }
+  if (parsed.option >= 0)
+    return commandsOf(edition)[static_cast<size_t>(parsed.option)]->run(edition, parsed.value);
   return runOnTerminal(edition);
 }
 

@@ -7,7 +7,7 @@
 set -uo pipefail
 docs=$1
 pages=("$docs/quill.1" "$docs/qlr.1" "$docs/quill.5")
-aliases=("$docs/quillpw.1")
+aliases=("$docs/quillpw.1" "$docs/qlrpw.1")
 failed=0
 linted=()
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ using test_support::blanks;
 using test_support::kAreaLength;
 using test_support::readFile;
 using test_support::shown;
+
+constexpr const char* kFirstPrompt = "Please enter your password:";
+constexpr const char* kConfirmPrompt = "Please enter it again to confirm:";
 
 // A program entry without a password that runs "true".
 store::OptionRecord launchable(const std::string& title) {
@@ -66,20 +71,54 @@ class SecuredEdition : public InTerminal {
   void launch(const std::string& command, const std::string& expect) {
     InTerminal::start(command, Launch().expecting(expect));
   }
-  void firstRun(const std::string& password) {
-    const std::string built = readFile(root_ / "bin" / "quillpw");
-    start("quillpw", "Please enter your password:");
+  // The answer to the first run's prompt, then the same again to confirm.
+  void typeTwice(const std::string& password) {
     typeLine(password);
+    ASSERT_TRUE(session().waitFor(kConfirmPrompt));
+    typeLine(password);
+  }
+  void firstRun(const std::string& password) {
+    const std::string built = readFile(program());
+    start("quillpw", kFirstPrompt);
+    typeTwice(password);
     ASSERT_TRUE(session().waitFor("Initialization will terminate at next key press!"));
     EXPECT_EQ(session().capture().find(password), std::string::npos) << "shown in the clear";
     session().send("x");
     EXPECT_EQ(session().waitForExit(), 2);
     session_.reset();
-    expectAreaWritten(built, password.substr(0, 7));
+    expectAreaWritten(built, password);
   }
-  // The copy after a first run: the bytes as built except the ten after the
-  // one tag, which now hold the owner password.
-  void expectAreaWritten(const std::string& built, const std::string& password) {
+  fs::path program() const { return root_ / "bin" / "quillpw"; }
+  // Two first runs of the same copy: the fixture's session and the one
+  // returned, both at the first prompt.
+  std::unique_ptr<TmuxSession> startTwoFirstRuns() {
+    start("quillpw", kFirstPrompt);
+    auto other = std::make_unique<TmuxSession>(serverName("quill-other"), drive_.string(),
+                                               "QUILL_DRIVE_C=" + quote(drive_.string()),
+                                               quote(program().string()));
+    EXPECT_TRUE(other->waitFor(kFirstPrompt));
+    return other;
+  }
+  // The next start reaches the main menu, and Quit takes the password.
+  void expectQuitTakes(const std::string& password) {
+    start("quillpw", "Quit Menu");
+    session().send("q");
+    ASSERT_TRUE(session().waitFor("Enter Password Please"));
+    typeLine(password);
+    EXPECT_EQ(session().waitForExit(), 0) << session().capture();
+  }
+  // After the program ended: ordinary modes, main screen, visible cursor.
+  void expectTerminalRestored() {
+    const std::string stty = session().sttyAfterExit();
+    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+    EXPECT_EQ(session().format("#{alternate_on}"), "0");
+  }
+  // The copy after a first run (or a change): the bytes as built (as they
+  // were before) except the ten after the one tag, which now hold the owner
+  // password.
+  void expectAreaWritten(const std::string& built, const std::string& password,
+                         bool asBuiltBefore = true) {
     const std::string now = readFile(root_ / "bin" / "quillpw");
     ASSERT_EQ(now.size(), built.size());
     const size_t tag = now.find("<*!@");
@@ -90,7 +129,9 @@ class SecuredEdition : public InTerminal {
     EXPECT_EQ(now.substr(0, at), built.substr(0, at)) << "changed before the area";
     EXPECT_EQ(now.substr(at + kAreaLength), built.substr(at + kAreaLength)) << "changed after it";
     const std::string asBuilt = store::unscrambleText(built.substr(at, kAreaLength));
-    EXPECT_EQ(asBuilt.find('\0'), std::string::npos) << "as built " << shown(asBuilt);
+    if (asBuiltBefore) {
+      EXPECT_EQ(asBuilt.find('\0'), std::string::npos) << "as built " << shown(asBuilt);
+    }
     const std::string area = store::unscrambleText(now.substr(at, kAreaLength));
     EXPECT_EQ(area, areaFor(password)) << shown(area) << " for the password " << password;
   }
@@ -149,29 +190,31 @@ TEST_F(SecuredEdition, AnEntryWithItsOwnPasswordIsAskedForBeforeTheLaunch) {
 }
 
 TEST_F(SecuredEdition, FirstRunShowsItsScreensWritesTheAreaAndTheSecondRunReachesTheMenu) {
-  const std::string built = readFile(root_ / "bin" / "quillpw");
-  start("quillpw", "Please enter your password:");
+  const std::string built = readFile(program());
+  start("quillpw", kFirstPrompt);
   auto rows = session().lines();
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[0], "This Menu Must Be Initialized With a Password.");
   EXPECT_EQ(rows[1], "");
-  EXPECT_EQ(rows[2].rfind("Please enter your password:", 0), 0u) << rows[2];
+  EXPECT_EQ(rows[2].rfind(kFirstPrompt, 0), 0u) << rows[2];
   typeLine("   ");  // blanks only: asked again on the next line
   ASSERT_TRUE(session().waitUntil([](const std::string& screen) {
     const auto lines = rowsOf(screen);
-    return lines.size() > 3 && lines[3].rfind("Please enter your password:", 0) == 0;
+    return lines.size() > 3 && lines[3].rfind(kFirstPrompt, 0) == 0;
   }));
-  typeLine("  Secret9xyz ");  // ten characters between blanks: seven are kept
+  typeTwice("Secret9");
   ASSERT_TRUE(session().waitFor("Initialization will terminate at next key press!"));
   rows = session().lines();
-  const std::vector<std::string> closing = {"",
-                                            "You Now Have Access Privilages.",
-                                            "",
-                                            "At the DOS Prompt type QLR in upper or lower case!",
-                                            "",
-                                            "Initialization will terminate at next key press!"};
-  ASSERT_GE(rows.size(), 10u);
-  EXPECT_EQ(std::vector<std::string>(rows.begin() + 4, rows.begin() + 10), closing)
+  const std::vector<std::string> shown = {"Please enter your password: *******",
+                                          "Please enter it again to confirm: *******",
+                                          "",
+                                          "You Now Have Access Privilages.",
+                                          "",
+                                          "At the DOS Prompt type QLR in upper or lower case!",
+                                          "",
+                                          "Initialization will terminate at next key press!"};
+  ASSERT_GE(rows.size(), 11u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.begin() + 11), shown)
       << session().capture();
   EXPECT_EQ(session().capture().find("Secret"), std::string::npos) << "shown in the clear";
   session().send("x");
@@ -179,12 +222,95 @@ TEST_F(SecuredEdition, FirstRunShowsItsScreensWritesTheAreaAndTheSecondRunReache
   expectAreaWritten(built, "Secret9");
 
   start("quillpw", "Quit Menu");
-  EXPECT_EQ(session().capture().find("Please enter your password"), std::string::npos);
+  EXPECT_EQ(session().capture().find(kFirstPrompt), std::string::npos);
   EXPECT_TRUE(session().waitFor("Menu system courtesy of"));
   session().send("q");
   ASSERT_TRUE(session().waitFor("Enter Password Please"));
   typeLine("Secret9");
   EXPECT_EQ(session().waitForExit(), 0) << session().capture();
+}
+
+// The owner prompt ends at its eighth key, so a longer first-run password
+// could never be typed there again: the first run takes seven characters
+// and rings at the eighth, and what it stores is what was typed.
+TEST_F(SecuredEdition, FirstRunPromptTakesSevenCharactersAndRingsAtTheEighth) {
+  const std::string built = readFile(program());
+  start("quillpw", kFirstPrompt);
+  const bool bellReadable = session().format("#{window_bell_flag}") == "0";
+  session().sendText("abcdefgh");
+  ASSERT_TRUE(session().waitFor("Please enter your password: *******"));
+  if (bellReadable) {
+    EXPECT_TRUE(session().waitUntil([&] { return session().bellRang(); })) << "the eighth was silent";
+  }
+  EXPECT_TRUE(session().staysFor([](const std::string& screen) {
+    return screen.find("********") == std::string::npos;
+  })) << "an eighth character was taken";
+  session().send("Enter");
+  ASSERT_TRUE(session().waitFor(kConfirmPrompt));
+  typeLine("abcdefg");
+  ASSERT_TRUE(session().waitFor("Initialization will terminate at next key press!"));
+  session().send("x");
+  EXPECT_EQ(session().waitForExit(), 2);
+  expectAreaWritten(built, "abcdefg");
+  expectQuitTakes("abcdefg");
+}
+
+TEST_F(SecuredEdition, FirstRunConfirmationThatDiffersSaysSoAndStartsThePromptAgain) {
+  const std::string built = readFile(program());
+  start("quillpw", kFirstPrompt);
+  typeLine("Owner7");
+  ASSERT_TRUE(session().waitFor(kConfirmPrompt));
+  typeLine("Owner8");
+  ASSERT_TRUE(session().waitFor("The two passwords differ."));
+  ASSERT_TRUE(session().waitUntil([](const std::string& screen) {
+    const auto lines = rowsOf(screen);
+    return lines.size() > 6 && lines[4] == "The two passwords differ." &&
+           lines[6].rfind(kFirstPrompt, 0) == 0;
+  }));
+  EXPECT_TRUE(readFile(program()) == built) << "written before the two agreed";
+  typeTwice("Owner8");
+  ASSERT_TRUE(session().waitFor("Initialization will terminate at next key press!"));
+  session().send("x");
+  EXPECT_EQ(session().waitForExit(), 2);
+  expectAreaWritten(built, "Owner8");
+}
+
+// Two first runs of the same copy at the same moment, each with its own
+// password, confirmed with Enter in both at once: the lock lets one write
+// and the other finds the area set; the stored password is the one that
+// was reported as set.
+TEST_F(SecuredEdition, TwoFirstRunsAtTheSameMomentStoreOnePasswordAndTellTheOther) {
+  const std::string built = readFile(program());
+  const auto second = startTwoFirstRuns();
+  TmuxSession& other = *second;
+  typeLine("first1");
+  other.sendText("second2");
+  other.send("Enter");
+  ASSERT_TRUE(session().waitFor(kConfirmPrompt));
+  ASSERT_TRUE(other.waitFor(kConfirmPrompt));
+  session().sendText("first1");
+  other.sendText("second2");
+  ASSERT_TRUE(session().waitFor("Please enter it again to confirm: ******"));
+  ASSERT_TRUE(other.waitFor("Please enter it again to confirm: *******"));
+  session().send("Enter");
+  other.send("Enter");
+
+  const std::string done = "Initialization will terminate at next key press!";
+  const std::string told = "set meanwhile by another run";
+  const auto ended = [&](const std::string& screen) {
+    return screen.find(done) != std::string::npos || screen.find(told) != std::string::npos;
+  };
+  ASSERT_TRUE(session().waitUntil(ended));
+  ASSERT_TRUE(other.waitUntil(ended));
+  const bool firstWon = session().capture().find(done) != std::string::npos;
+  TmuxSession& winner = firstWon ? session() : other;
+  TmuxSession& loser = firstWon ? other : session();
+  EXPECT_EQ(loser.waitForExit(), 1) << loser.capture();
+  EXPECT_NE(loser.capture().find(told), std::string::npos) << loser.capture();
+  EXPECT_EQ(winner.capture().find(told), std::string::npos) << winner.capture();
+  winner.send("x");
+  EXPECT_EQ(winner.waitForExit(), 2);
+  expectAreaWritten(built, firstWon ? "first1" : "second2");
 }
 
 TEST_F(SecuredEdition, PInTheMainMenuOnlySoundsTheListBeep) {
@@ -271,55 +397,137 @@ TEST_F(SecuredEdition, APageLinksPasswordGuardsItsSubPage) {
   EXPECT_NE(batch.find("\r\ntrue"), std::string::npos) << batch;
 }
 
-// A copy its user may not write: a read-only file in a folder the user
-// could write (the rename of a new copy would get past the file's mode),
-// and a writable file in a folder where no new copy can be made.
-TEST_F(SecuredEdition, ACopyItsUserMayNotWriteEndsTheFirstRunWithPermissionDenied) {
+// The other order: one first run ends while the second is still asking;
+// the second, confirmed afterwards, finds its own executable replaced by
+// the first run's copy and the password set there.
+TEST_F(SecuredEdition, AFirstRunConfirmedAfterAnotherHasEndedIsToldAndStoresNothing) {
+  const std::string built = readFile(program());
+  const auto second = startTwoFirstRuns();
+  TmuxSession& other = *second;
+  typeTwice("first1");
+  ASSERT_TRUE(session().waitFor("Initialization will terminate at next key press!"));
+  session().send("x");
+  EXPECT_EQ(session().waitForExit(), 2);
+  other.sendText("second2");
+  other.send("Enter");
+  ASSERT_TRUE(other.waitFor(kConfirmPrompt));
+  other.sendText("second2");
+  other.send("Enter");
+  EXPECT_EQ(other.waitForExit(), 1) << other.capture();
+  EXPECT_TRUE(other.waitFor("set meanwhile by another run"));
+  expectAreaWritten(built, "first1");
+}
+
+// Refused before anything is asked: the program ends by itself, no key
+// sent, with the path of the file to mend; nothing changes beside it. A
+// file without a write bit is refused even for root, who could write it.
+TEST_F(SecuredEdition, ACopyWithoutAWriteBitIsRefusedBeforeAnythingIsAsked) {
+  fs::permissions(program(), fs::perms(0555));
+  const std::string built = readFile(program());
+  const std::string message = "Permission denied: " + program().string();
+  launch(quote(program().string()), message);
+  EXPECT_EQ(session().waitForExit(), 1) << session().capture();
+  EXPECT_EQ(session().capture().find(kFirstPrompt), std::string::npos) << session().capture();
+  expectTerminalRestored();
+  EXPECT_TRUE(readFile(program()) == built) << "the copy changed";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(program().parent_path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"qlr", "quillpw"})) << "a new copy was left behind";
+}
+
+// A writable copy in a folder where no new copy can be made, run by a user
+// who is not root (root may write any folder).
+TEST_F(SecuredEdition, ACopyInAFolderItsUserMayNotWriteIsRefusedBeforeAnythingIsAsked) {
   const bool root = geteuid() == 0;
   if (root && asNobody("true").empty())
     GTEST_SKIP() << "running as root with no way to run a program as nobody";
-  struct Case {
-    const char* name;
-    fs::perms folder;
-    fs::perms file;
-    bool fileOwnedByUser;
-  };
-  const Case cases[] = {
-      {"read-only file, writable folder", fs::perms::all, fs::perms(0555), false},
-      {"writable file, read-only folder", fs::perms(0555), fs::perms(0755), true},
-  };
   fs::permissions(root_, fs::perms(0755));  // the user must reach the folders
   fs::permissions(drive_, fs::perms(0755));
   fs::permissions(quill_, fs::perms(0755));
-  int number = 0;
+  const fs::path folder = root_ / "locked";
+  fs::create_directories(folder);
+  const fs::path copy = folder / "quillpw";
+  fs::copy_file(fs::path(QUILL_BUILD_DIR) / "quillpw", copy);
+  if (root) {
+    ASSERT_EQ(::chown(copy.c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(copy, fs::perms(0755));
+  fs::permissions(folder, fs::perms(0555));
+  const std::string built = readFile(copy);
+
+  const std::string command = quote(copy.string());
+  launch(root ? asNobody(command) : command, "Permission denied: " + copy.string());
+  EXPECT_EQ(session().waitForExit(), 1) << session().capture();
+  EXPECT_EQ(session().capture().find(kFirstPrompt), std::string::npos) << session().capture();
+  session_.reset();
+
+  fs::permissions(folder, fs::perms(0755));
+  EXPECT_TRUE(readFile(copy) == built) << "the copy changed";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"quillpw"}) << "a new copy was left behind";
+}
+
+// quillpw --change-password on the terminal: the current password, then
+// the new one twice, all shown as stars; the terminal given back whatever
+// the answer; only the right current password and two equal new ones
+// change the file.
+TEST_F(SecuredEdition, ChangePasswordAsksForTheCurrentOneAndTheNewOneTwice) {
+  firstRun("Owner7");
+  const struct Case {
+    const char* name;
+    const char* current;
+    const char* confirmation;  // of the new password "New1"
+    int status;
+    const char* message;
+  } cases[] = {
+      {"wrong current password", "owner7", nullptr, 1,
+       "Wrong password: the owner password is unchanged."},
+      {"confirmation differs", "Owner7", "New2", 1,
+       "The two passwords differ. The owner password is unchanged."},
+      {"right current password", "Owner7", "New1", 0, "The owner password has been changed."},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path folder = root_ / ("locked" + std::to_string(++number));
-    fs::create_directories(folder);
-    const fs::path program = folder / "quillpw";
-    fs::copy_file(fs::path(QUILL_BUILD_DIR) / "quillpw", program);
-    if (root && c.fileOwnedByUser) {
-      ASSERT_EQ(::chown(program.c_str(), 65534, 65534), 0);
+    const std::string before = readFile(program());
+    start("quillpw", "Please enter the current password:", " --change-password");
+    typeLine(c.current);
+    if (c.confirmation != nullptr) {
+      ASSERT_TRUE(session().waitFor("Please enter the new password:"));
+      typeLine("New1");
+      ASSERT_TRUE(session().waitFor(kConfirmPrompt));
+      typeLine(c.confirmation);
     }
-    fs::permissions(program, c.file);
-    fs::permissions(folder, c.folder);
-    const std::string built = readFile(program);
-
-    const std::string command = quote(program.string());
-    launch(root ? asNobody(command) : command, "Please enter your password:");
-    typeLine("Owner7");
-    EXPECT_EQ(session().waitForExit(), 1) << session().capture();
-    EXPECT_TRUE(session().waitFor("Permission denied"));
-    EXPECT_EQ(session().capture().find("You Now Have Access Privilages."), std::string::npos);
+    EXPECT_EQ(session().waitForExit(), c.status) << session().capture();
+    EXPECT_TRUE(session().waitFor(c.message));
+    expectTerminalRestored();
     session_.reset();
-
-    fs::permissions(folder, fs::perms(0755));
-    EXPECT_TRUE(readFile(program) == built) << "the copy changed";
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-      names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"quillpw"}) << "a new copy was left behind";
+    if (c.status != 0) {
+      EXPECT_TRUE(readFile(program()) == before) << "the copy changed";
+    } else {
+      expectAreaWritten(before, "New1", false);
+    }
   }
+  expectQuitTakes("New1");
+}
+
+// The option is the secured edition's alone and its help says so; the
+// basic edition refuses it as any other argument, without a terminal.
+TEST(ChangePasswordOption, OnlyTheSecuredEditionTakesItAndItsHelpNamesIt) {
+  const std::string build = QUILL_BUILD_DIR;
+  int status = -1;
+  const std::string help = runCommand(quote(build + "/quillpw") + " --help", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(help.find("--change-password"), std::string::npos) << help;
+  const std::string basicHelp = runCommand(quote(build + "/quill") + " --help", &status);
+  EXPECT_EQ(basicHelp.find("--change-password"), std::string::npos) << basicHelp;
+  const std::string refused =
+      runCommand(quote(build + "/quill") + " --change-password </dev/null", &status);
+  EXPECT_EQ(status, 1) << refused;
+  EXPECT_NE(refused.find("--change-password"), std::string::npos) << refused;
 }
 
 }  // namespace

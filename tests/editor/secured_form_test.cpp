@@ -83,7 +83,7 @@ class SecuredFormTest : public ::testing::Test {
   store::PageState page_;
 };
 
-TEST_F(SecuredFormTest, PasswordLineAsDrawnShowsStarsUpToTheLastCharacter) {
+TEST_F(SecuredFormTest, PasswordLineAsDrawnShowsStarsUpToTheLastCharacterOrNoneForNoText) {
   const struct Case {
     std::string stored;  // the field as the page file holds it
     std::string shown;
@@ -94,6 +94,8 @@ TEST_F(SecuredFormTest, PasswordLineAsDrawnShowsStarsUpToTheLastCharacter) {
       {storedPassword("abcdefgh"), "********"},
       {storedPassword(""), blanks(8)},
       {blanks(8), blanks(8)},  // a cleared entry's plain blanks
+      {std::string(8, '\0'), blanks(8)},  // a slot never written: no text, no stars
+      {std::string("\0\0  \0\0  ", 8), blanks(8)},
   };
   for (const auto& c : cases) {
     page_.working = programEntry();

@@ -45,6 +45,11 @@ platform::FileHandle FaultyFiles::openRead(std::string_view dosPath) {
   return real_.openRead(dosPath);
 }
 
+platform::FileHandle FaultyFiles::openLocked(std::string_view dosPath) {
+  step(FileOperation::Open, "openLocked " + std::string(dosPath));
+  return real_.openLocked(dosPath);
+}
+
 std::string FaultyFiles::read(platform::FileHandle h, uint64_t position, size_t count) {
   step(FileOperation::Read, "read " + handleText(h) + " at " + std::to_string(position));
   return real_.read(h, position, count);

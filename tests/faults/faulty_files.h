@@ -14,9 +14,9 @@
 
 namespace faults {
 
-// The operations that can be made to fail. openRead counts as an open.
-// Letting a lock go and removing leftovers never fail, so they are not
-// counted.
+// The operations that can be made to fail. openRead and openLocked count
+// as opens. Letting a lock go and removing leftovers never fail, so they
+// are not counted.
 enum class FileOperation {
   Open, Read, Write, Rename, Delete, Flush, Create, ReplaceWhole, Reserve, Lock
 };
@@ -73,6 +73,8 @@ class FaultyFiles : public platform::Files {
   platform::FileHandle tryLock(std::string_view dosPath) override;
   void unlock(platform::FileHandle h) override { real_.unlock(h); }
   std::string hostPath(std::string_view dosPath) override { return real_.hostPath(dosPath); }
+  bool mayReplace(std::string_view dosPath) override { return real_.mayReplace(dosPath); }
+  platform::FileHandle openLocked(std::string_view dosPath) override;
 
  private:
   // Counts and logs the operation; throws when it is the one to fail.

@@ -27,6 +27,7 @@ for program in qlr quill quillpw; do
     ! readelf -S "$prefix/bin/$program" | grep -qF .symtab || fail "bin/$program is not stripped"
   fi
 done
+[ "$(readlink "$prefix/bin/qlrpw")" = qlr ] || fail "bin/qlrpw is not a link to qlr beside it"
 [ -z "$(find "$prefix/share" -type f ! -perm 644)" ] || fail "files under share/ are not mode 644"
 sh "$source_dir/tools/count_password_tag.sh" "$prefix/bin/quillpw" "$prefix/bin/quill" >/dev/null ||
   fail "the stripped secured edition does not hold its password tag exactly once"

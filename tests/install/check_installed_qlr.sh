@@ -4,7 +4,8 @@
 # find the menu programs beside itself and the help document in
 # ../share/quill, copy that onto the drive, show it under Help, and end
 # after Quit; the installed secured edition must take its first run (which
-# rewrites its own file) and then ask for that password.
+# rewrites its own file) and then ask for that password, also when started
+# through the link qlrpw as a login shell is.
 # Usage: check_installed_qlr.sh BINDIR INSTALLED_HELP_DOCUMENT
 set -euo pipefail
 bindir=$1
@@ -29,10 +30,14 @@ fail() {
 }
 
 # Starts qlr with the arguments given; its status lands in $work/status.
-start() {
+start() { startAs qlr "$@"; }
+# Starts a program of bindir with the arguments given.
+startAs() {
   rm -f "$work/status"
+  local program=$1
+  shift
   local run="env -i HOME='$drive' QUILL_DRIVE_C='$drive' PATH=/usr/bin:/bin LC_ALL=C.UTF-8"
-  run+=" TERM=xterm-256color '$bindir/qlr' $*"
+  run+=" TERM=xterm-256color '$bindir/$program' $*"
   tm -u -f /dev/null new-session -d -x 80 -y 25 \
     "cd '$drive' && $run; echo \$? > '$work/status.new' && mv '$work/status.new' '$work/status'; sleep 600"
 }
@@ -70,21 +75,24 @@ status=$(waitForStatus)
 finish
 
 # The secured edition: the first run sets the owner password in the
-# installed executable, the next run asks for it at Quit.
+# installed executable, the next run (through the link qlrpw) asks for it
+# at Quit.
 start --secured
 waitFor "Please enter your password:"
+send owner Enter
+waitFor "Please enter it again to confirm:"
 send owner Enter
 waitFor "Initialization will terminate at next key press!"
 send x
 status=$(waitForStatus)
 [ "$status" = 2 ] || fail "the secured first run ended with status $status, not 2"
 finish
-start --secured
+startAs qlrpw
 waitFor "Quit Menu"
 send q
 waitFor "Enter Password Please"
 send owner Enter
 status=$(waitForStatus)
-[ "$status" = 0 ] || fail "the secured edition ended with status $status after Quit"
+[ "$status" = 0 ] || fail "qlrpw ended with status $status after Quit"
 finish
-echo "installed qlr works: menus beside it, help document from ../share/quill, secured first run"
+echo "installed qlr works: menus beside it, help document from ../share/quill, secured first run, qlrpw"

@@ -67,6 +67,8 @@ class WatchedFiles : public platform::Files {
   platform::FileHandle tryLock(std::string_view p) override { return inner_.tryLock(p); }
   void unlock(platform::FileHandle h) override { inner_.unlock(h); }
   std::string hostPath(std::string_view p) override { return inner_.hostPath(p); }
+  bool mayReplace(std::string_view p) override { return inner_.mayReplace(p); }
+  platform::FileHandle openLocked(std::string_view p) override { return inner_.openLocked(p); }
 
  private:
   platform::Files& inner_;

@@ -303,6 +303,28 @@ TEST_F(EditPagesTest, AddOnALinkAddsToItsPageAndYStaysThere) {
   EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
 }
 
+// A slot past the end of the page holds zero bytes, its password field
+// too: the form offers it as a new entry, with no stars on the PassWord
+// line, since no password is set there.
+TEST_F(EditPagesTest, SecuredAddOnTheNewSlotShowsThePassWordLineBlank) {
+  edition_ = &edition::secured();
+  host_ = std::make_unique<WatchingHost>(&drive_.files(), 0);
+  addMode_ = true;
+  host().idle(1);
+  host().extended(platform::kEnd);  // the blank fourth line
+  host().key("\r");
+  host().idle(1);  // look at the form as drawn
+  host().keys(programKeys("^Word", "c", "WP", "WP.EXE", "y", "n") + "\r");
+  host().idle(1);
+  host().key("q");
+  run();
+  ASSERT_EQ(host().waits.size(), 3u);
+  const platform::VideoMemory& form = host().waits[1];
+  EXPECT_EQ(textAt(form, 11, 12, 30), "PassWord         : ");
+  EXPECT_EQ(textAt(form, 11, 32, 39), blanks(8));
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), kMain);
+}
+
 // Edit and Add in the secured edition: the question after the taller form
 // stands on row 13, and S writes the password scrambled; Q writes nothing.
 TEST_F(EditPagesTest, SecuredEditionAsksOnRowThirteenAndWritesTheScrambledPassword) {

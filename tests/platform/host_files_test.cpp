@@ -1,17 +1,23 @@
 // Tests of the host file services on a real directory tree under /tmp:
 // reads and writes by position, the failure names a refused operation ends
 // the program with, renames that never replace, the wildcard search, the
-// whole-file replacement and the current drive.
+// whole-file replacement, who may replace a file, the exclusive lock and
+// the current drive.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/host_files.h"
 #include "platform/program_end.h"
@@ -260,6 +266,71 @@ TEST_F(HostFilesTest, ReplaceWholeMakesANewFileUnderTheUmask) {
   EXPECT_EQ(tree_.read("QUILL/QUILL.BAT"), "CLS\r\n");
   EXPECT_EQ(modeOf(tree_.at("QUILL/QUILL.BAT")), 0640u);
   EXPECT_EQ(names("QUILL"), std::set<std::string>{"QUILL.BAT"});
+}
+
+TEST_F(HostFilesTest, MayReplaceAFileWithAWriteBitInAFolderItsUserMayWrite) {
+  const struct Case {
+    const char* name;
+    unsigned fileMode;  // 0: no file
+    unsigned folderMode;
+    bool replaceable;
+    bool rootIgnoresIt;  // the superuser may write it whatever the mode says
+  } cases[] = {
+      {"ordinary file", 0644, 0755, true, false},
+      {"executable", 0755, 0755, true, false},
+      {"write bit for its owner only", 0600, 0755, true, false},
+      {"no write bit at all", 0555, 0755, false, false},
+      {"read-only", 0444, 0777, false, false},
+      {"missing file", 0, 0755, false, false},
+      {"folder without write rights", 0755, 0555, false, true},
+  };
+  const bool root = ::geteuid() == 0;
+  HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
+  int number = 0;
+  for (const Case& c : cases) {
+    if (root && c.rootIgnoresIt) continue;
+    const std::string folder = "F" + std::to_string(++number);
+    fs::create_directories(tree_.at(folder));
+    if (c.fileMode != 0) {
+      tree_.file(folder + "/PROG.EXE", "bytes");
+      fs::permissions(tree_.at(folder + "/PROG.EXE"), fs::perms(c.fileMode));
+    }
+    fs::permissions(tree_.at(folder), fs::perms(c.folderMode));
+    EXPECT_EQ(files.mayReplace("\\" + folder + "\\PROG.EXE"), c.replaceable) << c.name;
+    fs::permissions(tree_.at(folder), fs::perms(0755));
+  }
+}
+
+TEST_F(HostFilesTest, OpenLockedWaitsForTheHolderAndOpensTheFileItLeftBehind) {
+  tree_.file("PROG.EXE", "old");
+  const DriveTable drives({{'C', tree_.base()}});
+  HostFiles holder(drives, tree_.base());
+  const FileHandle held = holder.openLocked("\\prog.exe");
+  const int probe = ::open(tree_.at("PROG.EXE").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0) << "the lock is not exclusive";
+
+  std::atomic<bool> opened{false};
+  std::string seen;
+  std::thread waiter([&] {
+    HostFiles files(drives, tree_.base());
+    const FileHandle h = files.openLocked("\\PROG.EXE");
+    opened = true;
+    seen = files.read(h, 0, 100);
+    files.close(h);
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+  while (std::chrono::steady_clock::now() < end && !opened)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(opened) << "opened while another held the lock";
+  // The holder replaces the file by a new copy, then lets go: the waiter
+  // must read the new file, not the old one it may have opened first.
+  holder.replaceWhole("\\PROG.EXE", "new");
+  holder.close(held);
+  waiter.join();
+  EXPECT_EQ(seen, "new");
+  EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0) << "closing did not give the lock up";
+  ::close(probe);
 }
 
 TEST_F(HostFilesTest, CurrentDriveChoosesWhereRelativePathsStart) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <sstream>
 #include <string>
@@ -130,6 +131,19 @@ TEST_F(ForegroundRunnerTest, TheMenuKeepsCtrlCIgnoredAndAProgramDoesNot) {
   const unsigned long both = (1ul << (SIGINT - 1)) | (1ul << (SIGQUIT - 1));
   EXPECT_EQ(std::stoul(readFile(tree.at("menu-ignores")), nullptr, 16) & both, both);
   EXPECT_EQ(std::stoul(readFile(tree.at("program-ignores")), nullptr, 16) & both, 0ul);
+}
+
+// The start command's mark reaches the menu only: a program launched from
+// it (a shell, say, from which a user starts the menu by hand) never has
+// it, not even when qlr itself was started with it.
+TEST_F(ForegroundRunnerTest, OnlyTheMenuFindsTheStartCommandsMark) {
+  ::setenv("QUILL_STARTED_BY_QLR", "1", 1);
+  const std::string show = "echo \"[${QUILL_STARTED_BY_QLR-unset}]\" >> " + tree.at("seen");
+  ASSERT_EQ(runner.runMenu(tree.script("menu", show), tree.base()).status(), 0);
+  ASSERT_EQ(shell(show).status(), 0);
+  ::unsetenv("QUILL_STARTED_BY_QLR");
+  ASSERT_EQ(runner.runMenu(tree.script("menu2", show), tree.base()).status(), 0);
+  EXPECT_EQ(readFile(tree.at("seen")), "[1]\n[unset]\n[1]\n");
 }
 
 TEST_F(ForegroundRunnerTest, SignalDispositionsComeBackAfterARun) {

@@ -163,6 +163,8 @@ class NamedFiles : public platform::Files {
   platform::FileHandle tryLock(std::string_view) override { return 0; }
   void unlock(platform::FileHandle) override {}
   std::string hostPath(std::string_view) override { return ""; }
+  bool mayReplace(std::string_view) override { return false; }
+  platform::FileHandle openLocked(std::string_view) override { return 0; }
 };
 
 TEST(FileExists, AsksTheDirectorySearchButNeverForAnEmptyName) {

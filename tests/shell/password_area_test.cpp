@@ -1,7 +1,8 @@
 // The password area in a stand-in executable on a temporary drive: the
 // check value, the area as built, the round trip of the first run's write,
 // altered bytes, the chunked search, the marker refusal, the first-run
-// dialogue, the copy that replaces the file, and the name QUILLPW.EXE.
+// dialogue (its limit, its confirmation, its refusals), the copy that
+// replaces the file under the lock, and the name QUILLPW.EXE.
 #include "shell/password_area.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include "platform/host_files.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
+#include "shell/password_lines.h"
+#include "store/option_record.h"
 #include "store/scramble.h"
 #include "support/temp_drive.h"
 
@@ -68,12 +71,7 @@ class PasswordAreaTest : public ::testing::Test {
   std::string path() const { return drive_.path(kFake); }
   void put(const std::string& bytes) const { drive_.put(kFake, bytes); }
   std::string contents() const { return drive_.contents(kFake); }
-  std::set<std::string> names() const {
-    std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(drive_.quill()))
-      found.insert(entry.path().filename().string());
-    return found;
-  }
+  std::set<std::string> names() const { return drive_.names(); }
   // A stand-in executable: some bytes, the constant as built, some more.
   void putExecutable(size_t before, size_t after = 100) const {
     put(std::string(before, 'x') + kConstant + std::string(after, 'y'));
@@ -222,19 +220,27 @@ TEST_F(PasswordAreaTest, NoMarkerEndsTheProgramAndTouchesNothing) {
   }
 }
 
-TEST_F(PasswordAreaTest, FirstRunKeepsSevenCharactersAndShowsItsTexts) {
+// The rows of the screen from the first, without their trailing blanks.
+std::vector<std::string> rowsOf(const platform::ScriptedHost& host, int count) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= count; ++row) rows.push_back(store::trimRight(host.rowText(row)));
+  return rows;
+}
+
+TEST_F(PasswordAreaTest, FirstRunTakesSevenCharactersTwiceAndShowsItsTexts) {
   putExecutable(2000);
-  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
-  host_.keys("abcdefghij\r");
+  host_.keys("abcdefghij\r");  // the eighth to tenth sound the error tones
+  host_.keys("abcdefg\r");
   host_.keys("q");
-  const platform::ProgramEnd end =
-      endOf([&] { initialisePassword(host_, kSecured.errorSound, kFake, position); });
+  const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
   EXPECT_EQ(end.status, 2);
   EXPECT_TRUE(host_.scriptDone());
+  EXPECT_EQ(host_.sounds.size(), 3u);
   const std::vector<std::string> rows = {
       "This Menu Must Be Initialized With a Password.",
       "",
-      "Please enter your password: **********",  // never shown in the clear
+      "Please enter your password: *******",  // never shown in the clear
+      "Please enter it again to confirm: *******",
       "",
       "You Now Have Access Privilages.",
       "",
@@ -243,61 +249,77 @@ TEST_F(PasswordAreaTest, FirstRunKeepsSevenCharactersAndShowsItsTexts) {
       "Initialization will terminate at next key press!",
       "",
   };
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const std::string text = host_.rowText(static_cast<int>(i) + 1);
-    EXPECT_EQ(text.substr(0, text.find_last_not_of(' ') + 1), rows[i]) << "row " << i + 1;
-  }
+  EXPECT_EQ(rowsOf(host_, static_cast<int>(rows.size())), rows);
   EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "abcdefg");
 }
 
 TEST_F(PasswordAreaTest, FirstRunWaitsForAKeyAfterWriting) {
   putExecutable(20);
-  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
-  host_.keys("owner\r");
+  host_.keys("owner\rowner\r");
   host_.setIdleAllowance(0);
-  EXPECT_THROW(initialisePassword(host_, kSecured.errorSound, kFake, position),
-               platform::ScriptExhausted);
+  EXPECT_THROW(initialisePassword(host_, kSecured, kFake), platform::ScriptExhausted);
   EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "owner");
 }
 
 TEST_F(PasswordAreaTest, FirstRunAnswers) {
   const struct Case {
     std::string name;
-    std::string keys;
+    std::string keys;  // both answers
     std::string password;
-    int promptRows;  // how often the prompt was shown
+    int promptRows;  // how often the first prompt was shown
   } cases[] = {
-      {"blanks only, asked again", "   \r  pw  \r", "pw", 2},
-      {"empty, asked again twice", "\r\rx\r", "x", 3},
-      {"blanks inside are kept", " ab cd \r", "ab cd", 1},
-      {"trailing blanks of the first seven removed", "abc    defg\r", "abc", 1},
-      {"backspace takes back a character", "abd\bc\r", "abc", 1},
-      {"commas and quotation marks are characters", "a,\"b\"\r", "a,\"b\"", 1},
-      {"codes of 128 and up are refused", "a\x82\xE1z\r", "az", 1},
-      {"Esc is refused", "\x1b" "ok\r", "ok", 1},
+      {"blanks only, asked again", "   \r pw  \r pw\r", " pw", 2},
+      {"empty, asked again twice", "\r\rx\rx\r", "x", 3},
+      {"blanks before and inside are kept", " ab cd \r ab cd\r", " ab cd", 1},
+      {"trailing blanks removed", "abc    \rabc\r", "abc", 1},
+      {"backspace takes back a character", "abd\bc\rabc\r", "abc", 1},
+      {"backspace at the limit makes room", "abcdefgh\bX\rabcdefX\r", "abcdefX", 1},
+      {"commas and quotation marks are characters", "a,\"b\"\ra,\"b\"\r", "a,\"b\"", 1},
+      {"codes of 128 and up are refused", "a\x82\xE1z\raz\r", "az", 1},
+      {"Esc is refused", "\x1b" "ok\rok\r", "ok", 1},
   };
   for (const Case& c : cases) {
     putExecutable(64);
     platform::ScriptedHost host(&drive_.files());
-    const uint64_t position = readPasswordArea(host, kSecured, kFake).areaPosition;
     host.keys(c.keys);
     host.keys(" ");
-    const platform::ProgramEnd end =
-        endOf([&] { initialisePassword(host, kSecured.errorSound, kFake, position); });
+    const platform::ProgramEnd end = endOf([&] { initialisePassword(host, kSecured, kFake); });
     EXPECT_EQ(end.status, 2) << c.name;
+    EXPECT_TRUE(host.scriptDone()) << c.name;
     EXPECT_EQ(readPasswordArea(host, kSecured, kFake).ownerPassword, c.password) << c.name;
     for (int row = 3; row < 3 + c.promptRows; ++row) {
       EXPECT_EQ(host.rowText(row, 1, 28), "Please enter your password: ") << c.name << " row " << row;
     }
-    EXPECT_EQ(host.rowText(3 + c.promptRows, 1, 10), std::string(10, ' ')) << c.name;
+    EXPECT_EQ(host.rowText(3 + c.promptRows, 1, 34), kConfirmPrompt) << c.name;
   }
+}
+
+TEST_F(PasswordAreaTest, DifferentConfirmationSaysSoAndAsksAgainFromTheStart) {
+  putExecutable(64);
+  host_.keys("Owner7\rOwner8\r");
+  host_.keys("pw\rpw\r ");
+  const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
+  EXPECT_EQ(end.status, 2);
+  const std::vector<std::string> rows = {
+      "This Menu Must Be Initialized With a Password.",
+      "",
+      "Please enter your password: ******",
+      "Please enter it again to confirm: ******",
+      "The two passwords differ.",
+      "",
+      "Please enter your password: **",
+      "Please enter it again to confirm: **",
+      "",
+      "You Now Have Access Privilages.",
+  };
+  EXPECT_EQ(rowsOf(host_, static_cast<int>(rows.size())), rows);
+  EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "pw");
 }
 
 TEST_F(PasswordAreaTest, RefusedKeysSoundTheErrorTones) {
   putExecutable(64);
-  const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
-  host_.keys("a\x82\r ");
-  endOf([&] { initialisePassword(host_, kSecured.errorSound, kFake, position); });
+  host_.keys("a\x82\ra\r ");
+  endOf([&] { initialisePassword(host_, kSecured, kFake); });
   EXPECT_EQ(host_.sounds.size(), 1u);
   EXPECT_EQ(host_.rowText(3, 29, 31), "*  ");
 }
@@ -312,18 +334,67 @@ TEST_F(PasswordAreaTest, ReplacedFileKeepsItsPermissionsAndLeavesNoTemporaryFile
   EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "pw");
 }
 
-TEST_F(PasswordAreaTest, FileItsUserMayNotWriteIsRefusedAndUnchanged) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  putExecutable(100);
-  fs::permissions(path(), fs::perms(0555));
-  const std::string before = contents();
+// Refused before anything is asked: no key is read, no sound made, and
+// the message names the file to mend.
+TEST_F(PasswordAreaTest, FirstRunOnAFileThatCannotBeReplacedIsRefusedBeforeAsking) {
+  const struct Case {
+    const char* name;
+    fs::perms file;
+    fs::perms folder;
+    bool evenForRoot;
+  } cases[] = {
+      {"no write bit on the file", fs::perms(0555), fs::perms(0755), true},
+      {"read-only file", fs::perms(0444), fs::perms(0755), true},
+      {"folder its user may not write", fs::perms(0755), fs::perms(0555), false},
+  };
+  for (const Case& c : cases) {
+    if (::geteuid() == 0 && !c.evenForRoot) continue;  // root may write any folder
+    putExecutable(100);
+    fs::permissions(path(), c.file);
+    fs::permissions(drive_.quill(), c.folder);
+    const std::string before = contents();
+    platform::ScriptedHost host(&drive_.files());
+    host.keys("owner\rowner\r ");
+    const platform::ProgramEnd end = endOf([&] { initialisePassword(host, kSecured, kFake); });
+    const std::string message = "Permission denied: " + path();
+    EXPECT_EQ(end.status, 1) << c.name;
+    EXPECT_EQ(end.message, message) << c.name;
+    EXPECT_EQ(host.rowText(1, 1, static_cast<int>(message.size())), message) << c.name;
+    EXPECT_EQ(host.rowText(2), std::string(80, ' ')) << c.name << ": the dialogue began";
+    EXPECT_FALSE(host.scriptDone()) << c.name << ": a key was read";
+    EXPECT_TRUE(host.sounds.empty()) << c.name;
+    fs::permissions(drive_.quill(), fs::perms(0755));
+    EXPECT_EQ(contents(), before) << c.name;
+    EXPECT_EQ(names(), std::set<std::string>{kFake}) << c.name;
+    fs::permissions(path(), fs::perms(0644));
+  }
+}
+
+// Another first run of the same executable set its password while this
+// one was asking: the area is read again under the lock, found set, and
+// left as the other run wrote it.
+TEST_F(PasswordAreaTest, FirstRunFindingTheAreaSetMeanwhileSaysSoAndWritesNothing) {
+  putExecutable(300);
   const uint64_t position = readPasswordArea(host_, kSecured, kFake).areaPosition;
-  host_.keys("owner\r ");
-  const platform::ProgramEnd end =
-      endOf([&] { initialisePassword(host_, kSecured.errorSound, kFake, position); });
+  writePasswordArea(drive_.files(), std::string("other\0", 6), kFake, position);
+  const std::string written = contents();
+  host_.keys("mine\rmine\r ");
+  const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
   EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.message, "Permission denied");
-  EXPECT_EQ(contents(), before);
+  EXPECT_EQ(end.message, kAlreadySetMessage);
+  EXPECT_EQ(contents(), written);
+  EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "other");
+}
+
+TEST_F(PasswordAreaTest, ReplaceUnderLockWritesOnlyOverWhatItExpects) {
+  putExecutable(300);
+  EXPECT_FALSE(replacePasswordUnderLock(host_, kSecured, kFake, "old", "new"));
+  EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "");
+  EXPECT_TRUE(replacePasswordUnderLock(host_, kSecured, kFake, "", "old"));
+  EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "old");
+  EXPECT_FALSE(replacePasswordUnderLock(host_, kSecured, kFake, "", "again"));
+  EXPECT_TRUE(replacePasswordUnderLock(host_, kSecured, kFake, "old", "new"));
+  EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "new");
   EXPECT_EQ(names(), std::set<std::string>{kFake});
 }
 

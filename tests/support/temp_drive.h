@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/host_files.h"
@@ -44,6 +45,13 @@ class TempDrive {
   }
   std::string contents(const std::string& name) const { return readFile(path(name)); }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+  // The names of the entries of \QUILL.
+  std::set<std::string> names() const {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(quill_))
+      found.insert(entry.path().filename().string());
+    return found;
+  }
   // Every entry of \QUILL with its bytes (a folder reads as empty).
   FileMap snapshot() const {
     FileMap files;

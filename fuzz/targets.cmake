@@ -1,0 +1,8 @@
+# The fuzz targets and the libraries each exercises, for the fuzzing build
+# (fuzz/) and for the corpus replay of the test build (tests/fuzz/).
+quill_fuzz_target(key_decoder LIBS platform_keys)
+quill_fuzz_target(page_reader LIBS store platform_files platform_core)
+quill_fuzz_target(help_viewer LIBS help_viewer platform_scripted platform_files)
+quill_fuzz_target(batch_line LIBS qlr_core)
+quill_fuzz_target(field_editor LIBS editor platform_scripted)
+quill_fuzz_target(option_line LIBS shell platform_scripted)

@@ -1,0 +1,134 @@
+// Export and import as commands of the menu programs: the owner's gate on
+// the terminal (secured edition only), then the work on the files of the
+// drive the program was started on, without the full screen. A text with
+// wrong lines is reported line by line and nothing is written.
+#include "shell/text_commands.h"
+
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+#include "maintenance/change_lock.h"
+#include "maintenance/move_intent.h"
+#include "menu_text/menu_transfer.h"
+#include "platform/named_files.h"
+#include "platform/program_end.h"
+#include "platform/terminal_host.h"
+#include "shell/access_rules.h"
+
+namespace shell {
+namespace {
+
+constexpr size_t kLargestText = 64 * 1024 * 1024;
+constexpr size_t kWrongLinesShown = 20;
+
+int refused(const edition::Edition& edition, const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", edition.programName.data(), why.c_str());
+  return 1;
+}
+
+// The owner's gate: the secured edition takes the terminal for the moment
+// of the prompt and gives it back before the command goes on. Empty when
+// the command may go on.
+std::string gateRefusal(const edition::Edition& edition, std::string_view what) {
+  if (!edition.secured) return "";
+  std::string error;
+  auto host = platform::openTerminalHost(error, edition.ownExecutable);
+  if (!host) return error + " (the owner password is asked for on the terminal)";
+  std::string refusal;
+  try {
+    refusal = ownerRefusesCommand(*host, edition, what);
+  } catch (const platform::ProgramEnd& end) {
+    refusal = end.message;
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  host->shutdown();
+  return refusal;
+}
+
+// Runs work on the files of the working directory's drive; a refused file
+// operation comes back as its message.
+template <typename Work>
+std::string onWorkingFiles(const edition::Edition& edition, Work work) {
+  try {
+    auto files = platform::openWorkingFiles(edition.ownExecutable);
+    work(*files);
+    return "";
+  } catch (const platform::ProgramEnd& end) {
+    return end.message;
+  }
+}
+
+// An import changes the pages, so it holds the change lock as Edit, Add,
+// Delete and Move do, and first finishes a Move a killed run left, whose
+// records would otherwise land in the imported pages at the next start.
+menu_text::ImportReport importUnderTheChangeLock(platform::Files& files,
+                                                 const std::vector<menu_text::PageBytes>& pages) {
+  const maintenance::ChangeLock lock(files);
+  if (!lock.held()) throw platform::ProgramEnd{1, maintenance::kChangedElsewhere};
+  maintenance::finishInterruptedMove(files);
+  return menu_text::writePages(files, pages);
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+void reportImport(const menu_text::ImportReport& report) {
+  if (report.replaced.empty() && report.created.empty()) {
+    std::printf("Nothing imported: the text names no page.\n");
+    return;
+  }
+  std::string line = "Imported";
+  if (!report.replaced.empty())
+    line += " " + joined(report.replaced) + " (the old pages kept as .bak)";
+  if (!report.created.empty())
+    line += std::string(report.replaced.empty() ? " " : "; made ") + joined(report.created);
+  std::printf("%s.\n", line.c_str());
+}
+
+int reportWrongLines(const edition::Edition& edition, const std::string& file,
+                     const std::vector<menu_text::TextError>& errors) {
+  for (size_t i = 0; i < errors.size() && i < kWrongLinesShown; ++i)
+    std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), errors[i].line, errors[i].what.c_str());
+  if (errors.size() > kWrongLinesShown)
+    std::fprintf(stderr, "%s: and %zu more wrong lines\n", file.c_str(),
+                 errors.size() - kWrongLinesShown);
+  return refused(edition, file + " has wrong lines; nothing was written");
+}
+
+}  // namespace
+
+int exportCommand(const edition::Edition& edition, const std::optional<std::string>& file) {
+  if (const std::string refusal = gateRefusal(edition, "export the menus"); !refusal.empty())
+    return refused(edition, refusal);
+  std::string text;
+  const std::string failure = onWorkingFiles(
+      edition, [&](platform::Files& files) { text = menu_text::exportMenus(files); });
+  if (!failure.empty()) return refused(edition, failure);
+  std::string error;
+  const std::string to = file.value_or(std::string(platform::kStandardStream));
+  return platform::writeNamedFile(to, text, error) ? 0 : refused(edition, error);
+}
+
+int importCommand(const edition::Edition& edition, const std::optional<std::string>& file) {
+  if (const std::string refusal = gateRefusal(edition, "import menus"); !refusal.empty())
+    return refused(edition, refusal);
+  const std::string from = file.value_or(std::string(platform::kStandardStream));
+  std::string text, error;
+  if (!platform::readNamedFile(from, kLargestText, text, error)) return refused(edition, error);
+  const menu_text::ParsedMenus parsed = menu_text::parseMenusText(text);
+  if (!parsed.errors.empty()) return reportWrongLines(edition, from, parsed.errors);
+  menu_text::ImportReport report;
+  const std::string failure = onWorkingFiles(edition, [&](platform::Files& files) {
+    report = importUnderTheChangeLock(files, parsed.pages);
+  });
+  if (!failure.empty()) return refused(edition, failure);
+  reportImport(report);
+  return 0;
+}
+
+}  // namespace shell

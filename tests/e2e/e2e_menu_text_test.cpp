@@ -1,0 +1,217 @@
+// End to end: the menus as text through the real programs on a temporary
+// drive. An export imported back gives every page byte for byte; a
+// hand-edited export (a title changed, an entry and a sub-page added)
+// shows in the menu; a text with a wrong line writes nothing; the secured
+// edition asks for the owner password on the terminal before either.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "e2e/terminal_fixture.h"
+#include "store/option_record.h"
+#include "store/scramble.h"
+#include "support/owner_area.h"
+#include "support/records.h"
+#include "support/temp_dir.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::blanks;
+using test_support::clearedRecord;
+using test_support::linkRecord;
+using test_support::pageOf;
+using test_support::programRecord;
+using test_support::readFile;
+using FileMap = std::map<std::string, std::string>;  // name in \QUILL -> bytes
+
+// Every kind of entry: programs (a secured password, the basic edition's
+// NUL password), page links with a sub-page file and without, cleared
+// slots, an unused slot after them (the page simply ends), a sub-page no
+// link opens and one cut short.
+FileMap everyKindOfEntry() {
+  return {
+      {"QUILL.DAT", pageOf({
+                        programRecord("^Editor"),
+                        programRecord("^Guarded", "D", store::scrambleText("pw      ")),
+                        linkRecord("^Tools", store::scrambleText(blanks(8))),
+                        clearedRecord(),
+                        linkRecord("^Links nowhere", blanks(8), "p"),
+                        programRecord("^New in basic", "c", std::string(8, '\0')),
+                    })},
+      {"QUILL.003", pageOf({programRecord("^Inner"), clearedRecord()}) + "^Cut"},
+      {"QUILL.011", pageOf({programRecord("^Orphan \x81")})},
+      {"QUILL.HLP", "help\r\n"},
+  };
+}
+
+class MenuTextCommands : public InTerminal {
+ protected:
+  void SetUp() override {
+    InTerminal::SetUp();
+    fs::create_directories(quill_);
+  }
+  // Runs a program of this build on the drive, in \QUILL; its output.
+  std::string run(const std::string& program, const std::string& arguments, int& status) {
+    return runCommand("cd " + quote(quill_.string()) +
+                          " && QUILL_DRIVE_C=" + quote(drive_.string()) + " " + built(program) +
+                          " " + arguments + " </dev/null",
+                      &status);
+  }
+  FileMap pages() const {
+    FileMap files;
+    for (const auto& entry : fs::directory_iterator(quill_))
+      files[entry.path().filename().string()] = readFile(entry.path().string());
+    return files;
+  }
+  void putAll(const FileMap& files) {
+    for (const auto& [name, bytes] : files) putQuillFile(name, bytes);
+  }
+  std::string textFile() const { return (root_ / "menus.txt").string(); }
+};
+
+TEST_F(MenuTextCommands, AnExportImportedBackGivesEveryPageByteForByte) {
+  const FileMap before = everyKindOfEntry();
+  putAll(before);
+  int status = -1;
+  EXPECT_EQ(run("quill", "--export " + quote(textFile()), status), "");
+  ASSERT_EQ(status, 0);
+  const std::string text = readFile(textFile());
+  EXPECT_EQ(run("quill", "--export", status), text) << "standard output holds the same text";
+  EXPECT_NE(text.find("title: ^Orphan \u00FC"), std::string::npos) << text;
+
+  putQuillFile("QUILL.DAT", "spoiled");
+  fs::remove(quill_ / "QUILL.003");
+  const std::string said = run("quill", "--import " + quote(textFile()), status);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_EQ(said, "Imported QUILL.DAT, QUILL.011 (the old pages kept as .bak); made QUILL.003.\n");
+  FileMap expected = before;
+  expected["QUILL.DAT.bak"] = "spoiled";
+  expected["QUILL.011.bak"] = before.at("QUILL.011");
+  EXPECT_EQ(pages(), expected);
+}
+
+TEST_F(MenuTextCommands, AHandEditedExportShowsInTheMenu) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  std::string text = run("quill", "--export", status);
+  ASSERT_EQ(status, 0);
+  text.replace(text.find("title: ^Editor"), 14, "title: ^Writer");
+  // An entry added to the main page, a link to a new sub-page QUILL.007.
+  const std::string added =
+      "\nentry 7\ntitle: ^Games\ndrive: P\n"
+      "\npage QUILL.007\n\nentry 1\ntitle: ^Chess\ndrive: C\nrun: chess\n";
+  text.insert(text.find("\npage QUILL.003"), added);
+  std::ofstream(textFile(), std::ios::binary) << text;
+  ASSERT_EQ(run("quill", "--import " + quote(textFile()), status).find("Imported"), 0u);
+  ASSERT_EQ(status, 0);
+
+  InTerminal::start(built("quill"), Launch().in(quill_.string()));
+  press("p", "Writer");
+  EXPECT_TRUE(session().waitFor("Games"));
+  press("g", "Chess");
+}
+
+TEST_F(MenuTextCommands, AnImportWithAWrongLineWritesNothing) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  std::string text = run("quill", "--export", status);
+  const FileMap before = pages();
+  text.replace(text.find("title: ^Editor"), 14, "title: " + std::string(27, 'x'));
+  text += "entry 9\n";
+  std::ofstream(textFile(), std::ios::binary) << text;
+  const std::string said = run("quill", "--import " + quote(textFile()), status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(said.find(textFile() + ":9: title holds 27 characters; the field holds 26\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(": entry 9 where entry 2 comes next"), std::string::npos) << said;
+  EXPECT_NE(said.find("quill: " + textFile() + " has wrong lines; nothing was written\n"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(pages(), before);
+}
+
+// An import changes the pages: while a menu is in the middle of a Move
+// (its first pick's sub-page parked, the change lock held) the import is
+// refused and writes nothing; once the Move is done it goes through.
+TEST_F(MenuTextCommands, AnImportIsRefusedWhileAMenuChangesThePages) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  std::ofstream(textFile(), std::ios::binary) << run("quill", "--export", status);
+  InTerminal::start(built("quill"), Launch().in(quill_.string()));
+  press("m", "Tools");
+  press("t", "Move Option and Page");
+  session().send("m");
+  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
+  const FileMap during = pages();
+  const std::string said = run("quill", "--import " + quote(textFile()), status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, "quill: The menu is being changed in another window.\n");
+  EXPECT_EQ(pages(), during);
+
+  session().send("t");  // the same entry again: the Move ends, nothing moved
+  ASSERT_TRUE(session().waitFor("Quit Menu"));
+  EXPECT_EQ(run("quill", "--import " + quote(textFile()), status).find("Imported"), 0u);
+  EXPECT_EQ(status, 0);
+  quit();
+}
+
+// The secured edition on a copy of its executable, its owner password
+// already set.
+class SecuredMenuTextCommands : public MenuTextCommands {
+ protected:
+  void SetUp() override {
+    MenuTextCommands::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directories(root_ / "bin");
+    fs::copy_file(fs::path(QUILL_BUILD_DIR) / "quillpw", program_);
+    const std::string built = readFile(program_.string());
+    std::ofstream(program_, std::ios::binary) << test_support::withOwnerPassword(built, kOwner);
+  }
+  // Starts the copy with the arguments, answers its prompt with typed and
+  // returns its exit status.
+  int answered(const std::string& arguments, const std::string& typed) {
+    InTerminal::start(quote(program_.string()) + " " + arguments,
+                      Launch().in(quill_.string()).expecting("Enter Password Please"));
+    EXPECT_TRUE(session().waitFor("The owner password is needed to"));
+    typeLine(typed);
+    return session().waitForExit();
+  }
+
+  const std::string kOwner = "Owner7";
+  const fs::path program_ = root_ / "bin" / "quillpw";
+};
+
+TEST_F(SecuredMenuTextCommands, NoOwnerPasswordNoExport) {
+  putAll(everyKindOfEntry());
+  EXPECT_EQ(answered("--export " + quote(textFile()), "owner7"), 1);
+  EXPECT_TRUE(session().waitFor("quillpw: wrong owner password; nothing done"));
+  EXPECT_FALSE(fs::exists(textFile()));
+
+  EXPECT_EQ(answered("--export " + quote(textFile()), kOwner), 0);
+  const std::string text = readFile(textFile());
+  EXPECT_NE(text.find("password: B0 B7 60 60 60 60 60 60"), std::string::npos) << text;
+  EXPECT_EQ(session().capture().find(kOwner), std::string::npos) << "shown in the clear";
+}
+
+TEST_F(SecuredMenuTextCommands, ImportIsAskedForTooAndARefusalWritesNothing) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  const std::string text = run("quill", "--export", status);
+  std::ofstream(textFile(), std::ios::binary) << text;
+  putQuillFile("QUILL.DAT", "spoiled");
+  const FileMap before = pages();
+  EXPECT_EQ(answered("--import " + quote(textFile()), "wrong"), 1);
+  EXPECT_EQ(pages(), before);
+  EXPECT_EQ(answered("--import " + quote(textFile()), kOwner), 0);
+  EXPECT_EQ(readFile((quill_ / "QUILL.DAT").string()), everyKindOfEntry().at("QUILL.DAT"));
+  EXPECT_EQ(readFile((quill_ / "QUILL.DAT.bak").string()), "spoiled");
+}
+
+}  // namespace
+}  // namespace e2e

@@ -64,7 +64,10 @@ class LineReader {
 }  // namespace
 
 int loadTextLines(platform::Files& files, std::string_view name, TextLines& lines) {
-  if (!screen::fileExists(files, name)) return 0;
+  // Anything but a regular file on the drive (a named pipe, a folder, a
+  // link off the drive) counts as missing, so the notice says where a good
+  // copy comes from; a pipe is never opened, so it cannot hold Help up.
+  if (!files.isFile(name)) return 0;
   const platform::FileHandle handle = files.openRead(name);
   LineReader reader(files, handle);
   int count = 0;

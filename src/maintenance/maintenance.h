@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/menu_parameters_form.h"
+#include "maintenance/move_intent.h"
 #include "platform/host.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
@@ -36,8 +37,6 @@ struct MoveState {
   bool parked = false;               // this run parked that file under the parking name
   void reset() { *this = MoveState{}; }
 };
-
-inline constexpr const char* kParkingName = "\\QUILL\\QUILL.TMP";
 
 // Edit, Add or Delete on the main page (and one level of sub-pages).
 void editMainPage(MaintenanceContext& context);

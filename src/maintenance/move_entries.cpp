@@ -2,9 +2,12 @@
 // the sub-page files travel with their page links (the first one parked
 // under \QUILL\QUILL.TMP between the picks); or, through a page link, two
 // entries of its sub-page exchange places without any file being renamed.
+// Each file step comes after an intent on disk says what it is part of
+// (move_intent.h), so that an interrupted Move is finished or undone.
 #include <string>
 
 #include "maintenance/maintenance.h"
+#include "platform/program_end.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
 
@@ -22,13 +25,6 @@ int pickFromPage(MaintenanceContext& context, int column) {
   const int count = openPageList(context, false);
   return screen::runSelectionList(context.host, context.itemTexts, count, column, kListRow, '^',
                                   screen::kMaintenanceList);
-}
-
-// Renames from to to when a file of that name exists; true when it did.
-bool renameIfPresent(platform::Files& files, const std::string& from, const std::string& to) {
-  if (!screen::fileExists(files, from)) return false;
-  files.rename(from, to);
-  return true;
 }
 
 std::string rescueName(int slot) {
@@ -51,11 +47,19 @@ void rescueStaleParking(platform::Files& files) {
   }
 }
 
+// The intent of the first pick alone, as the pick state holds it.
+MoveIntent firstPickIntent(const MoveState& move) {
+  MoveIntent intent;
+  intent.first = move.pickedPosition;
+  intent.parked = move.parked;
+  return intent;
+}
+
 // A list of the main page was left: the file parked by this run's first
 // pick gets its own number back; a stale parked file is moved aside.
 void leaveMainPage(platform::Files& files, MoveState& move) {
+  if (move.picked) giveParkedBack(files, firstPickIntent(move));
   if (move.parked) {
-    renameIfPresent(files, kParkingName, store::pageFileName(move.parkedExtension));
     move.parked = false;
     return;
   }
@@ -74,59 +78,58 @@ int chooseLinkAction(MaintenanceContext& context) {
 }
 
 // First pick of the entry at position (already in the working copy): its
-// sub-page file, if one exists, is parked. The host refuses the park when
-// the parking name is taken, which ends the program with both files kept.
+// sub-page file, if one exists, is parked once the intent says so. A
+// parking name taken already (by an interrupted move of an older run) is
+// refused as the host refuses a rename onto it, with both files kept.
 void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
+  platform::Files& files = context.host.files();
   store::PageState& page = context.page;
   page.linkPosition = position;
   page.pageExtension = store::pageExtensionFor(position);
   move.parkedExtension = page.pageExtension;
-  move.parked = renameIfPresent(context.host.files(), store::pageFileName(page.pageExtension),
-                                kParkingName);
+  move.parked = screen::fileExists(files, store::pageFileName(page.pageExtension));
+  if (move.parked && screen::fileExists(files, kParkingName))
+    throw platform::ProgramEnd{1, "File already exists"};
   move.pickedPosition = position;
   move.pickedRecord = page.working;
   move.picked = true;
+  const MoveIntent intent = firstPickIntent(move);
+  recordIntent(files, intent);
+  parkFirst(files, intent);
 }
 
-// Record number (from 1) put into the bytes of a page; bytes it reaches
-// past the end are zeros, as when the record is written into the file.
-void putRecord(std::string& bytes, int number, const store::OptionRecord& record) {
-  const size_t position = static_cast<size_t>(number - 1) * store::kRecordLength;
-  if (bytes.size() < position + store::kRecordLength)
-    bytes.resize(position + store::kRecordLength, '\0');
-  bytes.replace(position, store::kRecordLength, record.toBytes());
-}
-
-// The exchange's two records written as one replacement of the whole page
-// file named by extension (the open page, closed here), so that a refused
-// write leaves the page as it was, never half exchanged.
-void writeExchange(platform::Files& files, store::PageState& page, const std::string& extension,
-                   int first, const store::OptionRecord& atFirst, int second,
-                   const store::OptionRecord& atSecond) {
-  std::string bytes = files.read(page.openPage, 0, files.length(page.openPage));
-  putRecord(bytes, first, atFirst);
-  putRecord(bytes, second, atSecond);
+// The exchange of records first and second of the open page (the second
+// already in the working copy, the first picked before): room for both
+// records is made sure of, the intent written, the open page closed, and
+// the intent carried out. So a full disk refuses the exchange before any
+// file has changed its name, and a crash leaves it to be finished.
+void exchange(platform::Files& files, store::PageState& page, MoveIntent intent,
+              const MoveState& move) {
+  intent.second = page.currentRecordNumber;
+  intent.atFirst = page.working.toBytes();
+  intent.atSecond = move.pickedRecord.toBytes();
+  store::reserveRecord(files, page, intent.first);
+  store::reserveRecord(files, page, intent.second);
   store::closePage(files, page);
-  files.replaceWhole(store::pageFileName(extension), bytes);
+  recordIntent(files, intent);
+  completeExchange(files, intent);
+  page.working = move.pickedRecord;
 }
 
 // Second pick at position: the second entry's file takes the first entry's
 // number, then the parked file takes the second's; then the records are
-// written, the second entry's first, both in one replacement of the page.
+// written, the second entry's first.
 void exchangeWithPicked(MaintenanceContext& context, MoveState& move, int position) {
   platform::Files& files = context.host.files();
   store::PageState& page = context.page;
   store::readRecord(files, page, position);
   page.linkPosition = position;
   page.pageExtension = store::pageExtensionFor(position);
+  MoveIntent intent = firstPickIntent(move);
   const std::string secondName = store::pageFileName(page.pageExtension);
-  renameIfPresent(files, secondName, store::pageFileName(move.parkedExtension));
-  if (move.parked) renameIfPresent(files, kParkingName, secondName);
+  intent.carried = position != move.pickedPosition && screen::fileExists(files, secondName);
+  exchange(files, page, intent, move);
   move.parked = false;
-  writeExchange(files, page, store::kMainPageExtension, move.pickedPosition, page.working,
-                position, move.pickedRecord);
-  page.working = move.pickedRecord;
-  page.currentRecordNumber = position;
 }
 
 void endCommand(MaintenanceContext& context) {
@@ -195,10 +198,10 @@ void swapInSubPage(MaintenanceContext& context, MoveState& move, int position) {
       move.picked = true;
       continue;
     }
-    writeExchange(files, page, page.pageExtension, move.pickedPosition, page.working, entry,
-                  move.pickedRecord);
-    page.working = move.pickedRecord;
-    page.currentRecordNumber = entry;
+    MoveIntent intent;
+    intent.pageExtension = page.pageExtension;
+    intent.first = move.pickedPosition;
+    exchange(files, page, intent, move);
     break;
   }
   endCommand(context);

@@ -132,6 +132,12 @@ char DriveTable::driveOf(const std::string& hostDir) const {
   return best;
 }
 
+bool DriveTable::holds(const std::string& realPath) const {
+  for (const auto& entry : roots_)
+    if (contains(entry.second, realPath)) return true;
+  return false;
+}
+
 char dosPathDrive(std::string_view dosPath, char currentDrive) {
   return hasDrivePrefix(dosPath) ? asciiUpper(dosPath[0]) : asciiUpper(currentDrive);
 }

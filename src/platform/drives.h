@@ -23,6 +23,8 @@ class DriveTable {
   std::optional<std::string> root(char letter) const;
   // The drive whose root contains hostDir (longest root wins), else 'C'.
   char driveOf(const std::string& hostDir) const;
+  // True when the real (resolved) host path lies inside one of the roots.
+  bool holds(const std::string& realPath) const;
 
  private:
   std::map<char, std::string> roots_;  // normalised absolute paths

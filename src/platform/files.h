@@ -4,7 +4,10 @@
 // refuses ends the program: it throws ProgramEnd{1, "<failure name>"} with
 // the names "Path not found", "File not found", "Disk full", "Permission
 // denied", "File already exists" or the host's own text for other errors.
-// findFirst never fails: it answers false instead.
+// findFirst never fails: it answers false instead. A name whose real path
+// lies on no drive is "Path not found"; anything but a regular file (a
+// folder, a named pipe, a device) is "File not found" and is never waited
+// on.
 #pragma once
 
 #include <cstdint>
@@ -45,11 +48,30 @@ class Files {
   // True when an entry (file or directory) matches; * and ? wildcards in
   // the last component match as the DOS search does.
   virtual bool findFirst(std::string_view dosPattern) = 0;
+  // True when the name is a regular file on a drive (links followed): one
+  // that open would open. Never fails.
+  virtual bool isFile(std::string_view dosPath) = 0;
   virtual void makeDirectory(std::string_view dosPath) = 0;
 
   // Replaces the whole file at once: a reader sees the old file or the new
-  // one, never a part; on the disk when it returns.
+  // one, never a part; on the disk when it returns. Its temporary file lies
+  // beside it under a name that removeLeftovers recognises.
   virtual void replaceWhole(std::string_view dosPath, std::string_view bytes) = 0;
+  // Removes the temporaries of replaceWhole in the folder that no live
+  // process holds any more (left by a killed run); nothing else. Never fails.
+  virtual void removeLeftovers(std::string_view dosFolder) = 0;
+
+  // Makes sure that writing count bytes at position of the file cannot fail
+  // for want of space, without changing its length or contents; "Disk full"
+  // now instead. Where the host cannot tell, it does nothing.
+  virtual void reserve(FileHandle h, uint64_t position, size_t count) = 0;
+
+  // Takes the exclusive advisory lock named by the file (made when missing)
+  // without waiting: its handle, or 0 when another process holds it. The
+  // host lets the lock go when its holder ends, however it ends.
+  virtual FileHandle tryLock(std::string_view dosPath) = 0;
+  // Lets a lock of tryLock go and removes its file. Never fails.
+  virtual void unlock(FileHandle h) = 0;
 
   // The host path a DOS path names (existing components found without
   // regard to case); empty when the drive has no root.

@@ -8,32 +8,25 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <system_error>
 
 #include "platform/ascii.h"
-#include "platform/program_end.h"
+#include "platform/drive_files.h"
+#include "platform/file_failures.h"
+#include "platform/temporary_files.h"
 
 namespace platform {
 namespace {
 
-constexpr unsigned kRenameNoReplace = 1;  // the kernel's RENAME_NOREPLACE flag
-
-[[noreturn]] void fail(int error) { throw ProgramEnd{1, failureName(error)}; }
-
-[[noreturn]] void failWith(const char* name) { throw ProgramEnd{1, name}; }
-
-// A missing entry is a missing directory when the target's parent is missing.
-[[noreturn]] void failOn(int error, const ResolvedPath& path) {
-  if ((error == ENOENT || error == ENOTDIR) && !path.parentExists) failWith("Path not found");
-  fail(error);
-}
+using file_failures::fail;
+using file_failures::failOn;
+using file_failures::failWith;
 
 off_t toOffset(uint64_t position) {
   if (position > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) fail(EINVAL);
@@ -47,31 +40,30 @@ std::string parentOf(const std::string& hostPath) {
 
 std::string baseName(const std::string& hostPath) { return hostPath.substr(hostPath.rfind('/') + 1); }
 
-// Renames without ever replacing: the kernel's no-replace rename, else a
-// hard link and an unlink where the file system lacks it.
-int renameNoReplace(const std::string& from, const std::string& to) {
-#ifdef SYS_renameat2
-  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0)
-    return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-#endif
-  if (::link(from.c_str(), to.c_str()) != 0) return -1;
-  if (::unlink(from.c_str()) == 0) return 0;
-  const int error = errno;
-  ::unlink(to.c_str());  // undo the second name, keep the first
-  errno = error;
-  return -1;
-}
-
-void writeAll(int fd, std::string_view bytes) {
+// Writes all bytes at position; 0, or the errno of the failure (a write
+// that makes no progress counts as a full disk).
+int writeAt(int fd, uint64_t position, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t wrote =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, toOffset(position + done));
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) fail(errno);
-    if (wrote == 0) failWith("Disk full");
+    if (wrote < 0) return errno;
+    if (wrote == 0) return ENOSPC;
     done += static_cast<size_t>(wrote);
   }
+  return 0;
+}
+
+// Undoes a failed write as far as the host lets it: the old bytes back in
+// place (their blocks exist already), the file cut to its old length.
+void putBack(int fd, uint64_t position, std::string_view old, uint64_t oldLength) {
+  writeAt(fd, position, old);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > oldLength)
+    while (::ftruncate(fd, toOffset(oldLength)) != 0 && errno == EINTR) {
+    }
+  ::fsync(fd);
 }
 
 void syncDirectory(const std::string& dir) {
@@ -83,37 +75,30 @@ void syncDirectory(const std::string& dir) {
   if (result != 0 && error != EINVAL && error != EROFS) fail(error);
 }
 
-// A uniquely named file beside the target (".NAME.tmpXXXXXX"), created with
-// mode 0644 so that the umask applies; removed unless committed.
+// A temporary beside the target (see temporary_files.h), created with mode
+// 0644 so that the umask applies; removed unless committed.
 class TempFile {
  public:
   TempFile(const std::string& dir, const std::string& name, const ResolvedPath& target) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device seed;
-    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      path_ = dir + "/." + name + ".tmp";
-      for (int i = 0; i < 6; ++i) path_ += kLetters[pick(seed)];
-      fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd_ < 0 && errno != EEXIST) failOn(errno, target);
-    }
-    if (fd_ < 0) fail(EEXIST);
+    fd_ = createTemporary(dir, name, path_);
+    if (fd_ < 0) failOn(errno, target);
   }
   ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
     if (!committed_) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
   int fd() const { return fd_; }
-  // Closes the file and renames it over target (this rename replaces).
+  // Renames the file over target (this rename replaces), then closes it:
+  // its lock keeps a cleaner away until it has its new name.
   void commitAs(const std::string& target) {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    if (result != 0) fail(errno);
     if (::rename(path_.c_str(), target.c_str()) != 0) fail(errno);
     committed_ = true;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0 && errno != EINTR) fail(errno);
   }
 
  private:
@@ -248,6 +233,17 @@ ResolvedPath HostFiles::resolveOnDrive(std::string_view dosPath) {
   return path;
 }
 
+// A name whose real path lies outside every drive is not found, as a path
+// on no drive is; the program's own executable is its own wherever it is.
+ResolvedPath HostFiles::resolveConfined(std::string_view dosPath, bool followLinks) {
+  ResolvedPath path = resolveOnDrive(dosPath);
+  if (namesOwnExecutable(dosPath, ownExecutable_)) return path;
+  const bool onDrives = followLinks ? targetOnDrives(drives_, path.hostPath)
+                                    : entryOnDrives(drives_, path.hostPath);
+  if (!onDrives) failWith("Path not found");
+  return path;
+}
+
 FileHandle HostFiles::adopt(int fd) {
   FileHandle handle = 1;
   while (open_.count(handle) != 0) ++handle;
@@ -264,18 +260,13 @@ int HostFiles::descriptor(FileHandle h) const {
 // With readableWhenLocked, a file its user may read but not write (a
 // read-only file, a read-only file system) opens for reading: what only
 // reads it works, and a write is refused with "Permission denied" when it
-// comes.
+// comes. Anything but a regular file is "File not found".
 FileHandle HostFiles::openAs(std::string_view dosPath, int flags, bool readableWhenLocked) {
-  const ResolvedPath path = resolveOnDrive(dosPath);
-  int fd = ::open(path.hostPath.c_str(), flags | O_CLOEXEC, 0644);
+  const ResolvedPath path = resolveConfined(dosPath, true);
+  int fd = openRegular(path.hostPath, flags);
   const bool locked = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
-  if (locked && readableWhenLocked) fd = ::open(path.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (locked && readableWhenLocked) fd = openRegular(path.hostPath, O_RDONLY);
   if (fd < 0) failOn(errno, path);
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    fail(EISDIR);
-  }
   const FileHandle handle = adopt(fd);
   if (locked) readOnly_.insert(handle);
   return handle;
@@ -306,18 +297,22 @@ std::string HostFiles::read(FileHandle h, uint64_t position, size_t count) {
   return bytes;
 }
 
+// A write that fails part-way puts the file back as it was (its old bytes
+// in the range, its old length) before the failure is reported, so that no
+// torn record is left behind.
 void HostFiles::write(FileHandle h, uint64_t position, std::string_view bytes) {
   const int fd = descriptor(h);
   if (readOnly_.count(h) != 0) fail(EACCES);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote =
-        ::pwrite(fd, bytes.data() + done, bytes.size() - done, toOffset(position + done));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) fail(errno);
-    if (wrote == 0) failWith("Disk full");
-    done += static_cast<size_t>(wrote);
-  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) fail(errno);
+  const auto oldLength = static_cast<uint64_t>(info.st_size);
+  const std::string old =
+      position < oldLength ? read(h, position, std::min<uint64_t>(bytes.size(), oldLength - position))
+                           : std::string();
+  const int error = writeAt(fd, position, bytes);
+  if (error == 0) return;
+  putBack(fd, position, old, oldLength);
+  fail(error);
 }
 
 uint64_t HostFiles::length(FileHandle h) {
@@ -337,12 +332,13 @@ void HostFiles::close(FileHandle h) {
   const int fd = found->second;
   open_.erase(found);
   readOnly_.erase(h);
+  locks_.erase(h);  // closed as a plain file: its lock goes, its file stays
   if (::close(fd) != 0 && errno != EINTR) fail(errno);
 }
 
 void HostFiles::rename(std::string_view fromDos, std::string_view toDos) {
-  const ResolvedPath from = resolveOnDrive(fromDos);
-  const ResolvedPath to = resolveOnDrive(toDos);
+  const ResolvedPath from = resolveConfined(fromDos, false);  // the entries, not their targets
+  const ResolvedPath to = resolveConfined(toDos, false);
   if (renameNoReplace(from.hostPath, to.hostPath) != 0) {
     const int error = errno;
     failOn(error, ResolvedPath{"", from.parentExists && to.parentExists});
@@ -352,8 +348,9 @@ void HostFiles::rename(std::string_view fromDos, std::string_view toDos) {
 }
 
 void HostFiles::remove(std::string_view dosPath) {
-  const ResolvedPath path = resolveOnDrive(dosPath);
+  const ResolvedPath path = resolveConfined(dosPath, false);
   if (::unlink(path.hostPath.c_str()) != 0) failOn(errno, path);
+  syncDirectory(parentOf(path.hostPath));
 }
 
 bool HostFiles::findFirst(std::string_view dosPattern) {
@@ -374,24 +371,39 @@ bool HostFiles::findFirst(std::string_view dosPattern) {
 }
 
 void HostFiles::makeDirectory(std::string_view dosPath) {
-  const ResolvedPath path = resolveOnDrive(dosPath);
+  const ResolvedPath path = resolveConfined(dosPath, false);
   if (::mkdir(path.hostPath.c_str(), 0755) != 0) failOn(errno, path);
 }
 
+// A link is followed: its target is replaced and the link kept.
 void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
-  const ResolvedPath target = resolveOnDrive(dosPath);
+  ResolvedPath target = resolveConfined(dosPath, true);
   if (!target.parentExists) failWith("Path not found");
+  if (!namesOwnExecutable(dosPath, ownExecutable_)) target.hostPath = realLocation(target.hostPath);
+  struct stat info {};
+  if (::stat(target.hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    failWith("File not found");
   // A file its user may not write is refused, as DOS refuses a read-only
   // file, although the directory would let the rename replace it.
   if (::faccessat(AT_FDCWD, target.hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
     failOn(errno, target);
   const std::string dir = parentOf(target.hostPath);
   TempFile temp(dir, baseName(target.hostPath), target);
-  writeAll(temp.fd(), bytes);
+  if (const int error = writeAt(temp.fd(), 0, bytes); error != 0) fail(error);
   keepMode(temp.fd(), target.hostPath);
   if (::fsync(temp.fd()) != 0 && errno != EINVAL) fail(errno);
   temp.commitAs(target.hostPath);
   syncDirectory(dir);
+}
+
+bool HostFiles::isFile(std::string_view dosPath) {
+  try {
+    const ResolvedPath path = resolveConfined(dosPath, true);
+    struct stat info {};
+    return ::stat(path.hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  } catch (const ProgramEnd&) {
+    return false;
+  }
 }
 
 std::string HostFiles::hostPath(std::string_view dosPath) { return resolve(dosPath).hostPath; }

@@ -42,6 +42,11 @@ class HostFiles : public Files {
   bool findFirst(std::string_view dosPattern) override;
   void makeDirectory(std::string_view dosPath) override;
   void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
+  bool isFile(std::string_view dosPath) override;
+  void removeLeftovers(std::string_view dosFolder) override;
+  void reserve(FileHandle h, uint64_t position, size_t count) override;
+  FileHandle tryLock(std::string_view dosPath) override;
+  void unlock(FileHandle h) override;
   std::string hostPath(std::string_view dosPath) override;
   bool mayReplace(std::string_view dosPath) override;
   FileHandle openLocked(std::string_view dosPath) override;
@@ -56,6 +61,9 @@ class HostFiles : public Files {
  private:
   ResolvedPath resolve(std::string_view dosPath);
   ResolvedPath resolveOnDrive(std::string_view dosPath);  // "Path not found" without a root
+  // As resolveOnDrive, and "Path not found" for a real path on no drive;
+  // followLinks: where the name leads, else the entry itself.
+  ResolvedPath resolveConfined(std::string_view dosPath, bool followLinks);
   FileHandle openAs(std::string_view dosPath, int flags, bool readableWhenLocked = false);
   FileHandle adopt(int fd);  // the smallest free handle from 1 up
   int descriptor(FileHandle h) const;  // fails on an unknown handle
@@ -66,6 +74,7 @@ class HostFiles : public Files {
   char currentDrive_;
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
   std::set<FileHandle> readOnly_;   // opened for reading only: writes are refused
+  std::map<FileHandle, std::string> locks_;  // lock handle -> host path of its file
   std::string ownExecutable_;
   std::string ownExecutablePath_;  // empty when the kernel does not say
 };

@@ -1,7 +1,8 @@
 // The batch interpreter: one line at a time, each parsed by parseBatchLine
 // and carried out against the location, the console and the runner. The
 // messages are the DOS command interpreter's own; a failed drive change or
-// CD says besides, in host terms, what is missing.
+// CD says besides, in host terms, what is missing. Whatever it prints of a
+// line shows control codes as the PC's glyphs, never as controls.
 #include "qlr/batch_interpreter.h"
 
 #include "platform/host_files.h"
@@ -17,10 +18,18 @@ BatchInterpreter::BatchInterpreter(DosLocation& location, BatchConsole& console,
       pathVariable_(std::move(pathVariable)) {}
 
 BatchEnd BatchInterpreter::run(const std::vector<std::string>& lines) {
+  size_t next = 0;
+  return run([&]() -> std::optional<std::string> {
+    if (next == lines.size()) return std::nullopt;
+    return lines[next++];
+  });
+}
+
+BatchEnd BatchInterpreter::run(const std::function<std::optional<std::string>()>& nextLine) {
   echo_ = true;
   changeFailed_ = false;
-  for (const std::string& bytes : lines) {
-    const std::string text = dosTextToUtf8(bytes);
+  for (std::optional<std::string> bytes = nextLine(); bytes; bytes = nextLine()) {
+    const std::string text = dosTextToUtf8(*bytes);
     const BatchLine line = parseBatchLine(text);
     echoLine(line, text);
     const BatchEnd end = runLine(line);
@@ -33,7 +42,7 @@ BatchEnd BatchInterpreter::run(const std::vector<std::string>& lines) {
 // the DOS prompt; "ECHO OFF" itself is still shown, as DOS did.
 void BatchInterpreter::echoLine(const BatchLine& line, const std::string& text) {
   if (!echo_ || line.quiet || line.kind == LineKind::Blank) return;
-  console_.print(location_.dosDirectory() + ">" + text + "\n");
+  console_.print(shownOnTerminal(location_.dosDirectory() + ">" + text) + "\n");
 }
 
 BatchEnd BatchInterpreter::runLine(const BatchLine& line) {
@@ -43,7 +52,7 @@ BatchEnd BatchInterpreter::runLine(const BatchLine& line) {
     case LineKind::EchoOff: echo_ = false; break;
     case LineKind::EchoOn: echo_ = true; break;
     case LineKind::EchoState: console_.print(echo_ ? "ECHO is on\n" : "ECHO is off\n"); break;
-    case LineKind::EchoText: console_.print(line.text + "\n"); break;
+    case LineKind::EchoText: console_.print(shownOnTerminal(line.text) + "\n"); break;
     case LineKind::ClearScreen: console_.clearScreen(); break;
     case LineKind::Pause:
       if (!console_.pause()) return BatchEnd::HungUp;
@@ -76,14 +85,14 @@ void BatchInterpreter::changeDrive(char letter) {
 // CD alone shows the current directory.
 void BatchInterpreter::changeDirectory(const std::string& path) {
   if (path.empty()) {
-    console_.print(location_.dosDirectory() + "\n");
+    console_.print(shownOnTerminal(location_.dosDirectory()) + "\n");
     return;
   }
   if (location_.changeDirectory(path)) return;
   changeFailed_ = true;
   const std::string host = location_.hostPathOf(path);
-  console_.print("Invalid directory\nDirectory not found: " + location_.dosPathOf(path) +
-                 (host.empty() ? "" : " (" + host + ")") + "\n");
+  const std::string missing = location_.dosPathOf(path) + (host.empty() ? "" : " (" + host + ")");
+  console_.print("Invalid directory\nDirectory not found: " + shownOnTerminal(missing) + "\n");
 }
 
 // A program that exits or is ended by a signal (Ctrl+C) leaves no message;
@@ -91,7 +100,8 @@ void BatchInterpreter::changeDirectory(const std::string& path) {
 void BatchInterpreter::runProgram(const std::vector<std::string>& words) {
   const std::string name = words.empty() ? std::string() : words[0];
   if (changeFailed_) {
-    console_.print(name + " was not run: the drive or directory it runs in is missing\n");
+    console_.print(shownOnTerminal(name) +
+                   " was not run: the drive or directory it runs in is missing\n");
     return;
   }
   const std::optional<std::string> path = findProgram(location_, name, pathVariable_);
@@ -101,7 +111,7 @@ void BatchInterpreter::runProgram(const std::vector<std::string>& words) {
   }
   const RunResult result = runner_.run(*path, words, location_.hostDirectory());
   if (result.kind == RunResult::Kind::NotStarted)
-    console_.print(name + ": " + platform::failureName(result.value) + "\n");
+    console_.print(shownOnTerminal(name) + ": " + platform::failureName(result.value) + "\n");
 }
 
 }  // namespace qlr

@@ -6,6 +6,8 @@
 // directory their entry never named.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ class BatchInterpreter {
   // Runs the lines (code page 437 text, without line ends) in order, with
   // echo on at the start as for every batch file.
   BatchEnd run(const std::vector<std::string>& lines);
+  // The same for lines taken one at a time as they run, until nextLine
+  // gives none.
+  BatchEnd run(const std::function<std::optional<std::string>()>& nextLine);
 
  private:
   void echoLine(const BatchLine& line, const std::string& text);

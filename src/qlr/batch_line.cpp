@@ -149,4 +149,17 @@ std::string dosTextToUtf8(std::string_view bytes) {
   return text;
 }
 
+std::string shownOnTerminal(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto code = static_cast<uint8_t>(c);
+    if ((code >= 1 && code < 32) || code == 127)
+      platform::appendCp437AsUtf8(shown, code);
+    else
+      shown += c;
+  }
+  return shown;
+}
+
 }  // namespace qlr

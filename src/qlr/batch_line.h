@@ -49,4 +49,9 @@ std::vector<std::string> splitBatchLines(std::string_view bytes);
 // the UTF-8 of their glyphs, NUL a blank, everything else stays as it is.
 std::string dosTextToUtf8(std::string_view bytes);
 
+// Text of a batch line (after dosTextToUtf8) as qlr prints it: control
+// codes 1 to 31 and 127 become the UTF-8 of their PC glyphs, so that no
+// byte of a line reaches the terminal as a control.
+std::string shownOnTerminal(std::string_view text);
+
 }  // namespace qlr

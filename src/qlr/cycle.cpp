@@ -9,10 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 
+#include "qlr/batch_file.h"
 #include "qlr/batch_interpreter.h"
 #include "qlr/first_use.h"
 
@@ -54,14 +54,6 @@ std::string batchPath(const DosLocation& location) {
       .hostPath;
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 std::string endedText(const std::string& menuPath, const RunResult& result) {
   if (result.kind == RunResult::Kind::NotStarted)
     return "cannot start " + menuPath + ": " + std::strerror(result.value);
@@ -69,9 +61,9 @@ std::string endedText(const std::string& menuPath, const RunResult& result) {
          ::strsignal(result.value) + ")";
 }
 
-// One run of the menu in the install directory. Returns the batch file's
-// bytes when it is to be run, else sets status and returns nothing.
-std::optional<std::string> runMenuOnce(const CycleSetup& setup, const DosLocation& location,
+// One run of the menu in the install directory. Returns the batch file,
+// open to be run, else sets status and returns nothing.
+std::unique_ptr<BatchFile> runMenuOnce(const CycleSetup& setup, const DosLocation& location,
                                        ProgramRunner& runner, BatchConsole& console, int& status) {
   const std::string before = batchPath(location);
   const FileStamp stampBefore = stampOf(before);
@@ -80,20 +72,19 @@ std::optional<std::string> runMenuOnce(const CycleSetup& setup, const DosLocatio
   // A menu that was killed could not give the terminal back itself.
   if (result.kind == RunResult::Kind::Signaled) console.restoreTerminal();
   if (result.kind != RunResult::Kind::Exited) console.error(endedText(setup.menuPath, result));
-  if (status != 0) return std::nullopt;
+  if (status != 0) return nullptr;
   const std::string after = batchPath(location);
   const FileStamp stampAfter = stampOf(after);
   if (!stampAfter.exists || (after == before && stampAfter == stampBefore)) {
     console.error("the menu ended without writing \\QUILL\\QUILL.BAT");
     status = 1;
-    return std::nullopt;
+    return nullptr;
   }
-  std::optional<std::string> bytes = readWhole(after);
-  if (!bytes) {
-    console.error("cannot read " + after + ": " + std::strerror(errno));
-    status = 1;
-  }
-  return bytes;
+  auto batch = std::make_unique<BatchFile>(location.drives(), after);
+  if (batch->failure().empty()) return batch;
+  console.error("cannot read " + after + ": " + batch->failure());
+  status = 1;
+  return nullptr;
 }
 
 // True when the cycle ends with the menu's status: always in the basic
@@ -111,7 +102,7 @@ int runCycle(const CycleSetup& setup, ProgramRunner& runner, BatchConsole& conso
     const InstallDirectory install =
         prepareInstallDirectory(location.drives(), location.drive(), setup.helpSources);
     int status = 1;
-    std::optional<std::string> batch;
+    std::unique_ptr<BatchFile> batch;
     if (install.failure.empty()) {
       location.enter(install.hostPath);
       batch = runMenuOnce(setup, location, runner, console, status);
@@ -119,7 +110,8 @@ int runCycle(const CycleSetup& setup, ProgramRunner& runner, BatchConsole& conso
       console.error(install.failure);
     }
     if (batch) {
-      const BatchEnd end = interpreter.run(splitBatchLines(*batch));
+      const BatchEnd end = interpreter.run([&batch] { return batch->nextLine(); });
+      if (!batch->failure().empty()) console.error("cannot read QUILL.BAT: " + batch->failure());
       if (end == BatchEnd::Finished) return 0;
       if (end == BatchEnd::HungUp) return kHangUpStatus;
       continue;

@@ -1,6 +1,6 @@
-// The install directory and its help document. The copy is made with an
-// exclusive create, so a help document that appears meanwhile is kept, and
-// a copy that fails halfway is removed again.
+// The install directory and its help document. The copy is written to a
+// temporary and then named without replacing, so a help document that
+// appears meanwhile is kept and a copy cut short leaves no partial one.
 #include "qlr/first_use.h"
 
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/host_files.h"
+#include "platform/temporary_files.h"
 #include "qlr/dos_location.h"
 
 namespace qlr {
@@ -44,15 +45,21 @@ bool writeAll(int fd, const std::string& bytes) {
   return ::fsync(fd) == 0;
 }
 
-// Creates target with the bytes; 0, or the errno of the failure. A target
-// that exists already counts as done.
-int createWith(const std::string& target, const std::string& bytes) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return errno == EEXIST ? 0 : errno;
+// Creates target in dir with the bytes: written in full to a temporary
+// first, then given the name without replacing anything, so that a copy
+// that is cut short (a kill, a full disk) leaves no partial help document,
+// only a temporary the next run removes. 0, or the errno of the failure;
+// a target that exists already counts as done.
+int createWith(const std::string& dir, const std::string& target, const std::string& bytes) {
+  std::string temporary;
+  const int fd = platform::createTemporary(dir, target.substr(target.rfind('/') + 1), temporary);
+  if (fd < 0) return errno;
   const bool written = writeAll(fd, bytes);
-  const int error = written ? 0 : (errno != 0 ? errno : EIO);
-  if (::close(fd) != 0 && written) return errno;
-  if (!written) ::unlink(target.c_str());
+  int error = written ? 0 : (errno != 0 ? errno : EIO);
+  const bool named = written && platform::renameNoReplace(temporary, target) == 0;
+  if (written && !named && errno != EEXIST) error = errno;
+  if (!named) ::unlink(temporary.c_str());
+  ::close(fd);
   return error;
 }
 
@@ -75,13 +82,14 @@ InstallDirectory prepareInstallDirectory(const platform::DriveTable& drives, cha
   InstallDirectory install{platform::resolveDosPath(drives, drive, "", "\\QUILL").hostPath, ""};
   if (!isDirectory(install.hostPath) && ::mkdir(install.hostPath.c_str(), 0755) != 0)
     return {install.hostPath, failure("create", install.hostPath, errno)};
+  platform::removeStaleTemporaries(install.hostPath);
   const std::string help =
       platform::resolveDosPath(drives, drive, "", "\\QUILL\\QUILL.HLP").hostPath;
   if (exists(help)) return install;
   for (const std::string& source : helpSources) {
     const std::optional<std::string> bytes = readWhole(source);
     if (!bytes) continue;
-    const int error = createWith(help, *bytes);
+    const int error = createWith(install.hostPath, help, *bytes);
     if (error != 0) install.failure = failure("write", help, error);
     break;
   }

@@ -41,6 +41,9 @@ void browseSubPage(platform::Host& host, MenuState& state) {
   page.linkPosition = page.currentRecordNumber;
   page.currentRecordNumber = 0;
   page.pageExtension = store::pageExtensionFor(page.linkPosition);
+  // Browsing changes nothing on disk, as it holds no lock: a missing
+  // sub-page is an empty one, and is not created.
+  if (!screen::fileExists(host.files(), store::pageFileName(page.pageExtension))) return;
   store::openPage(host.files(), page);
   const int count = store::countEntries(host.files(), page, false);
   if (count < 1) {

@@ -22,6 +22,18 @@ void addLine(std::string& batch, std::string_view line) {
   batch += kLineEnd;
 }
 
+// A record's bytes as they may stand in a batch line: control codes (0 to
+// 31 and 127) become blanks, so that a line feed in a title cannot start a
+// line of its own and an escape sequence cannot reach the terminal.
+std::string batchSafe(std::string_view field) {
+  std::string safe(field);
+  for (char& c : safe) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) c = ' ';
+  }
+  return safe;
+}
+
 }  // namespace
 
 std::string withoutFirstMarker(std::string_view title) {
@@ -33,16 +45,17 @@ std::string withoutFirstMarker(std::string_view title) {
 
 // The title keeps its stored width, trailing blanks included; only the
 // trailing blanks of path, run name and options are dropped. The run line
-// always has the blank after the run name, even without options.
+// always has the blank after the run name, even without options. The
+// option text is as typed (the option line takes no control codes).
 std::string launchBatchText(const store::OptionRecord& record, std::string_view runOptions,
                             char currentDrive) {
   std::string batch;
   addLine(batch, "ECHO OFF");
   addLine(batch, "CLS");
-  addLine(batch, std::string(kLoadingPrefix) + withoutFirstMarker(record.programTitle));
-  addLine(batch, asciiUpper(record.driveSpec) + ":");
-  addLine(batch, "CD\\" + store::trimRight(record.pathSpec));
-  addLine(batch, store::trimRight(record.runName) + " " + store::trimRight(runOptions));
+  addLine(batch, std::string(kLoadingPrefix) + batchSafe(withoutFirstMarker(record.programTitle)));
+  addLine(batch, batchSafe(asciiUpper(record.driveSpec)) + ":");
+  addLine(batch, "CD\\" + store::trimRight(batchSafe(record.pathSpec)));
+  addLine(batch, store::trimRight(batchSafe(record.runName)) + " " + store::trimRight(runOptions));
   if (asciiUpper(record.pauseFlag) == "Y") addLine(batch, "PAUSE");
   addLine(batch, asciiUpper(std::string(1, currentDrive)) + ":");
   addLine(batch, "CD\\QUILL");

@@ -4,6 +4,7 @@
 #include "shell/main_loop.h"
 
 #include "help/help_viewer.h"
+#include "maintenance/change_lock.h"
 #include "maintenance/maintenance.h"
 #include "screen/palette.h"
 #include "screen/selection_list.h"
@@ -18,11 +19,22 @@
 namespace shell {
 namespace {
 
+constexpr int kNoticeRow = 24;
+
 void fillMainMenu(MenuState& state) {
   const char* const rest[] = {"^Edit Menu", "^Add to Menu", "^Delete Option",
                               "^Move Option", "^Help",      "^Quit Menu"};
   state.itemTexts[kPrograms] = std::string(state.edition.programsItem);
   for (int item = kEdit; item <= kQuit; ++item) state.itemTexts[item] = rest[item - kEdit];
+}
+
+// A notice left by the last command stands in the status rows, with the
+// error tones, until the next command redraws the backdrop.
+void showNotice(platform::Host& host, MenuState& state) {
+  if (state.statusNotice.empty()) return;
+  screen::printAt(host.console(), kNoticeRow, 0, screen::kStatusText, state.statusNotice);
+  screen::errorTones(host, state.edition.errorSound);
+  state.statusNotice.clear();
 }
 
 void startPass(platform::Host& host, MenuState& state) {
@@ -32,6 +44,7 @@ void startPass(platform::Host& host, MenuState& state) {
   state.page.currentRecordNumber = 0;
   state.itemCount = 7;
   screen::drawBackdrop(host.console());
+  showNotice(host, state);
   state.move.reset();
   state.page.working.password.clear();
   if (!state.splashShown) showCredits(host.console(), state.edition.credits);
@@ -50,7 +63,16 @@ int chooseMainItem(platform::Host& host, MenuState& state) {
   }
 }
 
+// Edit, Add, Delete and Move change the pages: each holds the change lock
+// from start to end, and first finishes a Move that another run left
+// unfinished. With the lock held by another menu the command is refused.
 void runMaintenance(platform::Host& host, MenuState& state, int item) {
+  const maintenance::ChangeLock lock(host.files());
+  if (!lock.held()) {
+    state.statusNotice = maintenance::kChangedElsewhere;
+    return;
+  }
+  maintenance::finishInterruptedMove(host.files());
   maintenance::MaintenanceContext context{
       host,          state.page,       state.itemTexts,     state.screenBuffer,
       state.addMode, state.deleteMode, state.edition.form, state.edition.errorSound};
@@ -94,6 +116,7 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
 void runMenu(platform::Host& host, MenuState& state) {
   screen::setColours(host.console(), screen::kPlainText);
   host.console().clearScreen();
+  maintenance::tidyUpAtStart(host.files());
   checkAtStartUp(host, state);
   runMainLoop(host, state);
 }

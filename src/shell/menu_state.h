@@ -27,6 +27,7 @@ struct MenuState {
   bool splashShown = false;
   screen::ScreenBuffer screenBuffer;
   maintenance::MoveState move;     // the Move command's pick state
+  std::string statusNotice;        // shown in the status rows at the next pass
   std::string ownerPassword;       // secured edition
   std::string enteredPassword;     // secured edition: the last prompt's answer
   bool entryPasswordWanted = false;  // secured edition: the chosen entry has a password

@@ -8,6 +8,8 @@
 #include <exception>
 #include <string_view>
 
+#include "maintenance/change_lock.h"
+#include "maintenance/move_intent.h"
 #include "menu_text/menu_transfer.h"
 #include "platform/named_files.h"
 #include "platform/program_end.h"
@@ -56,6 +58,17 @@ std::string onWorkingFiles(const edition::Edition& edition, Work work) {
   } catch (const platform::ProgramEnd& end) {
     return end.message;
   }
+}
+
+// An import changes the pages, so it holds the change lock as Edit, Add,
+// Delete and Move do, and first finishes a Move a killed run left, whose
+// records would otherwise land in the imported pages at the next start.
+menu_text::ImportReport importUnderTheChangeLock(platform::Files& files,
+                                                 const std::vector<menu_text::PageBytes>& pages) {
+  const maintenance::ChangeLock lock(files);
+  if (!lock.held()) throw platform::ProgramEnd{1, maintenance::kChangedElsewhere};
+  maintenance::finishInterruptedMove(files);
+  return menu_text::writePages(files, pages);
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -111,7 +124,7 @@ int importCommand(const edition::Edition& edition, const std::optional<std::stri
   if (!parsed.errors.empty()) return reportWrongLines(edition, from, parsed.errors);
   menu_text::ImportReport report;
   const std::string failure = onWorkingFiles(edition, [&](platform::Files& files) {
-    report = menu_text::writePages(files, parsed.pages);
+    report = importUnderTheChangeLock(files, parsed.pages);
   });
   if (!failure.empty()) return refused(edition, failure);
   reportImport(report);

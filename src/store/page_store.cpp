@@ -82,11 +82,20 @@ void writeRecord(platform::Files& files, PageState& page) {
 }
 
 void saveRecord(platform::Files& files, PageState& page) {
-  if (page.currentRecordNumber < 1) return;
-  const platform::FileHandle handle = openOrCreate(files, pageFileName(page.pageExtension));
-  files.write(handle, recordPosition(page.currentRecordNumber), page.working.toBytes());
+  saveRecordAt(files, page.pageExtension, page.currentRecordNumber, page.working);
+}
+
+void saveRecordAt(platform::Files& files, const std::string& extension, int number,
+                  const OptionRecord& record) {
+  if (number < 1) return;
+  const platform::FileHandle handle = openOrCreate(files, pageFileName(extension));
+  files.write(handle, recordPosition(number), record.toBytes());
   files.flush(handle);
   files.close(handle);
+}
+
+void reserveRecord(platform::Files& files, const PageState& page, int number) {
+  if (number >= 1) files.reserve(page.openPage, recordPosition(number), kRecordLength);
 }
 
 void clearRecord(platform::Files& files, PageState& page) {

@@ -50,6 +50,13 @@ void writeRecord(platform::Files& files, PageState& page);
 // The working copy as record currentRecordNumber of the page named by
 // pageExtension, through its own open; on the disk when it returns.
 void saveRecord(platform::Files& files, PageState& page);
+// The record as record number of the page named by extension, through an
+// open of its own; on the disk when it returns.
+void saveRecordAt(platform::Files& files, const std::string& extension, int number,
+                  const OptionRecord& record);
+// Makes sure that writing record number of the open page cannot fail for
+// want of space ("Disk full" now instead); the page does not change.
+void reserveRecord(platform::Files& files, const PageState& page, int number);
 // Makes the working copy a cleared entry, writes it and closes the page.
 void clearRecord(platform::Files& files, PageState& page);
 

@@ -124,5 +124,54 @@ TEST_F(MaintenanceInTerminal, AMovedPageLinkTakesItsSubPageAlongAndStillOpensIt)
   quit();
 }
 
+// Two real menus on one drive: while menu A is in the middle of a Move
+// (its first pick's sub-page parked), menu B's Move and Add are refused
+// with the notice and the error tones and B stays at its main menu; A's
+// Move completes, and then B may change the pages.
+TEST_F(MaintenanceInTerminal, TwoMenusOnOneDriveChangeThePagesOneAtATime) {
+  const store::OptionRecord games = test_support::linkRecord("^Games", blanks(8));
+  const store::OptionRecord tools = test_support::programRecord("^Tools");
+  putQuillFile("QUILL.DAT", test_support::pageOf({games, tools}));
+  const std::string gamesPage = recorderEntry("^Chess", "chess").toBytes();
+  putQuillFile("QUILL.001", gamesPage);
+  InTerminal::start(built("quill"));
+  press("m", "Games");
+  press("g", "Move Option and Page");
+  session().send("m");
+  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
+  ASSERT_TRUE(fs::exists(quill_ / "QUILL.TMP")) << "A's first pick parked its sub-page";
+
+  TmuxSession other(serverName("quill-b"), drive_.string(),
+                    "QUILL_DRIVE_C=" + quote(drive_.string()), built("quill"));
+  ASSERT_TRUE(other.waitFor("Quit Menu"));
+  const std::string notice = "The menu is being changed in another window.";
+  for (const char* command : {"m", "a"}) {
+    SCOPED_TRACE(std::string("menu B's command ") + command);
+    other.send(command);
+    ASSERT_TRUE(other.waitFor(notice));
+    EXPECT_TRUE(other.waitUntil([&] { return other.bellRang(); }));
+    EXPECT_TRUE(other.waitFor("Quit Menu"));
+    EXPECT_EQ(other.capture().find("Tools"), std::string::npos) << "no list came up";
+    other.send("Escape");  // a key the main menu takes, so the next command starts afresh
+  }
+  EXPECT_TRUE(fs::exists(quill_ / "QUILL.TMP")) << "B left A's parked sub-page alone";
+
+  session().send("t");  // A's second pick
+  ASSERT_TRUE(session().waitUntilGone("Tools"));
+  ASSERT_TRUE(session().waitFor("Quit Menu"));
+  EXPECT_EQ(quillFile("QUILL.DAT"), test_support::pageOf({tools, games}));
+  EXPECT_EQ(quillFile("QUILL.002"), gamesPage);
+  for (const char* name : {"QUILL.TMP", "QUILL.T01", "QUILL.001", "QUILL.JNL", "QUILL.LCK"})
+    EXPECT_FALSE(fs::exists(quill_ / name)) << name;
+
+  other.send("m");  // now B's Move comes up
+  EXPECT_TRUE(other.waitFor("Games"));
+  other.send("Escape");
+  EXPECT_TRUE(other.waitUntilGone("Games"));
+  other.send("q");
+  EXPECT_EQ(other.waitForExit(), 0);
+  quit();
+}
+
 }  // namespace
 }  // namespace e2e

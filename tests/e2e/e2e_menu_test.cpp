@@ -1,11 +1,17 @@
 // End to end: the real menu program in a real terminal (tmux), on a
 // temporary drive: the start-up screen, the bar, Quit and its batch file,
-// and the terminal given back after Quit, a fatal error and SIGTERM.
+// the terminal given back after Quit, a fatal error and SIGTERM, and files
+// that are not what they should be (a pipe, a link off the drive).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "e2e/terminal_fixture.h"
+#include "store/option_record.h"
+#include "support/records.h"
 #include "support/temp_dir.h"
 
 namespace e2e {
@@ -98,6 +104,37 @@ TEST_F(MenuInTerminal, MissingMenuDirectoryAtQuitIsAFatalErrorOnOneLine) {
   session().send("Q");
   EXPECT_EQ(session().waitForExit(), 1);
   EXPECT_TRUE(session().waitFor("Path not found"));
+  expectTerminalRestored();
+}
+
+// A named pipe as the help document would hold Help up in its open, keys
+// and clock dead: it is no document, so the notice shows and a key (Esc
+// here) brings the menu back.
+TEST_F(MenuInTerminal, AHelpDocumentThatIsAPipeShowsTheNoticeAndEscGoesBack) {
+  ASSERT_EQ(::mkfifo((quill_ / "QUILL.HLP").c_str(), 0644), 0);
+  start(quill_);
+  press("h", "QUILL.HLP is not available");
+  session().send("Escape");
+  ASSERT_TRUE(session().waitUntilGone("QUILL.HLP is not available"));
+  EXPECT_TRUE(session().waitFor("Quit Menu"));
+  quit();
+}
+
+// A sub-page that is a link to a file off the drive is not found, for
+// Edit as for every command, and the file it points to stays untouched.
+TEST_F(MenuInTerminal, ASubPageLinkedOffTheDriveIsPathNotFoundAndLeftUntouched) {
+  const std::string secret = "someone else's file";
+  std::ofstream(root_ / "secret") << secret;
+  const store::OptionRecord games = test_support::linkRecord("^Games", test_support::blanks(8));
+  putQuillFile("QUILL.DAT", games.toBytes());
+  fs::create_symlink(root_ / "secret", quill_ / "QUILL.001");
+  start(quill_);
+  press("e", "Games");
+  press("g", "Proceed to Page");
+  session().send("p");
+  EXPECT_EQ(session().waitForExit(), 1);
+  EXPECT_TRUE(session().waitFor("Path not found"));
+  EXPECT_EQ(readFile(root_ / "secret"), secret);
   expectTerminalRestored();
 }
 

@@ -136,6 +136,31 @@ TEST_F(MenuTextCommands, AnImportWithAWrongLineWritesNothing) {
   EXPECT_EQ(pages(), before);
 }
 
+// An import changes the pages: while a menu is in the middle of a Move
+// (its first pick's sub-page parked, the change lock held) the import is
+// refused and writes nothing; once the Move is done it goes through.
+TEST_F(MenuTextCommands, AnImportIsRefusedWhileAMenuChangesThePages) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  std::ofstream(textFile(), std::ios::binary) << run("quill", "--export", status);
+  InTerminal::start(built("quill"), Launch().in(quill_.string()));
+  press("m", "Tools");
+  press("t", "Move Option and Page");
+  session().send("m");
+  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
+  const FileMap during = pages();
+  const std::string said = run("quill", "--import " + quote(textFile()), status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, "quill: The menu is being changed in another window.\n");
+  EXPECT_EQ(pages(), during);
+
+  session().send("t");  // the same entry again: the Move ends, nothing moved
+  ASSERT_TRUE(session().waitFor("Quit Menu"));
+  EXPECT_EQ(run("quill", "--import " + quote(textFile()), status).find("Imported"), 0u);
+  EXPECT_EQ(status, 0);
+  quit();
+}
+
 // The secured edition on a copy of its executable, its owner password
 // already set.
 class SecuredMenuTextCommands : public MenuTextCommands {

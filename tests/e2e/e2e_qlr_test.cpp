@@ -70,13 +70,36 @@ TEST_F(StartCycle, PauseWaitsForAKeyAfterTheProgram) {
   quit();
 }
 
+// Bytes in a title never become batch lines or terminal controls: a line
+// feed in a title would have put a line of its own into the launch batch
+// (here one that runs the recorder), and an escape sequence would have set
+// the terminal's title through ECHO. Both arrive as blanks.
+TEST_F(StartCycle, ControlBytesInATitleNeitherRunNorReachTheTerminal) {
+  writeMainPage({entry("^A\nCD\\TOOLS\nrecord.sh inj", "TOOLS", "record.sh ok", false, false),
+                 entry("^E\x1b]2;owned\x07\x1b[8m", "TOOLS", "record.sh esc", false, false)});
+  start();
+  const std::string titleBefore = session().format("#{pane_title}");
+  press("p", "CD");
+  session().send("a");
+  EXPECT_EQ(recorder_.takeRun(), recorder_.inTools({"ok"})) << "the title's line ran first";
+  ASSERT_TRUE(session().waitFor("Quit Menu"));
+  EXPECT_FALSE(recorder_.ran()) << "a second run came from the title";
+
+  press("p", "CD");
+  session().send("e");
+  EXPECT_EQ(recorder_.takeRun(), recorder_.inTools({"esc"}));
+  ASSERT_TRUE(session().waitFor("Quit Menu"));
+  EXPECT_EQ(session().format("#{pane_title}"), titleBefore) << "the title set the window's title";
+  quit();
+}
+
 TEST_F(StartCycle, AFailingMenuRunEndsTheCycleWithoutRunningTheOldBatch) {
   fs::create_directories(quill_ / "QUILL.DAT");  // a page file that is a directory
   std::ofstream(quill_ / "QUILL.BAT") << "ECHO OFF\r\nCD\\TOOLS\r\nrecord.sh stale\r\n";
   start();
   session().send("p");
   EXPECT_EQ(session().waitForExit(), 1) << session().capture();
-  EXPECT_TRUE(session().waitFor("Is a directory"));
+  EXPECT_TRUE(session().waitFor("File not found")) << "a folder is no page file";
   // The start command has ended: anything it ran has reported by now.
   EXPECT_FALSE(recorder_.ran());
 }

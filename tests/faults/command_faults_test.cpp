@@ -1,7 +1,8 @@
 // Every file operation of every menu command refused in turn, through the
 // whole menu on the scripted host: the run ends with status 1 and the
-// one-line failure name, and the drive holds, file by file, the old or the
-// new contents: nothing torn, no stray file, a parked sub-page never lost.
+// one-line failure name, and once the menu has started again the drive
+// holds, file by file, the old or the new contents: nothing torn, no stray
+// file, no parked sub-page, no sub-page lost.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,37 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "edition/edition.h"
 #include "faults/faulty_files.h"
-#include "support/records.h"
-#include "support/temp_drive.h"
+#include "faults/menu_run.h"
 #include "platform/host_files.h"
-#include "platform/keys.h"
-#include "platform/program_end.h"
-#include "platform/scripted_host.h"
-#include "shell/main_loop.h"
 #include "store/option_record.h"
+#include "support/temp_drive.h"
 
 namespace faults {
 namespace {
 
-using test_support::blanks;
 using test_support::FileMap;
 using test_support::isSubPageName;
 using test_support::TempDrive;
 
-using platform::ScriptedHost;
-
-// flags: the option flag and the pause flag.
-std::string program(const std::string& title, const std::string& drive, const std::string& path,
-                    const std::string& run, const std::string& flags = "  ") {
-  return store::OptionRecord{title,    drive, path, run, flags.substr(0, 1), flags.substr(1, 1),
-                             blanks(8)}
-      .toBytes();
-}
-std::string link(const std::string& title) {
-  return test_support::linkRecord(title, blanks(8)).toBytes();
-}
 std::string record(const std::string& page, int number) {
   return page.substr(static_cast<size_t>(number - 1) * store::kRecordLength, store::kRecordLength);
 }
@@ -59,24 +42,6 @@ FileMap startingFiles() {
       {"QUILL.BAT", "ECHO OFF\r\nCLS\r\nECHO earlier\r\n"},
       {"QUILL.HLP", test_support::readFile(std::string(QUILL_SOURCE_DIR) + "/docs/QUILL.HLP")},
   };
-}
-
-// The script of one command: groups of keys, each typed after a short
-// pause, so that the keyboard flushes at the start of a pass and of the
-// programs list find nothing typed ahead. A group of NUL and a scan code is
-// one extended key.
-using Script = std::vector<std::string>;
-const std::string kEndKey{'\0', static_cast<char>(platform::kEnd)};
-
-void typeInto(ScriptedHost& host, const Script& script) {
-  for (const std::string& group : script) {
-    host.idle(1);
-    if (group.size() == 2 && group[0] == '\0') {
-      host.key(group);
-    } else {
-      host.keys(group);
-    }
-  }
 }
 
 // The basic form's keys: six fields for a program entry, each ended by
@@ -193,13 +158,6 @@ std::vector<Scenario> scenarios() {
   return all;
 }
 
-// The end of one run of the menu: status and message, or none when the
-// script ran out with the menu waiting at the main menu.
-struct RunResult {
-  bool ended = false;
-  platform::ProgramEnd end;
-};
-
 // One run of the command on a fresh drive through FaultyFiles.
 struct CommandRun {
   TempDrive drive{"faults"};
@@ -214,19 +172,11 @@ struct CommandRun {
     {
       platform::HostFiles real(drive.table(), drive.quill());
       FaultyFiles files(real, fault);
-      ScriptedHost host(&files);
-      host.setIdleAllowance(0);
-      typeInto(host, scenario.script);
-      shell::MenuState state(edition::basic());
-      try {
-        shell::runMenu(host, state);
-      } catch (const platform::ProgramEnd& end) {
-        result = {true, end};
-      } catch (const platform::ScriptExhausted&) {
-      }
+      result = runMenuWith(files, scenario.script);
       log = files.log();
       fired = files.fired();
     }
+    restartOn(drive);  // which finishes what the run left undone
     after = drive.snapshot();
   }
 };
@@ -253,15 +203,12 @@ bool holdsPage(const FileMap& files, const std::string& bytes) {
   return false;
 }
 
-// What a refused operation may leave: each file as before or as after the
-// clean run; a parked file only with a sub-page's old contents; a file of
-// the clean run missing only when it is a sub-page whose contents survive.
+// What a refused operation leaves once the menu has started again: each
+// file as before or as after the clean run (no parked file that was not
+// there before, no intent, no lock, no temporary); a file of the clean run
+// missing only when it is a sub-page whose contents survive.
 void expectOldOrNew(const FileMap& before, const FileMap& after, const FileMap& now) {
   for (const auto& [name, bytes] : now) {
-    if (isParkingName(name) && !before.count(name)) {
-      EXPECT_TRUE(holdsPage(before, bytes)) << name << " holds no sub-page's contents";
-      continue;
-    }
     const bool old = before.count(name) && before.at(name) == bytes;
     const bool fresh = after.count(name) && after.at(name) == bytes;
     EXPECT_TRUE(old || fresh) << name << " (" << bytes.size()

@@ -13,7 +13,8 @@ std::string handleText(platform::FileHandle h) { return "handle " + std::to_stri
 
 std::string_view operationName(FileOperation kind) {
   constexpr std::array<std::string_view, kOperationKinds> names = {
-      "open", "read", "write", "rename", "delete", "flush", "create", "replaceWhole"};
+      "open",   "read",         "write",   "rename", "delete",
+      "flush",  "create",       "replaceWhole", "reserve", "lock"};
   return names[static_cast<size_t>(kind)];
 }
 
@@ -23,6 +24,7 @@ FaultyFiles::FaultyFiles(platform::Files& real, Fault fault)
 void FaultyFiles::step(FileOperation kind, std::string what) {
   const int ordinal = ++counts_[static_cast<size_t>(kind)];
   log_.push_back({kind, ordinal, std::move(what)});
+  if (beforeEach) beforeEach(log_.back());
   if (fault_.ordinal == 0 || fault_.kind != kind || fault_.ordinal != ordinal) return;
   fired_ = true;
   throw platform::ProgramEnd{1, fault_.failure};
@@ -76,6 +78,16 @@ void FaultyFiles::remove(std::string_view dosPath) {
 void FaultyFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
   step(FileOperation::ReplaceWhole, "replaceWhole " + std::string(dosPath));
   real_.replaceWhole(dosPath, bytes);
+}
+
+void FaultyFiles::reserve(platform::FileHandle h, uint64_t position, size_t count) {
+  step(FileOperation::Reserve, "reserve " + handleText(h) + " at " + std::to_string(position));
+  real_.reserve(h, position, count);
+}
+
+platform::FileHandle FaultyFiles::tryLock(std::string_view dosPath) {
+  step(FileOperation::Lock, "lock " + std::string(dosPath));
+  return real_.tryLock(dosPath);
 }
 
 }  // namespace faults

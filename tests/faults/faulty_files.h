@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,12 @@
 namespace faults {
 
 // The operations that can be made to fail. openRead and openLocked count
-// as opens.
-enum class FileOperation { Open, Read, Write, Rename, Delete, Flush, Create, ReplaceWhole };
-inline constexpr int kOperationKinds = 8;
+// as opens. Letting a lock go and removing leftovers never fail, so they
+// are not counted.
+enum class FileOperation {
+  Open, Read, Write, Rename, Delete, Flush, Create, ReplaceWhole, Reserve, Lock
+};
+inline constexpr int kOperationKinds = 10;
 
 std::string_view operationName(FileOperation kind);
 
@@ -41,6 +45,9 @@ class FaultyFiles : public platform::Files {
 
   bool fired() const { return fired_; }
   const std::vector<LoggedOperation>& log() const { return log_; }
+  // Called before each counted operation is carried out (after it is
+  // logged), for tests that stop the program there in other ways.
+  std::function<void(const LoggedOperation&)> beforeEach;
 
   char currentDrive() override { return real_.currentDrive(); }
   void setCurrentDrive(char letter) override { real_.setCurrentDrive(letter); }
@@ -58,8 +65,13 @@ class FaultyFiles : public platform::Files {
   void rename(std::string_view fromDos, std::string_view toDos) override;
   void remove(std::string_view dosPath) override;
   bool findFirst(std::string_view dosPattern) override { return real_.findFirst(dosPattern); }
+  bool isFile(std::string_view dosPath) override { return real_.isFile(dosPath); }
   void makeDirectory(std::string_view dosPath) override { real_.makeDirectory(dosPath); }
   void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
+  void removeLeftovers(std::string_view dosFolder) override { real_.removeLeftovers(dosFolder); }
+  void reserve(platform::FileHandle h, uint64_t position, size_t count) override;
+  platform::FileHandle tryLock(std::string_view dosPath) override;
+  void unlock(platform::FileHandle h) override { real_.unlock(h); }
   std::string hostPath(std::string_view dosPath) override { return real_.hostPath(dosPath); }
   bool mayReplace(std::string_view dosPath) override { return real_.mayReplace(dosPath); }
   platform::FileHandle openLocked(std::string_view dosPath) override;

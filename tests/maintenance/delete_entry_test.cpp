@@ -61,6 +61,11 @@ class WatchedFiles : public platform::Files {
   void replaceWhole(std::string_view p, std::string_view bytes) override {
     inner_.replaceWhole(p, bytes);
   }
+  bool isFile(std::string_view p) override { return inner_.isFile(p); }
+  void removeLeftovers(std::string_view p) override { inner_.removeLeftovers(p); }
+  void reserve(platform::FileHandle h, uint64_t at, size_t n) override { inner_.reserve(h, at, n); }
+  platform::FileHandle tryLock(std::string_view p) override { return inner_.tryLock(p); }
+  void unlock(platform::FileHandle h) override { inner_.unlock(h); }
   std::string hostPath(std::string_view p) override { return inner_.hostPath(p); }
   bool mayReplace(std::string_view p) override { return inner_.mayReplace(p); }
   platform::FileHandle openLocked(std::string_view p) override { return inner_.openLocked(p); }

@@ -4,8 +4,10 @@
 // exchanges inside a sub-page, a parked file left by an earlier move, and
 // the screen given back as the command found it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -166,7 +168,8 @@ TEST_F(MoveEntriesTest, ExchangesOnTheMainPageCarrySubPageFiles) {
 }
 
 // Between the picks the first entry's file exists only under the parking
-// name, and the records are not touched before the second pick.
+// name, beside the intent that says so, and the records are not touched
+// before the second pick.
 TEST_F(MoveEntriesTest, ParksTheFirstFileUntilTheSecondPick) {
   const std::string main = pageOf({kAlpha, kBravo, kCharlie});
   const std::string sub3 = subPage("three", 2);
@@ -176,7 +179,12 @@ TEST_F(MoveEntriesTest, ParksTheFirstFileUntilTheSecondPick) {
     if (delivered == 2) betweenPicks = drive_.snapshot();  // before the second pick
   };
   move("CMA");
-  EXPECT_EQ(betweenPicks, (FileMap{{"QUILL.DAT", main}, {"QUILL.TMP", sub3}}))
+  MoveIntent intent;
+  intent.first = 3;
+  intent.parked = true;
+  EXPECT_EQ(betweenPicks, (FileMap{{"QUILL.DAT", main},
+                                   {"QUILL.JNL", intentText(intent)},
+                                   {"QUILL.TMP", sub3}}))
       << shown(betweenPicks);
 }
 
@@ -280,6 +288,35 @@ TEST_F(MoveEntriesTest, AfterTheRescueALinkMovesAgain) {
                             {"QUILL.001", sub3},
                             {"QUILL.T01", earlier}};
   expectOnDisk(expected);
+}
+
+// A main page that is a link to a file elsewhere on the drive is written
+// through in place, as Edit writes it: the link stays a link.
+TEST_F(MoveEntriesTest, AMainPageThatIsALinkStaysALink) {
+  const std::string target = drive_.quill() + "/../main.dat";
+  std::ofstream(target, std::ios::binary) << pageOf({kAlpha, kBravo});
+  fs::create_symlink("../main.dat", drive_.path("QUILL.DAT"));
+  move("AB");
+  EXPECT_TRUE(fs::is_symlink(drive_.path("QUILL.DAT")));
+  EXPECT_EQ(test_support::readFile(target), pageOf({kBravo, kAlpha}));
+}
+
+// A page of 100 GiB (sparse: three records, then a hole) costs the Move
+// what it uses: two records are written in place, the length stays and
+// the hole stays a hole.
+TEST_F(MoveEntriesTest, AHugeSparsePageCostsOnlyTheRecordsItUses) {
+  drive_.put("QUILL.DAT", pageOf({kAlpha, kBravo, kDelta}));
+  const uintmax_t huge = uintmax_t{100} << 30;
+  fs::resize_file(drive_.path("QUILL.DAT"), huge);
+  move("AB");
+  EXPECT_EQ(fs::file_size(drive_.path("QUILL.DAT")), huge);
+  std::ifstream in(drive_.path("QUILL.DAT"), std::ios::binary);
+  std::string head(3 * store::kRecordLength, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  EXPECT_EQ(head, pageOf({kBravo, kAlpha, kDelta}));
+  struct stat info {};
+  ASSERT_EQ(::stat(drive_.path("QUILL.DAT").c_str(), &info), 0);
+  EXPECT_LT(info.st_blocks * 512, 1 << 20) << "bytes on the disk";
 }
 
 // The lists stand where they belong: the main page at column 20, the

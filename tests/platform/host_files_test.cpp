@@ -249,11 +249,11 @@ TEST_F(HostFilesTest, ReplaceWholeKeepsPermissionsAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(HostFilesTest, FailedReplaceWholeLeavesNoTemporaryFile) {
-  fs::create_directories(tree_.at("QUILL/QUILL.BAT"));  // a directory cannot be replaced by a file
+  fs::create_directories(tree_.at("QUILL/QUILL.BAT"));  // a directory is no file to replace
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   const ProgramEnd end = endOf([&] { files.replaceWhole("\\QUILL\\QUILL.BAT", "CLS\r\n"); });
   EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.message, std::strerror(EISDIR));
+  EXPECT_EQ(end.message, "File not found");
   EXPECT_EQ(names("QUILL"), std::set<std::string>{"QUILL.BAT"});
 }
 

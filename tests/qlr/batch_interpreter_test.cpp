@@ -238,6 +238,34 @@ TEST_F(BatchInterpreterTest, EchoShowsEachLineAfterThePrompt) {
             "C:\\>ECHO\nECHO is on\n");
 }
 
+// No byte of a line reaches the terminal as a control: ECHO's text, the
+// echoed line and the messages that quote a line show codes 1 to 31 and
+// 127 as the PC's glyphs (ESC as a left arrow, BEL as a dot, DEL as a
+// house), and codes from 128 up as theirs.
+TEST_F(BatchInterpreterTest, WhatItPrintsOfALineShowsControlCodesAsGlyphs) {
+  const struct Case {
+    std::vector<std::string> lines;
+    std::string shown;
+  } cases[] = {
+      {{"@ECHO OFF", "ECHO \x1b]0;owned\x07\x1b[8m\x7f\x82"},
+       "\xe2\x86\x90]0;owned\xe2\x80\xa2\xe2\x86\x90[8m\xe2\x8c\x82\xc3\xa9\n"},
+      {{"ECHO a\x01" "b"}, "C:\\>ECHO a\xe2\x98\xba" "b\na\xe2\x98\xba" "b\n"},
+      {{"@ECHO OFF", "CD\\NO\x1b[2J"},
+       "Invalid directory\nDirectory not found: C:\\NO\xe2\x86\x90[2J (" + tree.at("c") +
+           "/NO\xe2\x86\x90[2J)\n"},
+      {{"@ECHO OFF", "E:", "tool\x1b[2J"},
+       "Invalid drive specification\nDrive E: is " + tree.at("missing") +
+           ", which is not a directory (set QUILL_DRIVE_E to a directory)\n"
+           "tool\xe2\x86\x90[2J was not run: the drive or directory it runs in is missing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    console.transcript.clear();
+    run(c.lines);
+    EXPECT_EQ(console.transcript, c.shown);
+  }
+}
+
 TEST_F(BatchInterpreterTest, TheMenusLaunchBatchRunsItsProgramAndComesBack) {
   tree.dir("c/QUILL");
   tree.dir("d/wp");

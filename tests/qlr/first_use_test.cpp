@@ -1,6 +1,7 @@
 // Tests of first use on a drive: \QUILL is made with the help document
 // copied in, an existing directory is used in whatever case it is spelled,
-// and a help document that is there is never replaced.
+// a help document that is there is never replaced, and a copy cut short
+// leaves nothing behind.
 #include "qlr/first_use.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "qlr_test_support.h"
+#include "support/file_size_limit.h"
 
 namespace qlr {
 namespace {
@@ -89,6 +91,33 @@ TEST_F(FirstUseTest, AFailedCopyLeavesNoPartialHelpDocument) {
   EXPECT_EQ(install.failure,
             "cannot write " + tree.at("c/QUILL/QUILL.HLP") + ": Permission denied");
   EXPECT_FALSE(fs::exists(tree.at("c/QUILL/QUILL.HLP")));
+}
+
+// A copy cut short (here by the file size limit, SIGXFSZ ignored as qlr
+// ignores it) leaves neither a partial help document, which would then be
+// kept for good, nor its temporary. Run in a child, whose limit stays its
+// own.
+TEST_F(FirstUseTest, ACopyCutShortLeavesNoPartialHelpDocument) {
+  const std::string help = tree.file("share/QUILL.HLP", std::string(5000, 'h'));
+  const int status = test_support::underFileSizeLimit(1000, [&] {
+    const InstallDirectory install = prepareInstallDirectory(drives, 'C', {help});
+    return install.failure.find("Disk full") != std::string::npos ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0) << "the failure was not Disk full";
+  EXPECT_EQ(std::distance(fs::directory_iterator(tree.at("c/QUILL")), fs::directory_iterator()), 0);
+}
+
+// What a killed copy leaves, a temporary nobody holds, goes at the next
+// first-use check; any other file stays.
+TEST_F(FirstUseTest, RemovesTheTemporaryAKilledCopyLeft) {
+  tree.file("c/QUILL/.QUILL.HLP.quill-tmp-Ab12Cd", "half a help docu");
+  tree.file("c/QUILL/QUILL.DAT", "page");
+  const InstallDirectory install =
+      prepareInstallDirectory(drives, 'C', {tree.file("share/QUILL.HLP", "help")});
+  EXPECT_EQ(install.failure, "");
+  EXPECT_FALSE(fs::exists(tree.at("c/QUILL/.QUILL.HLP.quill-tmp-Ab12Cd")));
+  EXPECT_EQ(readFile(tree.at("c/QUILL/QUILL.DAT")), "page");
+  EXPECT_EQ(readFile(tree.at("c/QUILL/QUILL.HLP")), "help");
 }
 
 }  // namespace

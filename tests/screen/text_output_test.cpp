@@ -157,6 +157,11 @@ class NamedFiles : public platform::Files {
   void remove(std::string_view) override {}
   void makeDirectory(std::string_view) override {}
   void replaceWhole(std::string_view, std::string_view) override {}
+  bool isFile(std::string_view) override { return false; }
+  void removeLeftovers(std::string_view) override {}
+  void reserve(platform::FileHandle, uint64_t, size_t) override {}
+  platform::FileHandle tryLock(std::string_view) override { return 0; }
+  void unlock(platform::FileHandle) override {}
   std::string hostPath(std::string_view) override { return ""; }
   bool mayReplace(std::string_view) override { return false; }
   platform::FileHandle openLocked(std::string_view) override { return 0; }

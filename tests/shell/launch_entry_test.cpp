@@ -111,6 +111,22 @@ TEST(LaunchBatchText, LinesForEachKindOfEntry) {
   }
 }
 
+// Control codes in the fields of a record become blanks in the batch: no
+// line of a title's line feed, no escape sequence for the terminal; bytes
+// from 128 up (the PC's letters and frames) stay.
+TEST(LaunchBatchText, ControlCodesFromTheRecordBecomeBlanks) {
+  const store::OptionRecord record =
+      entry("^Evil\nrm -rf /\x1b]0;t\x07", "\x04", "BIN\r\nX", "RUN\x1b[8m\x82", "N", "N");
+  const std::string text = launchBatchText(record, "", 'C');
+  EXPECT_EQ(text, batch({"ECHO OFF", "CLS",
+                         "ECHO Loading ......... Evil rm -rf / ]0;t " + blanks(6), " :",
+                         "CD\\BIN  X", "RUN [8m\x82 ", "C:", "CD\\QUILL", "QLR"}));
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    EXPECT_TRUE(code >= 32 || c == '\r' || c == '\n') << "control code " << int(code);
+  }
+}
+
 TEST(WithoutFirstMarker, RemovesOnlyTheFirst) {
   const struct Case {
     std::string title, expected;

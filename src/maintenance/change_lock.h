@@ -1,0 +1,36 @@
+// One menu changes a drive's pages at a time: Edit, Add, Delete and Move
+// hold an advisory lock on a file in \QUILL for the whole command. Another
+// menu finds it held and leaves its command; a holder that dies lets the
+// lock go with it, so nothing ever needs cleaning up.
+#pragma once
+
+#include "platform/files.h"
+
+namespace maintenance {
+
+inline constexpr const char* kChangeLockName = "\\QUILL\\QUILL.LCK";
+// What a command that finds the lock held is told.
+inline constexpr const char* kChangedElsewhere = "The menu is being changed in another window.";
+
+class ChangeLock {
+ public:
+  explicit ChangeLock(platform::Files& files)
+      : files_(files), handle_(files.tryLock(kChangeLockName)) {}
+  ~ChangeLock() { files_.unlock(handle_); }
+  ChangeLock(const ChangeLock&) = delete;
+  ChangeLock& operator=(const ChangeLock&) = delete;
+
+  // False when another menu is changing the pages.
+  bool held() const { return handle_ != 0; }
+
+ private:
+  platform::Files& files_;
+  platform::FileHandle handle_;
+};
+
+// At the start of the menu: the temporaries a killed run left in \QUILL
+// are removed, and a Move left unfinished is finished, unless another menu
+// is changing the pages (its Move may be the one under way).
+void tidyUpAtStart(platform::Files& files);
+
+}  // namespace maintenance

@@ -1,0 +1,174 @@
+// The menu on a real full disk: a small tmpfs the test mounts (as root;
+// skipped with the reason where mounting is not allowed), filled up to a
+// few free pages. A Move of two links with their sub-pages either completes
+// or is refused with "Disk full", and the next start (on the still full
+// disk) leaves the drive as before or after the Move as a whole: never the
+// sub-pages exchanged under an old page. A record write that runs out of
+// room part-way leaves the page as it was.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "faults/menu_run.h"
+#include "platform/host_files.h"
+#include "support/temp_dir.h"
+
+namespace faults {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::FileMap;
+
+constexpr size_t kPage = 4096;
+
+// A tmpfs of 256 KiB mounted on a fresh directory, with \QUILL on it and a
+// filler file that takes the room the test does not leave free.
+class SmallDisk {
+ public:
+  SmallDisk() {
+    if (::mount("tmpfs", dir_.base().c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0) {
+      reason_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+    fs::create_directory(quill());
+  }
+  ~SmallDisk() {
+    if (filler_ >= 0) ::close(filler_);
+    if (mounted_) ::umount2(dir_.base().c_str(), MNT_DETACH);
+  }
+
+  bool mounted() const { return mounted_; }
+  const std::string& reason() const { return reason_; }
+  std::string quill() const { return dir_.base() + "/QUILL"; }
+  platform::DriveTable table() const { return platform::DriveTable({{'C', dir_.base()}}); }
+
+  // \QUILL holds just these files; the room is given back first.
+  void startWith(const FileMap& files) {
+    leaveFree(SIZE_MAX);
+    for (const auto& entry : fs::directory_iterator(quill())) fs::remove(entry.path());
+    for (const auto& [name, bytes] : files)
+      std::ofstream(quill() + "/" + name, std::ios::binary) << bytes;
+  }
+  // Fills the disk, then frees pages pages of it (all of it for SIZE_MAX).
+  void leaveFree(size_t pages) {
+    if (filler_ < 0) filler_ = ::open((dir_.base() + "/filler").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(filler_, 0);
+    ASSERT_EQ(::ftruncate(filler_, 0), 0);
+    if (pages == SIZE_MAX) return;
+    const std::string block(kPage, 'f');
+    off_t size = 0;
+    while (::pwrite(filler_, block.data(), block.size(), size) == static_cast<ssize_t>(kPage))
+      size += kPage;
+    const off_t freed = static_cast<off_t>(pages * kPage);
+    ASSERT_EQ(::ftruncate(filler_, size > freed ? size - freed : 0), 0);
+  }
+  FileMap snapshot() const {
+    FileMap files;
+    for (const auto& entry : fs::directory_iterator(quill()))
+      files[entry.path().filename().string()] = test_support::readFile(entry.path().string());
+    return files;
+  }
+
+ private:
+  test_support::TempDir dir_{"fulldisk"};
+  bool mounted_ = false;
+  std::string reason_;
+  int filler_ = -1;
+};
+
+FileMap startingFiles() {
+  return {
+      {"QUILL.DAT", program("^Editor", "C", "EDIT", "EDIT.EXE") + link("^Games") +
+                        program("^Tools", "D", "TOOLS", "T.EXE") + link("^Docs")},
+      {"QUILL.002",
+       program("^Chess", "C", "CHESS", "CHESS.EXE") + program("^Go", "C", "GO", "GO.EXE")},
+      {"QUILL.004", program("^Reader", "C", "READ", "R.EXE")},
+  };
+}
+
+std::string describe(const FileMap& files) {
+  std::ostringstream out;
+  for (const auto& [name, bytes] : files) out << " " << name << "(" << bytes.size() << ")";
+  return out.str();
+}
+
+TEST(FullDisk, AMoveOfTwoLinksCompletesOrIsRefusedAsAWhole) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  const Script moveTwoLinks = {"m", "g", "m", "d"};
+  disk.startWith(startingFiles());
+  const FileMap before = disk.snapshot();
+  {
+    platform::HostFiles files(disk.table(), disk.quill());
+    ASSERT_FALSE(runMenuWith(files, moveTwoLinks).ended);
+  }
+  const FileMap after = disk.snapshot();
+  ASSERT_NE(after, before);
+
+  int refused = 0, completed = 0;
+  for (size_t pages = 0; pages <= 4; ++pages) {
+    SCOPED_TRACE(std::to_string(pages) + " pages free");
+    disk.startWith(startingFiles());
+    disk.leaveFree(pages);
+    RunResult run;
+    {
+      platform::HostFiles files(disk.table(), disk.quill());
+      run = runMenuWith(files, moveTwoLinks);
+    }
+    if (run.ended) {
+      EXPECT_EQ(run.end.status, 1);
+      EXPECT_EQ(run.end.message, "Disk full");
+      ++refused;
+    } else {
+      ++completed;
+    }
+    const RunResult restart = restartOn(disk.table(), disk.quill());
+    EXPECT_FALSE(restart.ended) << "the restart on the full disk: " << restart.end.message;
+    const FileMap now = disk.snapshot();
+    EXPECT_TRUE(now == before || now == after)
+        << "before:" << describe(before) << "\nafter:" << describe(after)
+        << "\nnow:" << describe(now);
+    if (run.ended) {
+      EXPECT_EQ(now, before) << "a refused Move is undone";
+    }
+  }
+  EXPECT_GT(refused, 0) << "the disk was never full enough to refuse the Move";
+  EXPECT_GT(completed, 0) << "the Move never had room enough";
+  std::printf("[ full disk ] Move of two links: %d refused with Disk full, %d completed\n",
+              refused, completed);
+}
+
+// A record that crosses into a page the disk has no room for is written in
+// part before the write fails: the page is put back as it was.
+TEST(FullDisk, ARecordWriteThatRunsOutOfRoomLeavesThePageAsItWas) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  const std::string page(kPage - 50, 'r');  // the record's last 51 bytes need a new page
+  disk.startWith({{"QUILL.DAT", page}});
+  disk.leaveFree(0);
+  platform::HostFiles files(disk.table(), disk.quill());
+  const platform::FileHandle handle = files.open("\\QUILL\\QUILL.DAT");
+  const std::string record(101, 'n');
+  try {
+    files.write(handle, page.size(), record);
+    FAIL() << "the write did not fail";
+  } catch (const platform::ProgramEnd& end) {
+    EXPECT_EQ(end.message, "Disk full");
+  }
+  files.close(handle);
+  const std::string now = disk.snapshot().at("QUILL.DAT");
+  EXPECT_EQ(now.size(), page.size());
+  EXPECT_TRUE(now == page) << "the page's bytes changed";
+}
+
+}  // namespace
+}  // namespace faults

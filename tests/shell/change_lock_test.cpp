@@ -1,0 +1,174 @@
+// The change lock on the scripted console: while another menu holds it,
+// Edit, Add, Delete and Move each show the one-line notice in the status
+// rows with the error tones and come back to the main menu with the pages
+// untouched; browsing and launching go on. At the start the menu removes
+// what a killed run left (its temporaries, its lock file) and finishes a
+// Move left unfinished, but not one another menu is still making.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <string>
+
+#include "edition/edition.h"
+#include "maintenance/change_lock.h"
+#include "maintenance/move_intent.h"
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
+#include "platform/temporary_files.h"
+#include "shell/main_loop.h"
+#include "support/records.h"
+#include "support/screen_watch.h"
+#include "support/temp_drive.h"
+
+namespace shell {
+namespace {
+
+using test_support::FileMap;
+using test_support::pageOf;
+
+constexpr const char* kNotice = "The menu is being changed in another window.";
+
+const std::string kMain = pageOf({test_support::programRecord("^Alpha"),
+                                  test_support::linkRecord("^Beta", test_support::blanks(8))});
+const std::string kSub = pageOf({test_support::programRecord("^One")});
+
+class ChangeLockTest : public ::testing::Test {
+ protected:
+  ChangeLockTest() {
+    host_->setIdleAllowance(0);
+    drive_.putAll({{"QUILL.DAT", kMain}, {"QUILL.002", kSub}});
+  }
+  void typeLater(std::string_view keys) {
+    host_->idle(1);
+    host_->keys(keys);
+  }
+  // Runs the menu until the script is used up; the end when it ended.
+  std::optional<platform::ProgramEnd> run() {
+    try {
+      runMenu(*host_, state_);
+    } catch (const platform::ScriptExhausted&) {
+      return std::nullopt;
+    } catch (const platform::ProgramEnd& end) {
+      return end;
+    }
+    return std::nullopt;
+  }
+  bool noticeShown() const { return host_->rowText(24).find(kNotice) != std::string::npos; }
+  bool errorTonesPlayed() const {
+    const std::vector<platform::Tone> tones = {{500, 55}, {1500, 55}};
+    for (const auto& sound : host_->sounds)
+      if (sound == tones) return true;
+    return false;
+  }
+
+  test_support::TempDrive drive_{"lock"};
+  // Another menu on the same drive, with files of its own.
+  platform::HostFiles other_{drive_.table(), drive_.quill()};
+  std::unique_ptr<platform::ScriptedHost> host_ =
+      std::make_unique<platform::ScriptedHost>(&drive_.files());
+  MenuState state_{edition::basic()};
+};
+
+TEST_F(ChangeLockTest, EachCommandThatChangesPagesIsRefusedWhileAnotherMenuHoldsTheLock) {
+  const platform::FileHandle held = other_.tryLock(maintenance::kChangeLockName);
+  ASSERT_NE(held, 0);
+  const FileMap before = drive_.snapshot();
+  for (const char* command : {"e", "a", "d", "m"}) {
+    SCOPED_TRACE(std::string("command ") + command);
+    host_ = std::make_unique<platform::ScriptedHost>(&drive_.files());
+    host_->setIdleAllowance(0);
+    typeLater(command);
+    typeLater("a");  // would pick an entry, were the command's list up
+    state_ = MenuState(edition::basic());
+    ASSERT_FALSE(run());
+    EXPECT_TRUE(noticeShown());
+    EXPECT_TRUE(errorTonesPlayed());
+    EXPECT_EQ(host_->rowText(6, 11, 23), "Programs Menu") << "back at the main menu";
+    EXPECT_EQ(drive_.snapshot(), before);
+  }
+  other_.unlock(held);
+}
+
+TEST_F(ChangeLockTest, BrowsingAndLaunchingTakeNoLock) {
+  const platform::FileHandle held = other_.tryLock(maintenance::kChangeLockName);
+  ASSERT_NE(held, 0);
+  typeLater("p");
+  typeLater("b");
+  typeLater("o");
+  const std::optional<platform::ProgramEnd> end = run();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 0) << end->message;
+  EXPECT_TRUE(drive_.exists("QUILL.BAT"));
+  other_.unlock(held);
+}
+
+// With no lock taken, browsing writes nothing: a link whose sub-page file
+// is missing shows nothing and does not create it.
+TEST_F(ChangeLockTest, BrowsingALinkWithoutItsPageCreatesNothing) {
+  std::filesystem::remove(drive_.path("QUILL.002"));
+  const FileMap before = drive_.snapshot();
+  typeLater("p");
+  typeLater("b");
+  ASSERT_FALSE(run());
+  EXPECT_EQ(drive_.snapshot(), before);
+}
+
+// Shown at the pass after the refused command, the notice stays until the
+// next command's pass redraws the backdrop.
+TEST_F(ChangeLockTest, TheNoticeStaysUntilTheNextCommandIsOver) {
+  const platform::FileHandle held = other_.tryLock(maintenance::kChangeLockName);
+  auto watched = std::make_unique<test_support::WatchedHost>(&drive_.files());
+  std::vector<bool> shownAtWaits;
+  watched->onWait = [&, host = watched.get()] {
+    shownAtWaits.push_back(host->rowText(24).find(kNotice) != std::string::npos);
+  };
+  host_ = std::move(watched);
+  host_->setIdleAllowance(0);
+  typeLater("e");     // refused
+  typeLater("p");     // the programs list, left with Esc
+  typeLater("\x1b");
+  ASSERT_FALSE(run());
+  ASSERT_EQ(shownAtWaits.size(), 4u);
+  EXPECT_EQ(shownAtWaits, (std::vector<bool>{false, true, true, false}));
+  other_.unlock(held);
+}
+
+// A writer killed mid-way leaves its temporary unheld: the next start
+// removes it, and the lock file of a killed command, but nothing else.
+TEST_F(ChangeLockTest, TheStartRemovesWhatAKilledRunLeft) {
+  std::string temporary;
+  ::close(platform::createTemporary(drive_.quill(), "QUILL.BAT", temporary));
+  drive_.put("QUILL.LCK", "");
+  drive_.put("NOTES.TXT", "mine");
+  const FileMap expected = {{"QUILL.DAT", kMain}, {"QUILL.002", kSub}, {"NOTES.TXT", "mine"}};
+  ASSERT_FALSE(run());
+  EXPECT_EQ(drive_.snapshot(), expected);
+}
+
+// A first pick's intent with its file parked: undone at the start, unless
+// the other menu holding the lock is the one making that Move.
+TEST_F(ChangeLockTest, TheStartUndoesALeftFirstPickUnlessItsMenuStillHoldsTheLock) {
+  maintenance::MoveIntent firstPick;
+  firstPick.first = 2;
+  firstPick.parked = true;
+  drive_.putAll({{"QUILL.JNL", maintenance::intentText(firstPick)}, {"QUILL.TMP", kSub}});
+  std::filesystem::remove(drive_.path("QUILL.002"));
+  const FileMap parked = drive_.snapshot();
+
+  const platform::FileHandle held = other_.tryLock(maintenance::kChangeLockName);
+  ASSERT_FALSE(run());
+  FileMap withLock = parked;
+  withLock["QUILL.LCK"] = "";
+  EXPECT_EQ(drive_.snapshot(), withLock) << "another menu's Move under way is left alone";
+  other_.unlock(held);
+
+  state_ = MenuState(edition::basic());
+  ASSERT_FALSE(run());
+  EXPECT_EQ(drive_.snapshot(), (FileMap{{"QUILL.DAT", kMain}, {"QUILL.002", kSub}}));
+}
+
+}  // namespace
+}  // namespace shell

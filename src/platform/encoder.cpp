@@ -73,19 +73,20 @@ std::string stepRight(int columns) {
 }
 
 // The shortest way from where the terminal's cursor is (fromRow, fromColumn,
-// 0 when unknown) to (row, column): an absolute position, a step right on
-// the same row, or on to the next row by carriage return and line feed
-// (output processing is off, so a line feed only moves down) and a step
-// right.
-std::string cursorPosition(int row, int column, int fromRow = 0, int fromColumn = 0) {
-  std::string best = absolutePosition(row, column);
+// 0 when unknown) to (row, column), cells of the screen that stands at
+// origin in the terminal: an absolute position, a step right on the same
+// row, or on to the next row by carriage return and line feed (output
+// processing is off, so a line feed only moves down) and a step right.
+std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
+                           const ScreenOrigin& origin) {
+  std::string best = absolutePosition(origin.rows + row, origin.columns + column);
   if (fromRow == row && fromColumn > 0 && column > fromColumn) {
     std::string right = stepRight(column - fromColumn);
     if (right.size() < best.size()) best = right;
   }
   if (fromRow > 0 && row == fromRow + 1) {
     std::string next = "\r\n";
-    if (column > 1) next += stepRight(column - 1);
+    if (origin.columns + column > 1) next += stepRight(origin.columns + column - 1);
     if (next.size() < best.size()) best = next;
   }
   return best;
@@ -192,11 +193,40 @@ Rgb pcColour(int colour) { return kPalette[static_cast<size_t>(colour & 15)]; }
 
 int nearest256(int colour) { return kNearest256[static_cast<size_t>(colour & 15)]; }
 
+void ScreenEncoder::setWindow(int rows, int columns, Alignment alignment) {
+  const ScreenOrigin origin = originFor(rows, columns, alignment);
+  const bool surrounded = rows > kRows || columns > kColumns;
+  if (origin == origin_ && surrounded == surrounded_ && rows == windowRows_ &&
+      columns == windowColumns_)
+    return;
+  origin_ = origin;
+  surrounded_ = surrounded;
+  windowRows_ = rows;
+  windowColumns_ = columns;
+  invalidate();
+}
+
+std::string ScreenEncoder::cursorTo(int row, int column) const {
+  return cursorPosition(row, column, termRow_, termColumn_, origin_);
+}
+
+// The whole terminal cleared, in the screen's black where cells lie beside
+// the screen; the cursor's place then is known only at the corner.
+std::string ScreenEncoder::clearTerminal() {
+  std::string out = "\x1b[0";
+  if (surrounded_ && mode_ != ColourMode::Monochrome) {
+    out += ';';
+    appendColour(out, mode_, 0, true);
+  }
+  out += "m\x1b[H\x1b[2J";
+  termRow_ = termColumn_ = origin_ == ScreenOrigin{} ? 1 : 0;
+  return out;
+}
+
 std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& cursor) {
   std::string cells;
   if (!valid_) {
-    cells = "\x1b[0m\x1b[H\x1b[2J";
-    termRow_ = termColumn_ = 1;
+    cells = clearTerminal();
     termAttr_ = -1;
     termVisible_ = termShape_ = -1;
   }
@@ -225,7 +255,7 @@ void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
       // Ten blanks or more cost more than one erase of that many cells.
       if (const int run = blankRun(cells, row, column); run >= 10) {
         if (row != termRow_ || column != termColumn_)
-          out += cursorPosition(row, column, termRow_, termColumn_);
+          out += cursorTo(row, column);
         appendAttribute(out, shownAttribute(cells[at], cells[at + 1], -1));
         out += kCsi;
         appendNumber(out, run);
@@ -264,12 +294,12 @@ bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) 
     if (glyphBytes == 0) return false;
     bytes += glyphBytes;
   }
-  return bytes < cursorPosition(row, column, termRow_, termColumn_).size();
+  return bytes < cursorTo(row, column).size();
 }
 
 void ScreenEncoder::appendCell(std::string& out, int row, int column, uint8_t ch,
                                uint8_t attr, int nextAttr) {
-  if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column, termRow_, termColumn_);
+  if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
   appendAttribute(out, shownAttribute(ch, attr, nextAttr));
   appendGlyph(out, ch);
   termRow_ = row;
@@ -355,7 +385,7 @@ void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {
   }
   const int row = std::clamp(cursor.row, 1, kRows);
   const int column = std::clamp(cursor.column, 1, kColumns);
-  if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column, termRow_, termColumn_);
+  if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
   termRow_ = row;
   termColumn_ = column;
   if (termVisible_ != 1) out += "\x1b[?25h";

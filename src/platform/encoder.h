@@ -12,6 +12,7 @@
 
 #include "platform/charset.h"
 #include "platform/console.h"
+#include "platform/screen_origin.h"
 
 namespace platform {
 
@@ -39,6 +40,11 @@ class ScreenEncoder {
   std::string encode(const VideoMemory& video, const CursorState& cursor);
   void invalidate() { valid_ = false; }
   ColourMode mode() const { return mode_; }
+  // The terminal's window: the screen stands at originFor() in it (see
+  // screen_origin.h). A change clears the terminal, the cells beside the
+  // screen in black, and draws the screen whole.
+  void setWindow(int rows, int columns, Alignment alignment);
+  ScreenOrigin origin() const { return origin_; }
 
  private:
   void appendChangedCells(std::string& out, const uint8_t* cells);
@@ -54,6 +60,9 @@ class ScreenEncoder {
   uint8_t shownAttribute(uint8_t ch, uint8_t attr, int nextAttr) const;
   int blankRun(const uint8_t* cells, int row, int column) const;
   void appendCursor(std::string& out, const CursorState& cursor);
+  // The shortest move from where the terminal's cursor is to (row, column).
+  std::string cursorTo(int row, int column) const;
+  std::string clearTerminal();
 
   ColourMode mode_;
   bool eraseCharacters_;
@@ -66,6 +75,9 @@ class ScreenEncoder {
   int termVisible_ = -1;  // -1: unknown, 0 hidden, 1 shown
   int termShape_ = -1;    // DECSCUSR number, -1: unknown
   bool termLineDrawing_ = false;  // in the line-drawing set (only within a frame)
+  ScreenOrigin origin_;
+  bool surrounded_ = false;  // the window has cells beside the screen
+  int windowRows_ = kRows, windowColumns_ = kColumns;
 };
 
 // Sequences that enter and leave full-screen mode (alternate screen,

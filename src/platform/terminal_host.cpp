@@ -53,8 +53,8 @@ void TerminalHost::queueDecoded() {
     if (input.mouse) {
       // Reports the terminal was not asked for (QUILL_MOUSE=0) are nobody's.
       if (!terminal_->reportsMouse()) continue;
-      input.mouse->row -= origin_.rows;
-      input.mouse->column -= origin_.columns;
+      input.mouse->row -= encoder_.origin().rows;
+      input.mouse->column -= encoder_.origin().columns;
     }
     std::string& key = input.key;
     // The Linux console sends plain arrows for Ctrl+Left and Ctrl+Right.
@@ -104,12 +104,9 @@ void TerminalHost::checkSize() {
     keys_.clear();
     decoder_.clear();
   }
-  // A new size places the screen anew (centred in a larger window) and
-  // draws it whole, the cells around it cleared.
-  const bool resized = size.rows != windowSize_.rows || size.columns != windowSize_.columns;
-  windowSize_ = size;
-  if (!small) origin_ = originFor(size.rows, size.columns, alignment_);
-  if (small || tooSmall_ || resized) encoder_.invalidate();
+  // A new size places the screen anew and draws it whole.
+  if (!small) encoder_.setWindow(size.rows, size.columns, alignment_);
+  if (small || tooSmall_) encoder_.invalidate();
   tooSmall_ = small;
 }
 

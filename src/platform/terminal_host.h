@@ -10,7 +10,6 @@
 #include "platform/encoder.h"
 #include "platform/host.h"
 #include "platform/key_decoder.h"
-#include "platform/screen_origin.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -51,9 +50,7 @@ class TerminalHost : public Host {
   std::mt19937 random_;
   bool tooSmall_ = false;
   bool bellPending_ = false;
-  Alignment alignment_;
-  TerminalSize windowSize_;
-  ScreenOrigin origin_;  // where the screen stands in the window
+  Alignment alignment_;  // where the screen stands in a larger window
 };
 
 // The status of a run whose terminal went away, as for SIGHUP.

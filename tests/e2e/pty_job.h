@@ -135,6 +135,14 @@ class PtyJob {
     return now;
   }
   void setModes(const termios& modes) { ::tcsetattr(master_, TCSANOW, &modes); }
+  // A new window size, as a terminal window resized sets it (the program
+  // gets SIGWINCH).
+  void resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
 
   void type(std::string_view bytes) {
     if (master_ >= 0) (void)!::write(master_, bytes.data(), bytes.size());

@@ -1,6 +1,6 @@
 // A model of a terminal's screen for the end-to-end tests: it takes the
-// bytes a program (or tmux's capture with colours) sends and keeps 25 x 80
-// cells of glyph and look, the line-drawing sets, the bells rung, the
+// bytes a program (or tmux's capture with colours) sends and keeps the
+// cells of its window (25 x 80 unless told) as glyph and look, the line-drawing sets, the bells rung, the
 // cursor and the private modes set.
 #pragma once
 
@@ -19,6 +19,9 @@ namespace e2e {
 // the line-drawing set are shown as the box glyphs they stand for.
 class ScreenModel {
  public:
+  explicit ScreenModel(int rows = 25, int columns = 80)
+      : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows * columns)) {}
+
   struct Look {
     std::string fg, bg;
     int flags = 0;  // SGR 1 to 9 as bits
@@ -30,7 +33,7 @@ class ScreenModel {
       const char c = b[i];
       if (c == '\x1b') i = escape(b, i);
       else if (c == '\r') column_ = 1, ++i;
-      else if (c == '\n') row_ = std::min(row_ + 1, 25), ++i;
+      else if (c == '\n') row_ = std::min(row_ + 1, rows_), ++i;
       else if (c == '\a') ++bells_, ++i;
       else if (c == '\x0e' || c == '\x0f') shifted_ = c == '\x0e', ++i;
       else if (static_cast<unsigned char>(c) < 0x20) ++i;
@@ -40,13 +43,13 @@ class ScreenModel {
   // A row (from 1) as UTF-8 text.
   std::string row(int r) const {
     std::string text;
-    for (int c = 1; c <= 80; ++c) text += cell(r, c).glyph;
+    for (int c = 1; c <= columns_; ++c) text += cell(r, c).glyph;
     return text;
   }
   // The rows, one line each, without their trailing blanks.
   std::string text() const {
     std::string all;
-    for (int r = 1; r <= 25; ++r) {
+    for (int r = 1; r <= rows_; ++r) {
       const std::string line = row(r);
       all += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
     }
@@ -54,11 +57,14 @@ class ScreenModel {
   }
   // True when a row holds text.
   bool shows(const std::string& text) const {
-    for (int r = 1; r <= 25; ++r)
+    for (int r = 1; r <= rows_; ++r)
       if (row(r).find(text) != std::string::npos) return true;
     return false;
   }
   const Look& look(int r, int c) const { return cell(r, c).look; }
+  const std::string& glyph(int r, int c) const { return cell(r, c).glyph; }
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
   int bells() const { return bells_; }
   // The private modes (DECSET and DECRST, CSI ? n h and l): set now, and
   // ever named by either.
@@ -73,8 +79,9 @@ class ScreenModel {
     std::string glyph = " ";
     Look look;
   };
-  const Cell& cell(int r, int c) const { return cells_[static_cast<size_t>((r - 1) * 80 + c - 1)]; }
-  Cell& cell(int r, int c) { return cells_[static_cast<size_t>((r - 1) * 80 + c - 1)]; }
+  size_t at(int r, int c) const { return static_cast<size_t>((r - 1) * columns_ + c - 1); }
+  const Cell& cell(int r, int c) const { return cells_[at(r, c)]; }
+  Cell& cell(int r, int c) { return cells_[at(r, c)]; }
 
   size_t escape(std::string_view b, size_t i) {
     if (i + 1 >= b.size()) return b.size();
@@ -97,13 +104,13 @@ class ScreenModel {
     switch (b[end]) {
       case 'H': {
         const size_t semi = params.find(';');
-        row_ = std::clamp(n == 0 ? 1 : n, 1, 25);
-        column_ = semi == std::string::npos ? 1 : std::clamp(std::stoi(params.substr(semi + 1)), 1, 80);
+        row_ = std::clamp(n == 0 ? 1 : n, 1, rows_);
+        column_ = semi == std::string::npos ? 1 : std::clamp(std::stoi(params.substr(semi + 1)), 1, columns_);
         break;
       }
-      case 'C': column_ = std::min(80, column_ + std::max(n, 1)); break;
+      case 'C': column_ = std::min(columns_, column_ + std::max(n, 1)); break;
       case 'X':
-        for (int c = column_; c < column_ + std::max(n, 1) && c <= 80; ++c) cell(row_, c) = {" ", look_};
+        for (int c = column_; c < column_ + std::max(n, 1) && c <= columns_; ++c) cell(row_, c) = {" ", look_};
         break;
       case 'J': cells_.assign(cells_.size(), Cell{" ", look_}); break;
       case 'm': sgr(params); break;
@@ -148,7 +155,7 @@ class ScreenModel {
     const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     std::string glyph(b.substr(i, length));
     if (inLineDrawing() && length == 1) glyph = lineDrawn(b[i]);
-    if (column_ <= 80) cell(row_, column_) = {glyph, look_};
+    if (column_ <= columns_) cell(row_, column_) = {glyph, look_};
     ++column_;
     return i + length;
   }
@@ -160,7 +167,8 @@ class ScreenModel {
     return at == std::string::npos ? std::string(1, c) : to[at];
   }
 
-  std::vector<Cell> cells_ = std::vector<Cell>(25 * 80);
+  int rows_, columns_;
+  std::vector<Cell> cells_;
   int row_ = 1, column_ = 1;
   bool g0_ = false, g1_ = false, shifted_ = false;
   Look look_;

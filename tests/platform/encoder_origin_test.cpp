@@ -1,0 +1,140 @@
+// The screen where it stands in a larger window: each frame replays in a
+// model of the window exactly as it does at the corner of an 80 x 25 one,
+// shifted by the origin, with every cell beside the screen blank and black;
+// a new window size places it anew. In an 80 x 25 window nothing changes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "e2e/screen_model.h"
+#include "platform/encoder.h"
+
+namespace platform {
+namespace {
+
+using e2e::ScreenModel;
+
+// A frame with some cells changed, in runs (blank ones too, which may go as
+// an erase), and a cursor that is now shown, now hidden.
+void changeSome(std::mt19937& random, VideoMemory& video, CursorState& cursor) {
+  for (int n = static_cast<int>(random() % 6); n > 0; --n) {
+    const int row = 1 + static_cast<int>(random() % kRows);
+    int column = 1 + static_cast<int>(random() % kColumns);
+    const auto attr = static_cast<uint8_t>(random() % 3 == 0 ? random() : 0x17);
+    const bool blanks = random() % 3 == 0;
+    for (int length = static_cast<int>(random() % (blanks ? 30 : 12));
+         length > 0 && column <= kColumns; --length)
+      video.setCell(row, column++, blanks ? ' ' : static_cast<uint8_t>(32 + random() % 200), attr);
+  }
+  cursor = {1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % kColumns),
+            random() % 3 != 0, 6, 7};
+}
+
+// The window's model shows the corner model's screen at the origin, and
+// blank black cells around it.
+::testing::AssertionResult sameScreenAt(const ScreenModel& corner, const ScreenModel& window,
+                                        ScreenOrigin origin, const ScreenModel::Look& black) {
+  for (int row = 1; row <= window.rows(); ++row)
+    for (int column = 1; column <= window.columns(); ++column) {
+      const int r = row - origin.rows, c = column - origin.columns;
+      const bool inside = r >= 1 && r <= kRows && c >= 1 && c <= kColumns;
+      const std::string glyph = inside ? corner.glyph(r, c) : " ";
+      const ScreenModel::Look look = inside ? corner.look(r, c) : black;
+      // A blank shows only its background, whatever foreground it was sent in.
+      const bool sameLook = glyph == " " ? window.look(row, column).bg == look.bg
+                                         : window.look(row, column) == look;
+      if (window.glyph(row, column) != glyph || !sameLook)
+        return ::testing::AssertionFailure()
+               << "window cell " << row << "," << column << " shows \"" << window.glyph(row, column)
+               << "\" where \"" << glyph << "\" belongs";
+    }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ScreenEncoderOrigin, FramesReplayCentredAsAtTheCorner) {
+  for (const ColourMode mode : {ColourMode::Ansi16, ColourMode::Palette256, ColourMode::Direct}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::mt19937 random(1006);
+    ScreenEncoder atCorner(mode, true), centred(mode, true);
+    centred.setWindow(40, 120, Alignment::Centred);
+    ASSERT_EQ(centred.origin(), (ScreenOrigin{7, 20}));
+    ScreenModel cornerModel, windowModel(40, 120);
+    ScreenModel::Look black;
+    black.bg = mode == ColourMode::Direct ? "2,0,0,0," : "40";
+    VideoMemory video;
+    CursorState cursor;
+    for (int frame = 0; frame < 200; ++frame) {
+      changeSome(random, video, cursor);
+      if (frame == 100) centred.invalidate();
+      cornerModel.feed(atCorner.encode(video, cursor));
+      windowModel.feed(centred.encode(video, cursor));
+      ASSERT_TRUE(sameScreenAt(cornerModel, windowModel, centred.origin(), black)) << "frame " << frame;
+      if (cursor.visible) {
+        ASSERT_EQ((std::pair{windowModel.cursorRow(), windowModel.cursorColumn()}),
+                  (std::pair{cursor.row + 7, cursor.column + 20}))
+            << "frame " << frame;
+      }
+    }
+  }
+}
+
+TEST(ScreenEncoderOrigin, ANewWindowSizeClearsItAndDrawsTheScreenWholeAtItsNewPlace) {
+  std::mt19937 random(80);
+  ScreenEncoder encoder(ColourMode::Ansi16, true);
+  encoder.setWindow(40, 120, Alignment::Centred);
+  VideoMemory video;
+  CursorState cursor;
+  changeSome(random, video, cursor);
+  encoder.encode(video, cursor);
+  encoder.setWindow(31, 101, Alignment::Centred);
+  EXPECT_EQ(encoder.origin(), (ScreenOrigin{3, 10}));
+  ScreenModel window(31, 101), corner;
+  for (int row = 1; row <= 31; ++row)  // what the old frames left
+    window.feed("\x1b[" + std::to_string(row) + "H" + std::string(101, 'x'));
+  window.feed(encoder.encode(video, cursor));
+  ScreenEncoder fresh(ColourMode::Ansi16, true);
+  corner.feed(fresh.encode(video, cursor));
+  ScreenModel::Look black;
+  black.bg = "40";
+  EXPECT_TRUE(sameScreenAt(corner, window, {3, 10}, black));
+}
+
+TEST(ScreenEncoderOrigin, TheCornerOfALargerWindowUnderTopLeft) {
+  ScreenEncoder encoder(ColourMode::Ansi16, true);
+  encoder.setWindow(40, 120, Alignment::TopLeft);
+  EXPECT_EQ(encoder.origin(), ScreenOrigin{});
+  VideoMemory video;
+  video.setCell(1, 1, 201, 0x70);
+  const std::string bytes = encoder.encode(video, CursorState{});
+  EXPECT_NE(bytes.find("\x1b[0;40m\x1b[H\x1b[2J"), std::string::npos) << "cleared black";
+  ScreenModel window(40, 120);
+  window.feed(bytes);
+  EXPECT_EQ(window.glyph(1, 1), "\u2554");
+}
+
+// In a window of the screen's own size, the bytes are those of an encoder
+// never told about the window.
+TEST(ScreenEncoderOrigin, AnEightyByTwentyFiveWindowChangesNoByte) {
+  std::mt19937 random(25);
+  ScreenEncoder told(ColourMode::Palette256, true), untold(ColourMode::Palette256, true);
+  told.setWindow(25, 80, Alignment::Centred);
+  VideoMemory video;
+  CursorState cursor;
+  for (int frame = 0; frame < 50; ++frame) {
+    changeSome(random, video, cursor);
+    ASSERT_EQ(told.encode(video, cursor), untold.encode(video, cursor)) << "frame " << frame;
+  }
+}
+
+TEST(ScreenEncoderOrigin, TheFirstCellOfACentredScreenIsAddressedAtItsOrigin) {
+  ScreenEncoder encoder(ColourMode::Ansi16, true);
+  encoder.setWindow(40, 120, Alignment::Centred);
+  VideoMemory video;
+  video.setCell(1, 1, 201, 0x70);
+  const std::string bytes = encoder.encode(video, CursorState{});
+  EXPECT_NE(bytes.find("\x1b[0;40m\x1b[H\x1b[2J\x1b[8;21H"), std::string::npos) << bytes;
+}
+
+}  // namespace
+}  // namespace platform

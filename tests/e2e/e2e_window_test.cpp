@@ -37,6 +37,7 @@ class WindowOnPty : public OnPty {
     model.feed(pty_->output());
     return model;
   }
+  // The frames are written in one go but may be read in pieces.
   bool waitForGlyph(int row, int column, const std::string& glyph) const {
     return pollUntil([&] { return window().glyph(row, column) == glyph; });
   }
@@ -64,7 +65,7 @@ class WindowOnPty : public OnPty {
 TEST_F(WindowOnPty, ALargerWindowCentresTheScreenAndTakesClicksRelativeToIt) {
   start(40, 120);
   ASSERT_TRUE(waitForGlyph(8, 21, kTopLeft)) << window().text();
-  EXPECT_EQ(window().glyph(32, 100), kBottomRight);
+  ASSERT_TRUE(waitForGlyph(32, 100, kBottomRight)) << "the frame is still on its way";
   EXPECT_TRUE(blankAround(8, 21, 40, 120)) << window().text();
   pty_->mark();
   pty_->type(click(11, 14));  // where Help would be at the corner: beside the screen now
@@ -75,7 +76,7 @@ TEST_F(WindowOnPty, ALargerWindowCentresTheScreenAndTakesClicksRelativeToIt) {
 TEST_F(WindowOnPty, TopLeftKeepsTheScreenInTheCorner) {
   start(40, 120, {"QUILL_ALIGN=top-left"});
   ASSERT_TRUE(waitForGlyph(1, 1, kTopLeft)) << window().text();
-  EXPECT_EQ(window().glyph(25, 80), kBottomRight);
+  ASSERT_TRUE(waitForGlyph(25, 80, kBottomRight));
   EXPECT_TRUE(blankAround(1, 1, 40, 120));
   clickHelpAt(1, 1);
 }
@@ -85,7 +86,7 @@ TEST_F(WindowOnPty, AResizePlacesTheScreenAnewAndDrawsItWhole) {
   ASSERT_TRUE(waitForGlyph(8, 21, kTopLeft));
   pty_->resize(31, 101);
   ASSERT_TRUE(waitForGlyph(4, 11, kTopLeft)) << window().text();
-  EXPECT_EQ(window().glyph(28, 90), kBottomRight);
+  ASSERT_TRUE(waitForGlyph(28, 90, kBottomRight));
   EXPECT_TRUE(blankAround(4, 11, 31, 101)) << window().text();
   EXPECT_TRUE(window().shows("uit Menu"));
   clickHelpAt(4, 11);

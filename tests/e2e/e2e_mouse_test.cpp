@@ -77,10 +77,14 @@ class MouseOnPty : public OnPty {
     const ScreenModel model = terminal();
     return model.modeSet(1000) && model.modeSet(1006);
   }
+  // Once what was written before now has been read: nothing more is
+  // written while a program runs or after the end.
   bool noMouseReported() const {
-    const ScreenModel model = terminal();
-    return !model.modeSet(1000) && !model.modeSet(1002) && !model.modeSet(1003) &&
-           !model.modeSet(1006);
+    return pollUntil([this] {
+      const ScreenModel model = terminal();
+      return !model.modeSet(1000) && !model.modeSet(1002) && !model.modeSet(1003) &&
+             !model.modeSet(1006);
+    });
   }
   template <typename Seen>
   bool waitForScreen(Seen seen) const {
@@ -229,6 +233,7 @@ TEST_F(MouseOnPty, QuillMouseZeroSendsNoMouseModeAtAll) {
   pty_->type(sgrClick(6, 14));  // Programs Menu, were it a click
   EXPECT_FALSE(pty_->waitFor("ait", kSettle)) << "a report acted as a click";
   quit();
+  ASSERT_TRUE(pty_->waitFor(kLeaveFullScreen));
   const ScreenModel model = terminal();
   for (int mode : {9, 1000, 1002, 1003, 1005, 1006, 1015})
     EXPECT_FALSE(model.modeNamed(mode)) << "mode " << mode << " was sent";

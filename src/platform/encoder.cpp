@@ -1,13 +1,15 @@
 // The terminal output encoder: compares the text screen with what was last
 // sent and writes only the differences, with as few cursor moves and SGR
 // parameters as it can, colours mapped for the terminal's colour depth,
-// glyphs as UTF-8 (or single bytes where the locale is not UTF-8), and the
-// cursor's visibility, shape and place at the end.
+// glyphs as UTF-8 (or single bytes where the locale is not UTF-8), runs of
+// one cell as a repeat where that is shorter, and the cursor's visibility,
+// shape and place at the end.
 #include "platform/encoder.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -25,6 +27,9 @@ constexpr std::array<Rgb, 16> kPalette = {{
 
 // PC colour order (blue is bit 0) to ANSI order (red is bit 0).
 constexpr std::array<int, 8> kAnsiIndex = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The pass that takes every changed cell, row by row.
+constexpr int kEveryAttribute = -1;
 
 // Below this many bytes of cell output the cursor stays visible while
 // drawing: hiding and showing it would cost more than the flicker is worth.
@@ -72,21 +77,35 @@ std::string stepRight(int columns) {
   return out;
 }
 
+constexpr int kMostLineFeeds = 3;
+constexpr int kMostBackspaces = 3;
+
 // The shortest way from where the terminal's cursor is (fromRow, fromColumn,
-// 0 when unknown) to (row, column): an absolute position, a step right on
-// the same row, or on to the next row by carriage return and line feed
-// (output processing is off, so a line feed only moves down) and a step
-// right.
+// 0 when unknown) to (row, column): an absolute position, or a carriage
+// return, line feeds (output processing is off, so a line feed only moves
+// down), backspaces and a step right. A known row with an unknown column is
+// the cursor waiting to wrap after column 80, which a carriage return ends;
+// a line feed or a backspace there is left alone.
 std::string cursorPosition(int row, int column, int fromRow = 0, int fromColumn = 0) {
   std::string best = absolutePosition(row, column);
-  if (fromRow == row && fromColumn > 0 && column > fromColumn) {
-    std::string right = stepRight(column - fromColumn);
-    if (right.size() < best.size()) best = right;
+  const auto consider = [&best](std::string way) {
+    if (way.size() < best.size()) best = std::move(way);
+  };
+  const std::string fromLeft = column > 1 ? stepRight(column - 1) : "";
+  // Along the row from a known column: a step right, or backspaces.
+  std::string along;
+  if (fromColumn > 0 && column > fromColumn) along = stepRight(column - fromColumn);
+  if (fromColumn > 0 && column < fromColumn && fromColumn - column <= kMostBackspaces)
+    along = std::string(static_cast<size_t>(fromColumn - column), '\b');
+  const bool alongKnown = fromColumn > 0 && (column == fromColumn || !along.empty());
+  if (fromRow == row) {
+    if (!along.empty()) consider(along);
+    consider("\r" + fromLeft);
   }
-  if (fromRow > 0 && row == fromRow + 1) {
-    std::string next = "\r\n";
-    if (column > 1) next += stepRight(column - 1);
-    if (next.size() < best.size()) best = next;
+  if (fromRow > 0 && row > fromRow && row - fromRow <= kMostLineFeeds) {
+    const std::string down(static_cast<size_t>(row - fromRow), '\n');
+    consider("\r" + down + fromLeft);
+    if (alongKnown) consider(down + along);
   }
   return best;
 }
@@ -192,6 +211,13 @@ Rgb pcColour(int colour) { return kPalette[static_cast<size_t>(colour & 15)]; }
 
 int nearest256(int colour) { return kNearest256[static_cast<size_t>(colour & 15)]; }
 
+ScreenEncoder::ScreenEncoder(ColourMode mode, OutputCapabilities capabilities,
+                             CharacterSet charset)
+    : mode_(mode),
+      caps_(std::move(capabilities)),
+      repeats_(caps_.repeatsAfterCharacter()),
+      charset_(std::move(charset)) {}
+
 std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& cursor) {
   std::string cells;
   if (!valid_) {
@@ -199,6 +225,9 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
     termRow_ = termColumn_ = 1;
     termAttr_ = -1;
     termVisible_ = termShape_ = -1;
+    known_.reset();
+  } else {
+    appendRowMoves(cells, video.cells());
   }
   appendChangedCells(cells, video.cells());
   // Each frame ends outside the line-drawing set, so that whatever else
@@ -218,39 +247,110 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
 }
 
 void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
-  for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
-      if (valid_ && cells[at] == shown_[at] && cells[at + 1] == shown_[at + 1]) continue;
-      // Ten blanks or more cost more than one erase of that many cells.
-      if (const int run = blankRun(cells, row, column); run >= 10) {
-        if (row != termRow_ || column != termColumn_)
-          out += cursorPosition(row, column, termRow_, termColumn_);
-        appendAttribute(out, shownAttribute(cells[at], cells[at + 1], -1));
-        out += kCsi;
-        appendNumber(out, run);
-        out += 'X';
-        termRow_ = row;
-        termColumn_ = column;
-        for (int c = column; c < column + run; ++c) {
-          const auto k = static_cast<size_t>(VideoMemory::cellOffset(row, c));
-          shown_[k] = cells[k];
-          shown_[k + 1] = cells[k + 1];
-        }
-        column += run - 1;
-        continue;
-      }
-      if (cheaperToRewrite(cells, row, column))
-        for (int gap = termColumn_; gap < column; ++gap) {
-          const auto g = static_cast<size_t>(VideoMemory::cellOffset(row, gap));
-          appendCell(out, row, gap, cells[g], cells[g + 1], cells[g + 3]);
-        }
-      appendCell(out, row, column, cells[at], cells[at + 1],
-                 column < kColumns ? cells[at + 3] : -1);
-      shown_[at] = cells[at];
-      shown_[at + 1] = cells[at + 1];
+  const std::vector<Place> pending = changedCells(cells);
+  ScreenEncoder best = *this;
+  std::string bestBytes;
+  best.appendPass(bestBytes, cells, pending, kEveryAttribute);
+  for (const std::vector<int>& order : passOrders(cells, pending)) {
+    ScreenEncoder trial = *this;
+    std::string bytes;
+    for (int attr : order) trial.appendPass(bytes, cells, pending, attr);
+    if (bytes.size() < bestBytes.size()) {
+      best = std::move(trial);
+      bestBytes = std::move(bytes);
     }
   }
+  *this = std::move(best);
+  out += bestBytes;
+}
+
+// The attributes in the order they first appear, and the same with the
+// terminal's current one first, which then needs no SGR; none where one
+// pass takes every cell.
+std::vector<std::vector<int>> ScreenEncoder::passOrders(const uint8_t* cells,
+                                                        const std::vector<Place>& pending) const {
+  std::vector<int> order;
+  for (const Place& place : pending) {
+    const auto at = static_cast<size_t>(VideoMemory::cellOffset(place.row, place.column));
+    if (std::none_of(order.begin(), order.end(),
+                     [&](int attr) { return inPass(cells[at], cells[at + 1], attr); }))
+      order.push_back(cells[at + 1]);
+  }
+  if (order.size() <= 1) return {};
+  std::vector<std::vector<int>> orders = {order};
+  const auto current = std::find(order.begin(), order.end(), termAttr_);
+  if (current != order.end() && current != order.begin()) {
+    std::rotate(order.begin(), current, current + 1);
+    orders.push_back(order);
+  }
+  return orders;
+}
+
+size_t ScreenEncoder::rowOrderBytes(const uint8_t* cells) {
+  std::string bytes;
+  appendPass(bytes, cells, changedCells(cells), kEveryAttribute);
+  return bytes.size();
+}
+
+std::vector<ScreenEncoder::Place> ScreenEncoder::changedCells(const uint8_t* cells) const {
+  std::vector<Place> places;
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column)
+      if (!alreadyShown(cells, row, column)) places.push_back({row, column});
+  return places;
+}
+
+// A blank shows only its background, so any pass of that background takes it.
+bool ScreenEncoder::inPass(uint8_t ch, uint8_t attr, int passAttr) const {
+  if (passAttr == kEveryAttribute || attr == passAttr) return true;
+  return mode_ != ColourMode::Monochrome && cp437ToUnicode(ch) == U' ' &&
+         (attr & 0x70) == (passAttr & 0x70);
+}
+
+// The cells a run (an erase, a repeat) has drawn are shown by then, and
+// passed over.
+void ScreenEncoder::appendPass(std::string& out, const uint8_t* cells,
+                               const std::vector<Place>& pending, int attr) {
+  for (const auto& [row, column] : pending) {
+    const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+    if (alreadyShown(cells, row, column) || !inPass(cells[at], cells[at + 1], attr)) continue;
+    // Ten blanks or more cost more than one erase of that many cells.
+    if (const int run = blankRun(cells, row, column); run >= 10) {
+      if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
+      appendAttribute(out, shownAttribute(cells[at], cells[at + 1], -1));
+      out += kCsi;
+      appendNumber(out, run);
+      out += 'X';
+      termRow_ = row;
+      termColumn_ = column;
+      markShown(cells, row, column, run);
+      continue;
+    }
+    if (cheaperToRewrite(cells, row, column))
+      for (int gap = termColumn_; gap < column; ++gap) {
+        const auto g = static_cast<size_t>(VideoMemory::cellOffset(row, gap));
+        appendCell(out, row, gap, cells[g], cells[g + 1], cells[g + 3]);
+        markShown(cells, row, gap, 1);
+      }
+    if (const int run = repeatRun(cells, row, column); run > 0) {
+      appendRepeat(out, cells, row, column, run);
+      continue;
+    }
+    appendCell(out, row, column, cells[at], cells[at + 1], column < kColumns ? cells[at + 3] : -1);
+    markShown(cells, row, column, 1);
+  }
+}
+
+bool ScreenEncoder::alreadyShown(const uint8_t* cells, int row, int column) const {
+  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+  return known_[static_cast<size_t>((row - 1) * kColumns + column - 1)] && cells[at] == shown_[at] &&
+         cells[at + 1] == shown_[at + 1];
+}
+
+void ScreenEncoder::markShown(const uint8_t* cells, int row, int column, int count) {
+  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+  std::copy_n(cells + at, static_cast<size_t>(count) * 2, shown_.begin() + static_cast<long>(at));
+  for (int c = column; c < column + count; ++c) known_.set(static_cast<size_t>((row - 1) * kColumns + c - 1));
 }
 
 bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) const {
@@ -264,12 +364,12 @@ bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) 
     if (glyphBytes == 0) return false;
     bytes += glyphBytes;
   }
-  return bytes < cursorPosition(row, column, termRow_, termColumn_).size();
+  return bytes < cursorTo(row, column).size();
 }
 
 void ScreenEncoder::appendCell(std::string& out, int row, int column, uint8_t ch,
                                uint8_t attr, int nextAttr) {
-  if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column, termRow_, termColumn_);
+  if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
   appendAttribute(out, shownAttribute(ch, attr, nextAttr));
   appendGlyph(out, ch);
   termRow_ = row;
@@ -310,7 +410,7 @@ uint8_t ScreenEncoder::shownAttribute(uint8_t ch, uint8_t attr, int nextAttr) co
 // Blanks of one background from (row, column) on; 0 where the terminal
 // cannot erase them in one go.
 int ScreenEncoder::blankRun(const uint8_t* cells, int row, int column) const {
-  if (mode_ == ColourMode::Monochrome || !eraseCharacters_) return 0;
+  if (mode_ == ColourMode::Monochrome || !caps_.eraseCharacters) return 0;
   const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
   int run = 0;
   for (int c = column; c <= kColumns; ++c, ++run) {
@@ -318,6 +418,36 @@ int ScreenEncoder::blankRun(const uint8_t* cells, int row, int column) const {
     if (cp437ToUnicode(cells[k]) != U' ' || (cells[k + 1] & 0x70) != (cells[at + 1] & 0x70)) break;
   }
   return run;
+}
+
+// The run is of cells equal to this one, up to the last that changed. A
+// glyph of several bytes is repeated only where the terminal repeats such.
+int ScreenEncoder::repeatRun(const uint8_t* cells, int row, int column) const {
+  if (!repeats_) return 0;
+  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+  const size_t glyphBytes = charset_.encoding == TextEncoding::Utf8 ? glyphLength(cells[at]) : 1;
+  if (glyphBytes > 1 && !caps_.repeatsMultibyteCharacters) return 0;
+  int end = column;
+  for (int c = column + 1; c <= kColumns; ++c) {
+    const auto k = static_cast<size_t>(VideoMemory::cellOffset(row, c));
+    if (cells[k] != cells[at] || cells[k + 1] != cells[at + 1]) break;
+    if (!alreadyShown(cells, row, c)) end = c;
+  }
+  const int run = end - column + 1;
+  // No repeat sequence is shorter than three bytes.
+  if (glyphBytes * static_cast<size_t>(run - 1) <= 3) return 0;
+  const size_t repeatBytes = caps_.repeatAfterCharacter(run).size();
+  return repeatBytes > 0 && repeatBytes < glyphBytes * static_cast<size_t>(run - 1) ? run : 0;
+}
+
+void ScreenEncoder::appendRepeat(std::string& out, const uint8_t* cells, int row, int column,
+                                 int run) {
+  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+  appendCell(out, row, column, cells[at], cells[at + 1], cells[at + 1]);
+  out += caps_.repeatAfterCharacter(run);
+  markShown(cells, row, column, run);
+  // After the last column the terminal waits to wrap: its place is unknown.
+  termColumn_ = column + run <= kColumns ? column + run : 0;
 }
 
 void ScreenEncoder::appendAttribute(std::string& out, uint8_t attr) {
@@ -340,6 +470,11 @@ void ScreenEncoder::appendAttribute(std::string& out, uint8_t attr) {
   out += 'm';
 }
 
+// Every cursor move the encoder sends is made here.
+std::string ScreenEncoder::cursorTo(int row, int column) const {
+  return cursorPosition(row, column, termRow_, termColumn_);
+}
+
 void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {
   if (!cursor.visible) {
     if (termVisible_ != 0) out += "\x1b[?25l";
@@ -355,7 +490,7 @@ void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {
   }
   const int row = std::clamp(cursor.row, 1, kRows);
   const int column = std::clamp(cursor.column, 1, kColumns);
-  if (row != termRow_ || column != termColumn_) out += cursorPosition(row, column, termRow_, termColumn_);
+  if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
   termRow_ = row;
   termColumn_ = column;
   if (termVisible_ != 1) out += "\x1b[?25h";

@@ -1,17 +1,22 @@
 // Turns the text screen model into terminal output: a fixed VT subset
 // (cursor position, SGR colours and blink, cursor visibility and shape),
 // code page 437 as UTF-8, and only the cells that changed since the last
-// frame, returned as one string for one write. Where the locale is not
-// UTF-8 each cell is one byte instead, boxes through the line-drawing set.
+// frame, returned as one string for one write; rows that moved go as a
+// scroll and runs of one character as a repeat where the terminal's
+// description has those. Where the locale is not UTF-8 each cell is one
+// byte instead, boxes through the line-drawing set.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/charset.h"
 #include "platform/console.h"
+#include "platform/output_capabilities.h"
+#include "platform/row_moves.h"
 
 namespace platform {
 
@@ -27,11 +32,11 @@ int nearest256(int colour);
 
 class ScreenEncoder {
  public:
-  // eraseCharacters: the terminal erases a run of cells in the current
-  // background with one sequence (its description has ech and bce).
-  // charset: how glyphs go out; UTF-8 unless the locale says otherwise.
-  explicit ScreenEncoder(ColourMode mode, bool eraseCharacters = false, CharacterSet charset = {})
-      : mode_(mode), eraseCharacters_(eraseCharacters), charset_(std::move(charset)) {}
+  // capabilities: what the terminal's description offers beyond the VT
+  // subset. charset: how glyphs go out; UTF-8 unless the locale says
+  // otherwise.
+  explicit ScreenEncoder(ColourMode mode, OutputCapabilities capabilities = {},
+                         CharacterSet charset = {});
 
   // Bytes that bring the terminal from the last encoded frame to this
   // screen and cursor. The first frame (and the first after invalidate())
@@ -39,9 +44,37 @@ class ScreenEncoder {
   std::string encode(const VideoMemory& video, const CursorState& cursor);
   void invalidate() { valid_ = false; }
   ColourMode mode() const { return mode_; }
+  // The terminal's height, whose whole is the scroll region between frames.
+  void setTerminalRows(int rows) { terminalRows_ = rows; }
 
  private:
+  // Scrolls that bring rows the terminal shows to where the screen wants
+  // them, while each saves bytes over writing the cells.
+  void appendRowMoves(std::string& out, const uint8_t* cells);
+  // Bytes of the changed cells after the move (none: no move).
+  size_t bytesAfterMove(const uint8_t* cells, const RowMove* move) const;
+  // The scroll of one move and the full region back; false where the
+  // terminal has no way to do it.
+  bool appendRowMove(std::string& out, RowMove move);
+  std::string scrollRegion(int top, int bottom) const;
+  // The changed cells in whichever order sends fewer bytes: row by row, or
+  // colour by colour (a pass for each attribute, in the order they first
+  // appear), which spares switching colours where they interleave.
   void appendChangedCells(std::string& out, const uint8_t* cells);
+  struct Place {
+    int row, column;
+  };
+  std::vector<Place> changedCells(const uint8_t* cells) const;
+  // One pass over the changed cells of an attribute, or of every one (-1).
+  void appendPass(std::string& out, const uint8_t* cells, const std::vector<Place>& pending,
+                  int attr);
+  bool inPass(uint8_t ch, uint8_t attr, int passAttr) const;
+  std::vector<std::vector<int>> passOrders(const uint8_t* cells,
+                                           const std::vector<Place>& pending) const;
+  // Bytes of the changed cells row by row, the estimate a move is judged by.
+  size_t rowOrderBytes(const uint8_t* cells);
+  // Whether the terminal already shows this cell as the screen has it.
+  bool alreadyShown(const uint8_t* cells, int row, int column) const;
   // Whether rewriting the unchanged cells between the terminal's cursor and
   // this cell costs fewer bytes than a cursor move.
   bool cheaperToRewrite(const uint8_t* cells, int row, int column) const;
@@ -53,13 +86,23 @@ class ScreenEncoder {
   size_t plainGlyphBytes(uint8_t ch) const;
   uint8_t shownAttribute(uint8_t ch, uint8_t attr, int nextAttr) const;
   int blankRun(const uint8_t* cells, int row, int column) const;
+  // Cells from (row, column) on worth sending as one character and its
+  // repeat; 0 where that is not shorter.
+  int repeatRun(const uint8_t* cells, int row, int column) const;
+  void appendRepeat(std::string& out, const uint8_t* cells, int row, int column, int run);
+  void markShown(const uint8_t* cells, int row, int column, int count);
   void appendCursor(std::string& out, const CursorState& cursor);
+  // The shortest move from where the terminal's cursor is to (row, column).
+  std::string cursorTo(int row, int column) const;
 
   ColourMode mode_;
-  bool eraseCharacters_;
+  OutputCapabilities caps_;
+  bool repeats_;  // rep can follow a glyph
   CharacterSet charset_;
   bool valid_ = false;
-  std::array<uint8_t, kRows * kColumns * 2> shown_{};
+  int terminalRows_ = kRows;
+  ScreenCells shown_{};
+  KnownCells known_;  // none before the first frame, none in rows a scroll emptied
   // What the terminal is known to hold right now.
   int termRow_ = 0, termColumn_ = 0;  // 0: unknown
   int termAttr_ = -1;                 // -1: SGR just reset (default colours)

@@ -13,8 +13,9 @@
 namespace e2e {
 
 // A model of the terminal for what the menu (or tmux's capture with -e)
-// sends: cursor moves, erases, SGR, both character sets and UTF-8. Cells in
-// the line-drawing set are shown as the box glyphs they stand for.
+// sends: cursor moves, erases, repeats, the scroll region and its scrolls,
+// SGR, both character sets and UTF-8. Cells in the line-drawing set are
+// shown as the box glyphs they stand for.
 class ScreenModel {
  public:
   struct Look {
@@ -28,7 +29,8 @@ class ScreenModel {
       const char c = b[i];
       if (c == '\x1b') i = escape(b, i);
       else if (c == '\r') column_ = 1, ++i;
-      else if (c == '\n') row_ = std::min(row_ + 1, 25), ++i;
+      else if (c == '\b') column_ = std::max(column_ - 1, 1), ++i;
+      else if (c == '\n') lineFeed(), ++i;
       else if (c == '\a') ++bells_, ++i;
       else if (c == '\x0e' || c == '\x0f') shifted_ = c == '\x0e', ++i;
       else if (static_cast<unsigned char>(c) < 0x20) ++i;
@@ -74,6 +76,8 @@ class ScreenModel {
       if (i + 2 < b.size()) (b[i + 1] == '(' ? g0_ : g1_) = b[i + 2] == '0';
       return i + 3;
     }
+    if (b[i + 1] == 'D') return lineFeed(), i + 2;
+    if (b[i + 1] == 'M') return reverseIndex(), i + 2;
     if (b[i + 1] != '[') return i + 2;
     size_t end = i + 2;
     while (end < b.size() && !(b[end] >= 0x40 && b[end] <= 0x7E)) ++end;
@@ -94,10 +98,42 @@ class ScreenModel {
         for (int c = column_; c < column_ + std::max(n, 1) && c <= 80; ++c) cell(row_, c) = {" ", look_};
         break;
       case 'J': cells_.assign(cells_.size(), Cell{" ", look_}); break;
+      case 'b':  // the last character again, n times
+        for (int k = 0; k < std::max(n, 1) && column_ <= 80; ++k) cell(row_, column_++) = {last_, look_};
+        break;
+      case 'r': {
+        const size_t semi = params.find(';');
+        top_ = std::max(n, 1);
+        bottom_ = semi == std::string::npos ? 25 : std::stoi(params.substr(semi + 1));
+        row_ = column_ = 1;
+        break;
+      }
+      case 'S': scroll(top_, std::max(n, 1)); break;
+      case 'T': scroll(top_, -std::max(n, 1)); break;
+      case 'M': scroll(row_, std::max(n, 1)); break;
+      case 'L': scroll(row_, -std::max(n, 1)); break;
       case 'm': sgr(params); break;
       default: break;
     }
     return end + 1;
+  }
+  void lineFeed() {
+    if (row_ == bottom_) scroll(top_, 1);
+    else row_ = std::min(row_ + 1, 25);
+  }
+  void reverseIndex() {
+    if (row_ == top_) scroll(top_, -1);
+    else row_ = std::max(row_ - 1, 1);
+  }
+  // The rows from `from` to the region's bottom move up by count (down
+  // when negative); the rows brought in are blank.
+  void scroll(int from, int count) {
+    const int step = count > 0 ? 1 : -1;
+    for (int r = count > 0 ? from : bottom_; r >= from && r <= bottom_; r += step)
+      for (int c = 1; c <= 80; ++c) {
+        const int source = r + count;
+        cell(r, c) = source >= from && source <= bottom_ ? cell(source, c) : Cell{" ", look_};
+      }
   }
   void sgr(const std::string& params) {
     std::vector<int> p;
@@ -127,6 +163,7 @@ class ScreenModel {
     std::string glyph(b.substr(i, length));
     if (inLineDrawing() && length == 1) glyph = lineDrawn(b[i]);
     if (column_ <= 80) cell(row_, column_) = {glyph, look_};
+    last_ = glyph;
     ++column_;
     return i + length;
   }
@@ -140,8 +177,10 @@ class ScreenModel {
 
   std::vector<Cell> cells_ = std::vector<Cell>(25 * 80);
   int row_ = 1, column_ = 1;
+  int top_ = 1, bottom_ = 25;  // the scroll region
   bool g0_ = false, g1_ = false, shifted_ = false;
   Look look_;
+  std::string last_ = " ";
   int bells_ = 0;
 };
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "platform/cp437.h"
 
@@ -27,9 +26,6 @@ constexpr std::array<Rgb, 16> kPalette = {{
 
 // PC colour order (blue is bit 0) to ANSI order (red is bit 0).
 constexpr std::array<int, 8> kAnsiIndex = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The pass that takes every changed cell, row by row.
-constexpr int kEveryAttribute = -1;
 
 // Below this many bytes of cell output the cursor stays visible while
 // drawing: hiding and showing it would cost more than the flicker is worth.
@@ -213,10 +209,16 @@ int nearest256(int colour) { return kNearest256[static_cast<size_t>(colour & 15)
 
 ScreenEncoder::ScreenEncoder(ColourMode mode, OutputCapabilities capabilities,
                              CharacterSet charset)
-    : mode_(mode),
-      caps_(std::move(capabilities)),
-      repeats_(caps_.repeatsAfterCharacter()),
-      charset_(std::move(charset)) {}
+    : mode_(mode) {
+  auto fixed = std::make_shared<Fixed>();
+  fixed->caps = std::move(capabilities);
+  fixed->charset = std::move(charset);
+  if (fixed->caps.repeatsAfterCharacter())
+    for (int count = 2; count <= kColumns; ++count)
+      fixed->repeats[static_cast<size_t>(count)] = fixed->caps.repeatAfterCharacter(count);
+  if (fixed->caps.movesRows()) prepareMoves(*fixed);
+  fixed_ = std::move(fixed);
+}
 
 std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& cursor) {
   std::string cells;
@@ -232,7 +234,7 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
   appendChangedCells(cells, video.cells());
   // Each frame ends outside the line-drawing set, so that whatever else
   // is written to the terminal reads as text.
-  if (termLineDrawing_) cells += charset_.leaveLineDrawing;
+  if (termLineDrawing_) cells += fixed_->charset.leaveLineDrawing;
   termLineDrawing_ = false;
   valid_ = true;
 
@@ -246,99 +248,18 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
   return out;
 }
 
-void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
-  const std::vector<Place> pending = changedCells(cells);
-  ScreenEncoder best = *this;
-  std::string bestBytes;
-  best.appendPass(bestBytes, cells, pending, kEveryAttribute);
-  for (const std::vector<int>& order : passOrders(cells, pending)) {
-    ScreenEncoder trial = *this;
-    std::string bytes;
-    for (int attr : order) trial.appendPass(bytes, cells, pending, attr);
-    if (bytes.size() < bestBytes.size()) {
-      best = std::move(trial);
-      bestBytes = std::move(bytes);
-    }
-  }
-  *this = std::move(best);
-  out += bestBytes;
-}
-
-// The attributes in the order they first appear, and the same with the
-// terminal's current one first, which then needs no SGR; none where one
-// pass takes every cell.
-std::vector<std::vector<int>> ScreenEncoder::passOrders(const uint8_t* cells,
-                                                        const std::vector<Place>& pending) const {
-  std::vector<int> order;
-  for (const Place& place : pending) {
-    const auto at = static_cast<size_t>(VideoMemory::cellOffset(place.row, place.column));
-    if (std::none_of(order.begin(), order.end(),
-                     [&](int attr) { return inPass(cells[at], cells[at + 1], attr); }))
-      order.push_back(cells[at + 1]);
-  }
-  if (order.size() <= 1) return {};
-  std::vector<std::vector<int>> orders = {order};
-  const auto current = std::find(order.begin(), order.end(), termAttr_);
-  if (current != order.end() && current != order.begin()) {
-    std::rotate(order.begin(), current, current + 1);
-    orders.push_back(order);
-  }
-  return orders;
-}
-
-size_t ScreenEncoder::rowOrderBytes(const uint8_t* cells) {
-  std::string bytes;
-  appendPass(bytes, cells, changedCells(cells), kEveryAttribute);
-  return bytes.size();
-}
-
-std::vector<ScreenEncoder::Place> ScreenEncoder::changedCells(const uint8_t* cells) const {
-  std::vector<Place> places;
-  for (int row = 1; row <= kRows; ++row)
-    for (int column = 1; column <= kColumns; ++column)
-      if (!alreadyShown(cells, row, column)) places.push_back({row, column});
-  return places;
-}
-
-// A blank shows only its background, so any pass of that background takes it.
-bool ScreenEncoder::inPass(uint8_t ch, uint8_t attr, int passAttr) const {
-  if (passAttr == kEveryAttribute || attr == passAttr) return true;
-  return mode_ != ColourMode::Monochrome && cp437ToUnicode(ch) == U' ' &&
-         (attr & 0x70) == (passAttr & 0x70);
-}
-
-// The cells a run (an erase, a repeat) has drawn are shown by then, and
-// passed over.
-void ScreenEncoder::appendPass(std::string& out, const uint8_t* cells,
-                               const std::vector<Place>& pending, int attr) {
-  for (const auto& [row, column] : pending) {
-    const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
-    if (alreadyShown(cells, row, column) || !inPass(cells[at], cells[at + 1], attr)) continue;
-    // Ten blanks or more cost more than one erase of that many cells.
-    if (const int run = blankRun(cells, row, column); run >= 10) {
-      if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
-      appendAttribute(out, shownAttribute(cells[at], cells[at + 1], -1));
-      out += kCsi;
-      appendNumber(out, run);
-      out += 'X';
-      termRow_ = row;
-      termColumn_ = column;
-      markShown(cells, row, column, run);
-      continue;
-    }
-    if (cheaperToRewrite(cells, row, column))
-      for (int gap = termColumn_; gap < column; ++gap) {
-        const auto g = static_cast<size_t>(VideoMemory::cellOffset(row, gap));
-        appendCell(out, row, gap, cells[g], cells[g + 1], cells[g + 3]);
-        markShown(cells, row, gap, 1);
-      }
-    if (const int run = repeatRun(cells, row, column); run > 0) {
-      appendRepeat(out, cells, row, column, run);
-      continue;
-    }
-    appendCell(out, row, column, cells[at], cells[at + 1], column < kColumns ? cells[at + 3] : -1);
-    markShown(cells, row, column, 1);
-  }
+// Ten blanks or more cost more than one erase of that many cells.
+void ScreenEncoder::appendErase(std::string& out, const uint8_t* cells, int row, int column,
+                                int run) {
+  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+  if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
+  appendAttribute(out, shownAttribute(cells[at], cells[at + 1], -1));
+  out += kCsi;
+  appendNumber(out, run);
+  out += 'X';
+  termRow_ = row;
+  termColumn_ = column;
+  markShown(cells, row, column, run);
 }
 
 bool ScreenEncoder::alreadyShown(const uint8_t* cells, int row, int column) const {
@@ -378,22 +299,22 @@ void ScreenEncoder::appendCell(std::string& out, int row, int column, uint8_t ch
 }
 
 void ScreenEncoder::appendGlyph(std::string& out, uint8_t ch) {
-  if (charset_.encoding == TextEncoding::Utf8) {
+  if (fixed_->charset.encoding == TextEncoding::Utf8) {
     appendCp437AsUtf8(out, ch);
     return;
   }
-  const NarrowGlyph glyph = narrowGlyph(ch, charset_);
+  const NarrowGlyph glyph = narrowGlyph(ch, fixed_->charset);
   // A blank is a blank in either set: it never switches.
   if (glyph.byte != ' ' && glyph.lineDrawing != termLineDrawing_) {
-    out += glyph.lineDrawing ? charset_.enterLineDrawing : charset_.leaveLineDrawing;
+    out += glyph.lineDrawing ? fixed_->charset.enterLineDrawing : fixed_->charset.leaveLineDrawing;
     termLineDrawing_ = glyph.lineDrawing;
   }
   out += glyph.byte;
 }
 
 size_t ScreenEncoder::plainGlyphBytes(uint8_t ch) const {
-  if (charset_.encoding == TextEncoding::Utf8) return glyphLength(ch);
-  const NarrowGlyph glyph = narrowGlyph(ch, charset_);
+  if (fixed_->charset.encoding == TextEncoding::Utf8) return glyphLength(ch);
+  const NarrowGlyph glyph = narrowGlyph(ch, fixed_->charset);
   return glyph.byte == ' ' || glyph.lineDrawing == termLineDrawing_ ? 1 : 0;
 }
 
@@ -410,7 +331,7 @@ uint8_t ScreenEncoder::shownAttribute(uint8_t ch, uint8_t attr, int nextAttr) co
 // Blanks of one background from (row, column) on; 0 where the terminal
 // cannot erase them in one go.
 int ScreenEncoder::blankRun(const uint8_t* cells, int row, int column) const {
-  if (mode_ == ColourMode::Monochrome || !caps_.eraseCharacters) return 0;
+  if (mode_ == ColourMode::Monochrome || !fixed_->caps.eraseCharacters) return 0;
   const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
   int run = 0;
   for (int c = column; c <= kColumns; ++c, ++run) {
@@ -423,10 +344,10 @@ int ScreenEncoder::blankRun(const uint8_t* cells, int row, int column) const {
 // The run is of cells equal to this one, up to the last that changed. A
 // glyph of several bytes is repeated only where the terminal repeats such.
 int ScreenEncoder::repeatRun(const uint8_t* cells, int row, int column) const {
-  if (!repeats_) return 0;
+  if (fixed_->repeats[kColumns].empty()) return 0;
   const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
-  const size_t glyphBytes = charset_.encoding == TextEncoding::Utf8 ? glyphLength(cells[at]) : 1;
-  if (glyphBytes > 1 && !caps_.repeatsMultibyteCharacters) return 0;
+  const size_t glyphBytes = fixed_->charset.encoding == TextEncoding::Utf8 ? glyphLength(cells[at]) : 1;
+  if (glyphBytes > 1 && !fixed_->caps.repeatsMultibyteCharacters) return 0;
   int end = column;
   for (int c = column + 1; c <= kColumns; ++c) {
     const auto k = static_cast<size_t>(VideoMemory::cellOffset(row, c));
@@ -436,7 +357,7 @@ int ScreenEncoder::repeatRun(const uint8_t* cells, int row, int column) const {
   const int run = end - column + 1;
   // No repeat sequence is shorter than three bytes.
   if (glyphBytes * static_cast<size_t>(run - 1) <= 3) return 0;
-  const size_t repeatBytes = caps_.repeatAfterCharacter(run).size();
+  const size_t repeatBytes = fixed_->repeats[static_cast<size_t>(run)].size();
   return repeatBytes > 0 && repeatBytes < glyphBytes * static_cast<size_t>(run - 1) ? run : 0;
 }
 
@@ -444,7 +365,7 @@ void ScreenEncoder::appendRepeat(std::string& out, const uint8_t* cells, int row
                                  int run) {
   const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
   appendCell(out, row, column, cells[at], cells[at + 1], cells[at + 1]);
-  out += caps_.repeatAfterCharacter(run);
+  out += fixed_->repeats[static_cast<size_t>(run)];
   markShown(cells, row, column, run);
   // After the last column the terminal waits to wrap: its place is unknown.
   termColumn_ = column + run <= kColumns ? column + run : 0;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,21 +59,21 @@ class ScreenEncoder {
   bool appendRowMove(std::string& out, RowMove move);
   std::string scrollRegion(int top, int bottom) const;
   // The changed cells in whichever order sends fewer bytes: row by row, or
-  // colour by colour (a pass for each attribute, in the order they first
-  // appear), which spares switching colours where they interleave.
+  // colour by colour.
   void appendChangedCells(std::string& out, const uint8_t* cells);
   struct Place {
     int row, column;
   };
   std::vector<Place> changedCells(const uint8_t* cells) const;
-  // One pass over the changed cells of an attribute, or of every one (-1).
-  void appendPass(std::string& out, const uint8_t* cells, const std::vector<Place>& pending,
-                  int attr);
-  bool inPass(uint8_t ch, uint8_t attr, int passAttr) const;
-  std::vector<std::vector<int>> passOrders(const uint8_t* cells,
-                                           const std::vector<Place>& pending) const;
+  // The orders of attributes worth a try; none where one pass takes all.
+  std::vector<std::vector<uint8_t>> passOrders(const uint8_t* cells,
+                                               const std::vector<Place>& pending) const;
+  std::vector<std::vector<Place>> passesFor(const uint8_t* cells, const std::vector<Place>& pending,
+                                            const std::vector<uint8_t>& order) const;
+  void appendPass(std::string& out, const uint8_t* cells, const std::vector<Place>& places);
   // Bytes of the changed cells row by row, the estimate a move is judged by.
   size_t rowOrderBytes(const uint8_t* cells);
+  void appendErase(std::string& out, const uint8_t* cells, int row, int column, int run);
   // Whether the terminal already shows this cell as the screen has it.
   bool alreadyShown(const uint8_t* cells, int row, int column) const;
   // Whether rewriting the unchanged cells between the terminal's cursor and
@@ -95,10 +96,23 @@ class ScreenEncoder {
   // The shortest move from where the terminal's cursor is to (row, column).
   std::string cursorTo(int row, int column) const;
 
+  // What stays the same for the encoder's life, shared by the copies it
+  // tries alternatives on.
+  struct Fixed {
+    OutputCapabilities caps;
+    CharacterSet charset;
+    // What follows a character for it to show n times in all, by n; all
+    // empty where rep cannot follow a glyph.
+    std::array<std::string, kColumns + 1> repeats;
+    // The shortest scroll of a region by n rows, by n, each way: by
+    // scrolling and by deleting or inserting lines; empty where the
+    // description has no way.
+    std::array<std::string, kRows> forward, reverse, deletions, insertions;
+  };
+  static void prepareMoves(Fixed& fixed);
+
   ColourMode mode_;
-  OutputCapabilities caps_;
-  bool repeats_;  // rep can follow a glyph
-  CharacterSet charset_;
+  std::shared_ptr<const Fixed> fixed_;
   bool valid_ = false;
   int terminalRows_ = kRows;
   ScreenCells shown_{};

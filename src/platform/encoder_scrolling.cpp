@@ -14,7 +14,7 @@ namespace {
 
 // One frame rarely needs more than a couple of moves; each round costs a
 // few trial diffs.
-constexpr int kMostMovesAFrame = 3;
+constexpr int kMostMovesAFrame = 2;
 constexpr size_t kMovesTried = 3;
 
 // The scroll by count lines in one sequence or as count single ones,
@@ -32,8 +32,19 @@ std::string shorterScroll(const std::string& single, const std::string& counted,
 
 }  // namespace
 
+void ScreenEncoder::prepareMoves(Fixed& fixed) {
+  const OutputCapabilities& caps = fixed.caps;
+  for (int count = 1; count < kRows; ++count) {
+    const auto n = static_cast<size_t>(count);
+    fixed.forward[n] = shorterScroll(caps.scrollForward, caps.scrollForwardLines, count);
+    fixed.reverse[n] = shorterScroll(caps.scrollReverse, caps.scrollReverseLines, count);
+    fixed.deletions[n] = shorterScroll(caps.deleteLine, caps.deleteLines, count);
+    fixed.insertions[n] = shorterScroll(caps.insertLine, caps.insertLines, count);
+  }
+}
+
 void ScreenEncoder::appendRowMoves(std::string& out, const uint8_t* cells) {
-  if (!caps_.movesRows()) return;
+  if (!fixed_->caps.movesRows()) return;
   for (int round = 0; round < kMostMovesAFrame; ++round) {
     const std::vector<RowMove> moves = candidateRowMoves(shown_, known_, cells, kMovesTried);
     if (moves.empty()) return;
@@ -59,12 +70,11 @@ size_t ScreenEncoder::bytesAfterMove(const uint8_t* cells, const RowMove* move) 
 // its first, and deleting or inserting lines on its first (at the start of
 // the row, as the descriptions assume).
 bool ScreenEncoder::appendRowMove(std::string& out, RowMove move) {
-  const int count = std::abs(move.shift);
+  const auto count = static_cast<size_t>(std::abs(move.shift));
   const bool up = move.shift > 0;
-  const std::string scroll = up ? shorterScroll(caps_.scrollForward, caps_.scrollForwardLines, count)
-                                : shorterScroll(caps_.scrollReverse, caps_.scrollReverseLines, count);
-  const std::string lines = up ? shorterScroll(caps_.deleteLine, caps_.deleteLines, count)
-                               : shorterScroll(caps_.insertLine, caps_.insertLines, count);
+  if (count >= kRows) return false;
+  const std::string& scroll = (up ? fixed_->forward : fixed_->reverse)[count];
+  const std::string& lines = (up ? fixed_->deletions : fixed_->insertions)[count];
   if (scroll.empty() && lines.empty()) return false;
   const bool whole = move.top == 1 && move.bottom == terminalRows_;
   if (!whole) out += scrollRegion(move.top, move.bottom);
@@ -83,7 +93,7 @@ bool ScreenEncoder::appendRowMove(std::string& out, RowMove move) {
 
 // Rows from 1 as the screen counts them; csr counts from 0.
 std::string ScreenEncoder::scrollRegion(int top, int bottom) const {
-  return withParameters(caps_.changeScrollRegion, top - 1, bottom - 1);
+  return withParameters(fixed_->caps.changeScrollRegion, top - 1, bottom - 1);
 }
 
 }  // namespace platform

@@ -15,47 +15,26 @@
 #include "platform/output_capabilities.h"
 #include "platform/terminfo_description.h"
 #include "support/model_terminal.h"
+#include "support/shifted_screen.h"
 #include "support/shown_bytes.h"
+#include "support/terminal_descriptions.h"
 
 namespace platform {
 namespace {
 
+using test_support::Description;
 using test_support::firstDifference;
+using test_support::knownDescriptions;
 using test_support::ModelTerminal;
+using test_support::regionWith;
+using test_support::shifted;
 using test_support::shownSequence;
+using test_support::xtermStrings;
 
 CursorState hiddenCursor() {
   CursorState cursor;
   cursor.visible = false;
   return cursor;
-}
-
-// xterm's own strings, written out so that these cases hold without the
-// terminfo database.
-OutputCapabilities xtermStrings() {
-  OutputCapabilities caps;
-  caps.eraseCharacters = true;
-  caps.changeScrollRegion = "\x1b[%i%p1%d;%p2%dr";
-  caps.scrollForward = "\n";
-  caps.scrollReverse = "\x1bM";
-  caps.scrollForwardLines = "\x1b[%p1%dS";
-  caps.scrollReverseLines = "\x1b[%p1%dT";
-  caps.deleteLine = "\x1b[M";
-  caps.insertLine = "\x1b[L";
-  caps.deleteLines = "\x1b[%p1%dM";
-  caps.insertLines = "\x1b[%p1%dL";
-  caps.repeatCharacter = "%p1%c\x1b[%p2%{1}%-%db";
-  caps.repeatsMultibyteCharacters = true;
-  return caps;
-}
-
-// Only the scroll region and one way to move each direction.
-OutputCapabilities regionWith(const char* forward, const char* reverse, bool lines) {
-  OutputCapabilities caps;
-  caps.changeScrollRegion = "\x1b[%i%p1%d;%p2%dr";
-  (lines ? caps.deleteLine : caps.scrollForward) = forward;
-  (lines ? caps.insertLine : caps.scrollReverse) = reverse;
-  return caps;
 }
 
 OutputCapabilities withoutMoves(OutputCapabilities caps) {
@@ -123,19 +102,6 @@ VideoMemory numberedRows() {
       const char ch = i < text.size() ? text[i] : static_cast<char>('a' + row % 26);
       video.setCell(row, column, static_cast<uint8_t>(ch), static_cast<uint8_t>(0x10 + row % 7));
     }
-  }
-  return video;
-}
-
-// The screen with rows top to bottom moved by shift (up when positive), the
-// rows brought in filled from the rows that fell out, so that they differ.
-VideoMemory shifted(const VideoMemory& from, int top, int bottom, int shift) {
-  VideoMemory video = from;
-  for (int row = top; row <= bottom; ++row) {
-    int source = row + shift;
-    if (source < top || source > bottom) source = source < top ? source + (bottom - top + 1) : source - (bottom - top + 1);
-    for (int column = 1; column <= kColumns; ++column)
-      video.setCell(row, column, from.charAt(source, column), from.attrAt(source, column));
   }
   return video;
 }
@@ -323,31 +289,6 @@ void randomRow(VideoMemory& video, int row, std::mt19937& random) {
     for (int length = 1 + static_cast<int>(random() % 24); length > 0 && column <= kColumns; --length)
       video.setCell(row, column++, ch, attr);
   }
-}
-
-struct Description {
-  std::string name;
-  OutputCapabilities caps;
-};
-
-// The descriptions the tests know, read from terminfo where it has them,
-// and the forms none of them has alone.
-std::vector<Description> knownDescriptions(std::string& missing) {
-  std::vector<Description> known;
-  for (const char* name : {"xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100",
-                           "vt220", "dumb"}) {
-    if (DescriptionReader(name).loaded()) known.push_back({name, outputCapabilitiesFor(name)});
-    else missing += std::string(" ") + name;
-  }
-  OutputCapabilities insideTmux = xtermStrings();
-  insideTmux.repeatsMultibyteCharacters = false;
-  known.push_back({"xterm's strings inside tmux", insideTmux});
-  known.push_back({"line deletion only", regionWith("\x1b[M", "\x1b[L", true)});
-  OutputCapabilities counted = regionWith("", "", false);
-  counted.scrollForwardLines = "\x1b[%p1%dS";
-  counted.scrollReverseLines = "\x1b[%p1%dT";
-  known.push_back({"counted scrolls only", counted});
-  return known;
 }
 
 // Random frames, most of them a random span of rows shifted by a random

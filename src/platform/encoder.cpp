@@ -213,10 +213,7 @@ ScreenEncoder::ScreenEncoder(ColourMode mode, OutputCapabilities capabilities,
   auto fixed = std::make_shared<Fixed>();
   fixed->caps = std::move(capabilities);
   fixed->charset = std::move(charset);
-  if (fixed->caps.repeatsAfterCharacter())
-    for (int count = 2; count <= kColumns; ++count)
-      fixed->repeats[static_cast<size_t>(count)] = fixed->caps.repeatAfterCharacter(count);
-  if (fixed->caps.movesRows()) prepareMoves(*fixed);
+  fixed->repeats = fixed->caps.repeatsAfterCharacter();
   fixed_ = std::move(fixed);
 }
 
@@ -344,7 +341,7 @@ int ScreenEncoder::blankRun(const uint8_t* cells, int row, int column) const {
 // The run is of cells equal to this one, up to the last that changed. A
 // glyph of several bytes is repeated only where the terminal repeats such.
 int ScreenEncoder::repeatRun(const uint8_t* cells, int row, int column) const {
-  if (fixed_->repeats[kColumns].empty()) return 0;
+  if (!fixed_->repeats) return 0;
   const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
   const size_t glyphBytes = fixed_->charset.encoding == TextEncoding::Utf8 ? glyphLength(cells[at]) : 1;
   if (glyphBytes > 1 && !fixed_->caps.repeatsMultibyteCharacters) return 0;
@@ -357,7 +354,7 @@ int ScreenEncoder::repeatRun(const uint8_t* cells, int row, int column) const {
   const int run = end - column + 1;
   // No repeat sequence is shorter than three bytes.
   if (glyphBytes * static_cast<size_t>(run - 1) <= 3) return 0;
-  const size_t repeatBytes = fixed_->repeats[static_cast<size_t>(run)].size();
+  const size_t repeatBytes = fixed_->sequence(kRepeat, run).size();
   return repeatBytes > 0 && repeatBytes < glyphBytes * static_cast<size_t>(run - 1) ? run : 0;
 }
 
@@ -365,7 +362,7 @@ void ScreenEncoder::appendRepeat(std::string& out, const uint8_t* cells, int row
                                  int run) {
   const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
   appendCell(out, row, column, cells[at], cells[at + 1], cells[at + 1]);
-  out += fixed_->repeats[static_cast<size_t>(run)];
+  out += fixed_->sequence(kRepeat, run);
   markShown(cells, row, column, run);
   // After the last column the terminal waits to wrap: its place is unknown.
   termColumn_ = column + run <= kColumns ? column + run : 0;

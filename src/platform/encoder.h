@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,20 +97,25 @@ class ScreenEncoder {
   // The shortest move from where the terminal's cursor is to (row, column).
   std::string cursorTo(int row, int column) const;
 
+  // The sequences that take a count, by what they do.
+  enum Counted { kRepeat, kScrollUp, kScrollDown, kDeleteLines, kInsertLines, kCountedKinds };
   // What stays the same for the encoder's life, shared by the copies it
-  // tries alternatives on.
+  // tries alternatives on; the counted sequences are filled in when first
+  // wanted.
   struct Fixed {
     OutputCapabilities caps;
     CharacterSet charset;
-    // What follows a character for it to show n times in all, by n; all
-    // empty where rep cannot follow a glyph.
-    std::array<std::string, kColumns + 1> repeats;
-    // The shortest scroll of a region by n rows, by n, each way: by
-    // scrolling and by deleting or inserting lines; empty where the
-    // description has no way.
-    std::array<std::string, kRows> forward, reverse, deletions, insertions;
+    bool repeats = false;  // rep can follow a glyph
+    // The shortest form of a counted sequence: what follows a character
+    // for it to show count times in all, or the scroll of a region by count
+    // rows (each way by scrolling and by deleting or inserting lines); empty
+    // where the description has no form.
+    const std::string& sequence(Counted kind, int count) const;
+
+   private:
+    mutable std::array<std::array<std::string, kColumns + 1>, kCountedKinds> byCount_;
+    mutable std::array<std::bitset<kColumns + 1>, kCountedKinds> filled_;
   };
-  static void prepareMoves(Fixed& fixed);
 
   ColourMode mode_;
   std::shared_ptr<const Fixed> fixed_;

@@ -13,12 +13,17 @@ namespace platform {
 
 void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
   const std::vector<Place> pending = changedCells(cells);
+  // Room for a full screen of shading and frames, so that the bytes are not
+  // copied as they grow.
+  constexpr size_t kRoom = 8192;
   ScreenEncoder best = *this;
   std::string bestBytes;
+  bestBytes.reserve(pending.size() > kColumns ? kRoom : 0);
   best.appendPass(bestBytes, cells, pending);
   for (const std::vector<uint8_t>& order : passOrders(cells, pending)) {
     ScreenEncoder trial = *this;
     std::string bytes;
+    bytes.reserve(bestBytes.capacity());
     for (const std::vector<Place>& pass : passesFor(cells, pending, order))
       trial.appendPass(bytes, cells, pass);
     if (bytes.size() < bestBytes.size()) {

@@ -4,6 +4,7 @@
 // A scroll sets the region (csr), scrolls it with the description's own
 // forward or reverse scroll or line deletion or insertion, and sets the
 // whole terminal as the region again, all in the same frame.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/encoder.h"
@@ -32,15 +33,19 @@ std::string shorterScroll(const std::string& single, const std::string& counted,
 
 }  // namespace
 
-void ScreenEncoder::prepareMoves(Fixed& fixed) {
-  const OutputCapabilities& caps = fixed.caps;
-  for (int count = 1; count < kRows; ++count) {
-    const auto n = static_cast<size_t>(count);
-    fixed.forward[n] = shorterScroll(caps.scrollForward, caps.scrollForwardLines, count);
-    fixed.reverse[n] = shorterScroll(caps.scrollReverse, caps.scrollReverseLines, count);
-    fixed.deletions[n] = shorterScroll(caps.deleteLine, caps.deleteLines, count);
-    fixed.insertions[n] = shorterScroll(caps.insertLine, caps.insertLines, count);
+const std::string& ScreenEncoder::Fixed::sequence(Counted kind, int count) const {
+  const auto n = static_cast<size_t>(std::clamp(count, 0, kColumns));
+  std::string& filled = byCount_[kind][n];
+  if (filled_[kind][n]) return filled;
+  filled_[kind].set(n);
+  switch (kind) {
+    case kRepeat: filled = repeats ? caps.repeatAfterCharacter(count) : ""; break;
+    case kScrollUp: filled = shorterScroll(caps.scrollForward, caps.scrollForwardLines, count); break;
+    case kScrollDown: filled = shorterScroll(caps.scrollReverse, caps.scrollReverseLines, count); break;
+    case kDeleteLines: filled = shorterScroll(caps.deleteLine, caps.deleteLines, count); break;
+    default: filled = shorterScroll(caps.insertLine, caps.insertLines, count); break;
   }
+  return filled;
 }
 
 void ScreenEncoder::appendRowMoves(std::string& out, const uint8_t* cells) {
@@ -70,11 +75,10 @@ size_t ScreenEncoder::bytesAfterMove(const uint8_t* cells, const RowMove* move) 
 // its first, and deleting or inserting lines on its first (at the start of
 // the row, as the descriptions assume).
 bool ScreenEncoder::appendRowMove(std::string& out, RowMove move) {
-  const auto count = static_cast<size_t>(std::abs(move.shift));
+  const int count = std::abs(move.shift);
   const bool up = move.shift > 0;
-  if (count >= kRows) return false;
-  const std::string& scroll = (up ? fixed_->forward : fixed_->reverse)[count];
-  const std::string& lines = (up ? fixed_->deletions : fixed_->insertions)[count];
+  const std::string& scroll = fixed_->sequence(up ? kScrollUp : kScrollDown, count);
+  const std::string& lines = fixed_->sequence(up ? kDeleteLines : kInsertLines, count);
   if (scroll.empty() && lines.empty()) return false;
   const bool whole = move.top == 1 && move.bottom == terminalRows_;
   if (!whole) out += scrollRegion(move.top, move.bottom);

@@ -10,23 +10,20 @@
 #include <cstdint>
 
 namespace platform {
-namespace {
 
-// Padding is "$<" digits, a decimal point, '*' or '/' and then ">".
+// Padding is "$<", digits with a decimal point, '*' or '/' among them, and
+// ">"; anything else that starts with "$<" is text.
 std::string withoutPadding(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const size_t end = text.compare(i, 2, "$<") == 0 ? text.find('>', i) : std::string::npos;
-    if (end == std::string::npos) {
-      out += text[i];
-      continue;
-    }
-    i = end;
+    const bool padding = end != std::string::npos && end > i + 2 &&
+                         text.find_first_not_of("0123456789.*/", i + 2) == end;
+    if (padding) i = end;
+    else out += text[i];
   }
   return out;
 }
-
-}  // namespace
 
 DescriptionReader::DescriptionReader(const std::string& termName) : saved_(cur_term) {
   const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);

@@ -34,5 +34,7 @@ bool capabilityFlag(const std::string& capability);
 // A parameterised capability with its numeric parameters filled in and any
 // padding ("$<5>") left out: the bytes go to a terminal on a fast line.
 std::string withParameters(const std::string& capability, int first, int second = 0);
+// A capability without its padding, for one sent as it is.
+std::string withoutPadding(const std::string& capability);
 
 }  // namespace platform

@@ -424,6 +424,7 @@ struct CharsetChoice {
 TEST(CharacterSet, LineDrawingComesFromTheDescriptionOrTheVt100Default) {
   const std::vector<CharsetChoice> cases = {
       {"tmux-256color", kTmuxAcsc, "\x0e", "\x0f", "\x0e", "\x0f", 'q'},
+      {"vt220", kXtermAcsc, "\x1b(0$<2>", "\x1b(B$<4>", "\x1b(0", "\x1b(B", 'q'},  // no padding
       {"linux", kTmuxAcsc, "\x0e", "\x0f", "\x0e", "\x0f", 'q'},
       {"someterm", "qR", "", "", "\x1b(0", "\x1b(B", 'R'},
       {"xterm-kitty", "", "", "", "\x1b(0", "\x1b(B", 'q'},

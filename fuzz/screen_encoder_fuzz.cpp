@@ -74,9 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr platform::ColourMode kModes[] = {platform::ColourMode::Ansi16,
                                              platform::ColourMode::Palette256,
                                              platform::ColourMode::Direct};
-  const platform::CharacterSet set =
-      choice & 4 ? platform::characterSetFor(platform::TextEncoding::Ascii, d.name, "", "", "")
-                 : platform::CharacterSet{};
+  const platform::CharacterSet set = choice & 4 ? d.narrow : platform::CharacterSet{};
   platform::ScreenEncoder encoder(kModes[choice % 3], d.caps, set);
   test_support::ModelTerminal terminal(d.caps.repeatsMultibyteCharacters);
   platform::VideoMemory video;

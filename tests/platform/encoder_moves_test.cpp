@@ -79,6 +79,17 @@ TEST(OutputCapabilities, ReadFromTheDescriptions) {
   if (!missing.empty()) GTEST_SKIP() << "no terminal description for" << missing;
 }
 
+TEST(OutputCapabilities, PaddingIsLeftOutAndNothingElse) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\x1bM$<5>", "\x1bM"},        {"\x1b(0$<2>", "\x1b(0"},
+      {"\x1b[H$<2.5*/>x", "\x1b[Hx"}, {"a$<b>c", "a$<b>c"},
+      {"$<>", "$<>"},                {"50$<", "50$<"},
+  };
+  for (const auto& [with, without] : cases)
+    EXPECT_EQ(shownSequence(withoutPadding(with)), shownSequence(without)) << shownSequence(with);
+  EXPECT_EQ(shownSequence(withParameters("\x1b[%p1%dS$<5>", 3)), "ESC[3S");
+}
+
 TEST(OutputCapabilities, RepeatIsUsedOnlyWhereTheCharacterComesFirst) {
   OutputCapabilities caps;
   for (const auto& [rep, usable] : std::vector<std::pair<std::string, bool>>{
@@ -333,10 +344,9 @@ TEST(ScreenEncoder, RandomShiftsReplayExactlyForEveryKnownDescription) {
   unsigned seed = 14;
   for (const Description& d : knownDescriptions(missing)) {
     SCOPED_TRACE(d.name);
-    const CharacterSet narrow = characterSetFor(TextEncoding::Ascii, d.name, "", "", "");
     seed += 2;
     const int scrolls = replayRandomShifts(d, ColourMode::Palette256, {}, seed) +
-                        replayRandomShifts(d, ColourMode::Ansi16, narrow, seed + 1);
+                        replayRandomShifts(d, ColourMode::Ansi16, d.narrow, seed + 1);
     if (d.caps.movesRows()) {
       EXPECT_GT(scrolls, 40);
     } else {

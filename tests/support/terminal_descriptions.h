@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/output_capabilities.h"
 #include "platform/terminfo_description.h"
 
@@ -45,6 +46,8 @@ inline platform::OutputCapabilities regionWith(const char* forward, const char* 
 struct Description {
   std::string name;
   platform::OutputCapabilities caps;
+  // Outside a UTF-8 locale: the description's own line-drawing set.
+  platform::CharacterSet narrow;
 };
 
 // The names of those terminfo lacks are added to missing.
@@ -52,19 +55,28 @@ inline std::vector<Description> knownDescriptions(std::string& missing) {
   std::vector<Description> known;
   for (const char* name : {"xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100",
                            "vt220", "dumb"}) {
-    if (platform::DescriptionReader(name).loaded())
-      known.push_back({name, platform::outputCapabilitiesFor(name)});
-    else
+    const platform::DescriptionReader description(name);
+    if (!description.loaded()) {
       missing += std::string(" ") + name;
+      continue;
+    }
+    known.push_back({name, platform::loadedOutputCapabilities(),
+                     platform::characterSetFor(platform::TextEncoding::Ascii, name,
+                                               platform::capabilityText("acsc"),
+                                               platform::capabilityText("smacs"),
+                                               platform::capabilityText("rmacs"))});
   }
+  const auto vt100Set = [](const char* name) {
+    return platform::characterSetFor(platform::TextEncoding::Ascii, name, "", "", "");
+  };
   platform::OutputCapabilities insideTmux = xtermStrings();
   insideTmux.repeatsMultibyteCharacters = false;
-  known.push_back({"xterm's strings inside tmux", insideTmux});
-  known.push_back({"line deletion only", regionWith("\x1b[M", "\x1b[L", true)});
+  known.push_back({"xterm's strings inside tmux", insideTmux, vt100Set("xterm")});
+  known.push_back({"line deletion only", regionWith("\x1b[M", "\x1b[L", true), vt100Set("vt100")});
   platform::OutputCapabilities counted = regionWith("", "", false);
   counted.scrollForwardLines = "\x1b[%p1%dS";
   counted.scrollReverseLines = "\x1b[%p1%dT";
-  known.push_back({"counted scrolls only", counted});
+  known.push_back({"counted scrolls only", counted, vt100Set("dumb")});
   return known;
 }
 

@@ -7,6 +7,7 @@ alternating run after run. Prints tables of medians, the ratios and the
 targets met or missed; nothing here asserts.
 
 usage: bench/menu_bench.py [--build build] [--runs 10] [--idle 10] [--no-install]
+                           [--compare other-build]
 """
 import argparse
 import fcntl
@@ -403,7 +404,8 @@ def wait_for_text(child, text, quiet, data=b"", limit=5.0):
 
 COLUMNS = [("menu", "quill, main menu (7)"), ("list", "quill, programs list (15)"),
            ("dialog", "dialog --menu (7)"), ("whiptail", "whiptail --menu (7)"),
-           ("floor", "floor"), ("menu tmux", "quill, main menu, tmux-256color")]
+           ("floor", "floor"), ("menu tmux", "quill, main menu, tmux-256color"),
+           ("compared", "quill of --compare, main menu")]
 ROWS = [("frame ms", "first full frame, ms", 1), ("frame bytes", "first full frame, bytes", 0),
         ("Down ms", "one Down key: to the last byte, ms", 2), ("Down bytes", "one Down key: bytes", 0),
         ("idle cpu %", "idle: processor, % of a core", 3),
@@ -486,6 +488,11 @@ def targets(med):
     tmux = med["menu tmux"]["frame bytes"]
     add("first full frame no larger than before (tmux-256color)",
         f"{tmux:.0f} bytes, before {before}", tmux <= before)
+    if "compared" in med and "dialog" in med:
+        now = ratio(menu["frame ms"], med["dialog"]["frame ms"])
+        then = ratio(med["compared"]["frame ms"], med["dialog"]["frame ms"])
+        add("first full frame no slower than the --compare build's (ratios to dialog)",
+            f"{now:.2f} against {then:.2f}", now <= then)
     out.extend(help_targets(med))
     return out
 
@@ -517,10 +524,12 @@ def ratios(med):
 
 # -------------------------------------------------------------------- run
 
-def run_all(args, quill, qlr, peers, work):
+def run_all(args, quill, qlr, peers, work, compared=None):
     """All programs in turn, round after round; the medians per program."""
     floor = build_floor(work)
     runs = {key: [] for key in ("menu", "list", "floor", "cycle", "menu tmux", *peers)}
+    if compared:
+        runs["compared"] = []
     runs.update({key: [] for key, _ in HELP_COLUMNS
                  if not key.startswith("textbox") or "whiptail" in peers})
     list_drive = make_drive(fifteen_entries())
@@ -529,7 +538,13 @@ def run_all(args, quill, qlr, peers, work):
     try:
         for i in range(args.runs):
             print(f"round {i + 1} of {args.runs}", file=sys.stderr, flush=True)
+            # The compared build goes just before the menu in one round and
+            # just after it in the next, so that neither gains by its place.
+            if compared and i % 2 == 0:
+                runs["compared"].append(measure_quill_menu(compared, list_drive, None))
             runs["menu"].append(measure_quill_menu(quill, list_drive, args.idle))
+            if compared and i % 2 == 1:
+                runs["compared"].append(measure_quill_menu(compared, list_drive, None))
             if "dialog" in peers:
                 runs["dialog"].append(measure_peer("dialog", work, args.idle))
             runs["list"].append(measure_quill_list(quill, list_drive, args.idle))
@@ -556,10 +571,12 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--idle", type=float, default=10.0)
     parser.add_argument("--no-install", action="store_true")
+    parser.add_argument("--compare", help="another build directory whose quill is timed beside")
     args = parser.parse_args()
     quill = os.path.abspath(os.path.join(args.build, "quill"))
     qlr = os.path.abspath(os.path.join(args.build, "qlr"))
-    for exe in (quill, qlr):
+    compared = os.path.abspath(os.path.join(args.compare, "quill")) if args.compare else None
+    for exe in (quill, qlr, *([compared] if compared else [])):
         if not os.access(exe, os.X_OK):
             sys.exit(f"no program at {exe}: build it first (make build)")
     missing = ensure_peers(not args.no_install)
@@ -571,7 +588,7 @@ def main():
 
     work = tempfile.mkdtemp(prefix="quill-bench-work-")
     try:
-        med = run_all(args, quill, qlr, peers, work)
+        med = run_all(args, quill, qlr, peers, work, compared)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

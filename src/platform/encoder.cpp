@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -53,7 +54,11 @@ constexpr int distance(Rgb a, Rgb b) {
   return dr * dr + dg * dg + db * db;
 }
 
-void appendNumber(std::string& out, int value) { out += std::to_string(value); }
+void appendNumber(std::string& out, int value) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
 
 std::string absolutePosition(int row, int column) {
   std::string out(kCsi);
@@ -224,7 +229,7 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
     termRow_ = termColumn_ = 1;
     termAttr_ = -1;
     termVisible_ = termShape_ = -1;
-    known_.reset();
+    known_ = {};
   } else {
     appendRowMoves(cells, video.cells());
   }
@@ -257,18 +262,6 @@ void ScreenEncoder::appendErase(std::string& out, const uint8_t* cells, int row,
   termRow_ = row;
   termColumn_ = column;
   markShown(cells, row, column, run);
-}
-
-bool ScreenEncoder::alreadyShown(const uint8_t* cells, int row, int column) const {
-  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
-  return known_[static_cast<size_t>((row - 1) * kColumns + column - 1)] && cells[at] == shown_[at] &&
-         cells[at + 1] == shown_[at + 1];
-}
-
-void ScreenEncoder::markShown(const uint8_t* cells, int row, int column, int count) {
-  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
-  std::copy_n(cells + at, static_cast<size_t>(count) * 2, shown_.begin() + static_cast<long>(at));
-  for (int c = column; c < column + count; ++c) known_.set(static_cast<size_t>((row - 1) * kColumns + c - 1));
 }
 
 bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) const {

@@ -71,12 +71,17 @@ class ScreenEncoder {
                                                const std::vector<Place>& pending) const;
   std::vector<std::vector<Place>> passesFor(const uint8_t* cells, const std::vector<Place>& pending,
                                             const std::vector<uint8_t>& order) const;
-  void appendPass(std::string& out, const uint8_t* cells, const std::vector<Place>& places);
+  bool appendPass(std::string& out, const uint8_t* cells, const std::vector<Place>& places,
+                  size_t most);
   // Bytes of the changed cells row by row, the estimate a move is judged by.
   size_t rowOrderBytes(const uint8_t* cells);
   void appendErase(std::string& out, const uint8_t* cells, int row, int column, int run);
   // Whether the terminal already shows this cell as the screen has it.
-  bool alreadyShown(const uint8_t* cells, int row, int column) const;
+  bool alreadyShown(const uint8_t* cells, int row, int column) const {
+    const auto cell = static_cast<size_t>((row - 1) * kColumns + column - 1);
+    return known_[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] &&
+           cells[2 * cell] == shown_[2 * cell] && cells[2 * cell + 1] == shown_[2 * cell + 1];
+  }
   // Whether rewriting the unchanged cells between the terminal's cursor and
   // this cell costs fewer bytes than a cursor move.
   bool cheaperToRewrite(const uint8_t* cells, int row, int column) const;
@@ -92,7 +97,14 @@ class ScreenEncoder {
   // repeat; 0 where that is not shorter.
   int repeatRun(const uint8_t* cells, int row, int column) const;
   void appendRepeat(std::string& out, const uint8_t* cells, int row, int column, int run);
-  void markShown(const uint8_t* cells, int row, int column, int count);
+  void markShown(const uint8_t* cells, int row, int column, int count) {
+    const auto first = static_cast<size_t>((row - 1) * kColumns + column - 1);
+    for (size_t cell = first; cell < first + static_cast<size_t>(count); ++cell) {
+      shown_[2 * cell] = cells[2 * cell];
+      shown_[2 * cell + 1] = cells[2 * cell + 1];
+      known_[static_cast<size_t>(row - 1)].set(cell - first + static_cast<size_t>(column - 1));
+    }
+  }
   void appendCursor(std::string& out, const CursorState& cursor);
   // The shortest move from where the terminal's cursor is to (row, column).
   std::string cursorTo(int row, int column) const;

@@ -5,30 +5,41 @@
 // sides and the shading between them, a hot letter in its item) for cursor
 // moves, which are mostly shorter.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/encoder.h"
 
 namespace platform {
 
+// Each order is tried on a copy of the encoder and given up as soon as it
+// is longer than the shortest so far; row by row comes last and wins a tie.
 void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
   const std::vector<Place> pending = changedCells(cells);
+  std::vector<std::vector<std::vector<Place>>> orders;
+  for (const std::vector<uint8_t>& order : passOrders(cells, pending))
+    orders.push_back(passesFor(cells, pending, order));
+  orders.push_back({pending});
   // Room for a full screen of shading and frames, so that the bytes are not
   // copied as they grow.
   constexpr size_t kRoom = 8192;
   ScreenEncoder best = *this;
   std::string bestBytes;
-  bestBytes.reserve(pending.size() > kColumns ? kRoom : 0);
-  best.appendPass(bestBytes, cells, pending);
-  for (const std::vector<uint8_t>& order : passOrders(cells, pending)) {
+  bool found = false;
+  for (size_t i = 0; i < orders.size(); ++i) {
+    const bool byRows = i + 1 == orders.size();
+    const size_t most = !found ? SIZE_MAX : byRows ? bestBytes.size() : bestBytes.size() - 1;
     ScreenEncoder trial = *this;
     std::string bytes;
-    bytes.reserve(bestBytes.capacity());
-    for (const std::vector<Place>& pass : passesFor(cells, pending, order))
-      trial.appendPass(bytes, cells, pass);
-    if (bytes.size() < bestBytes.size()) {
+    bytes.reserve(pending.size() > kColumns ? kRoom : 0);
+    bool within = true;
+    for (const std::vector<Place>& pass : orders[i])
+      if (within) within = trial.appendPass(bytes, cells, pass, most);
+    if (within && bytes.size() <= most) {
       best = std::move(trial);
       bestBytes = std::move(bytes);
+      found = true;
     }
   }
   *this = std::move(best);
@@ -37,15 +48,20 @@ void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
 
 size_t ScreenEncoder::rowOrderBytes(const uint8_t* cells) {
   std::string bytes;
-  appendPass(bytes, cells, changedCells(cells));
+  appendPass(bytes, cells, changedCells(cells), SIZE_MAX);
   return bytes.size();
 }
 
 std::vector<ScreenEncoder::Place> ScreenEncoder::changedCells(const uint8_t* cells) const {
   std::vector<Place> places;
-  for (int row = 1; row <= kRows; ++row)
+  for (int row = 1; row <= kRows; ++row) {
+    const auto offset = static_cast<size_t>(row - 1) * kBytesPerRow;
+    if (known_[static_cast<size_t>(row - 1)].all() &&
+        std::memcmp(cells + offset, shown_.data() + offset, kBytesPerRow) == 0)
+      continue;
     for (int column = 1; column <= kColumns; ++column)
       if (!alreadyShown(cells, row, column)) places.push_back({row, column});
+  }
   return places;
 }
 
@@ -114,10 +130,12 @@ std::vector<std::vector<ScreenEncoder::Place>> ScreenEncoder::passesFor(
 }
 
 // A cell an earlier run (an erase, a repeat, a rewritten gap) has drawn is
-// shown by then, and passed over.
-void ScreenEncoder::appendPass(std::string& out, const uint8_t* cells,
-                               const std::vector<Place>& places) {
+// shown by then, and passed over. False, and the pass given up, once the
+// bytes are more than `most`.
+bool ScreenEncoder::appendPass(std::string& out, const uint8_t* cells,
+                               const std::vector<Place>& places, size_t most) {
   for (const auto& [row, column] : places) {
+    if (out.size() > most) return false;
     if (alreadyShown(cells, row, column)) continue;
     const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
     if (const int run = blankRun(cells, row, column); run >= 10) {
@@ -137,6 +155,7 @@ void ScreenEncoder::appendPass(std::string& out, const uint8_t* cells,
     appendCell(out, row, column, cells[at], cells[at + 1], column < kColumns ? cells[at + 3] : -1);
     markShown(cells, row, column, 1);
   }
+  return out.size() <= most;
 }
 
 }  // namespace platform

@@ -17,18 +17,17 @@ const uint8_t* rowOf(const uint8_t* cells, int row) {
   return cells + static_cast<size_t>(row - 1) * kBytesPerRow;
 }
 
-size_t bitOf(int row, int column) { return static_cast<size_t>((row - 1) * kColumns + column - 1); }
-
 // Cells of a wanted row that a shown row does not show (an unknown cell
-// shows nothing).
+// shows nothing), counted up to `most`.
 int differingCells(const uint8_t* wanted, const ScreenCells& shown, const KnownCells& known,
-                   int shownRow) {
+                   int shownRow, int most = kColumns) {
   const uint8_t* have = rowOf(shown.data(), shownRow);
+  const std::bitset<kColumns>& knownHere = known[static_cast<size_t>(shownRow - 1)];
+  if (knownHere.all() && std::memcmp(wanted, have, kBytesPerRow) == 0) return 0;
   int count = 0;
-  for (int column = 1; column <= kColumns; ++column) {
-    const int i = 2 * (column - 1);
-    if (!known[bitOf(shownRow, column)] || wanted[i] != have[i] || wanted[i + 1] != have[i + 1])
-      ++count;
+  for (size_t column = 0; column < kColumns && count < most; ++column) {
+    const size_t i = 2 * column;
+    if (!knownHere[column] || wanted[i] != have[i] || wanted[i + 1] != have[i + 1]) ++count;
   }
   return count;
 }
@@ -47,7 +46,7 @@ Candidate candidateFor(int shift, const ScreenCells& shown, const KnownCells& kn
     const int now = unmoved[static_cast<size_t>(row - 1)];
     if (now == 0) continue;
     const int from = row + shift;
-    const int moved = differingCells(rowOf(wanted, row), shown, known, from);
+    const int moved = differingCells(rowOf(wanted, row), shown, known, from, now);
     if (moved >= now) continue;
     c.gain += now - moved;
     if (first == 0) first = row;
@@ -97,8 +96,8 @@ void applyRowMove(ScreenCells& shown, KnownCells& known, RowMove move) {
     if (inside)
       std::memcpy(shown.data() + static_cast<size_t>(row - 1) * kBytesPerRow,
                   rowOf(shown.data(), from), kBytesPerRow);
-    for (int column = 1; column <= kColumns; ++column)
-      known[bitOf(row, column)] = inside && known[bitOf(from, column)];
+    known[static_cast<size_t>(row - 1)] =
+        inside ? known[static_cast<size_t>(from - 1)] : std::bitset<kColumns>();
   }
 }
 

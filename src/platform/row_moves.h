@@ -21,9 +21,9 @@ struct RowMove {
 };
 
 // What the terminal shows, cell by cell, and which of its cells are known
-// to show that (a cell in row r, column c is bit (r - 1) * 80 + c - 1).
+// to show that (row r, column c is bit c - 1 of entry r - 1).
 using ScreenCells = std::array<uint8_t, kRows * kBytesPerRow>;
-using KnownCells = std::bitset<kRows * kColumns>;
+using KnownCells = std::array<std::bitset<kColumns>, kRows>;
 
 // Moves worth trying, the most promising first, at most `most`: for each
 // shift, the rows that would differ in fewer cells after it than before,

@@ -63,7 +63,7 @@ class ScreenEncoder {
   // colour by colour.
   void appendChangedCells(std::string& out, const uint8_t* cells);
   struct Place {
-    int row, column;
+    uint8_t row, column;
   };
   std::vector<Place> changedCells(const uint8_t* cells) const;
   // The orders of attributes worth a try; none where one pass takes all.
@@ -125,7 +125,8 @@ class ScreenEncoder {
     const std::string& sequence(Counted kind, int count) const;
 
    private:
-    mutable std::array<std::array<std::string, kColumns + 1>, kCountedKinds> byCount_;
+    mutable std::array<std::string, kColumns + 1> repeats_;
+    mutable std::array<std::array<std::string, kRows>, kCountedKinds - 1> scrolls_;
     mutable std::array<std::bitset<kColumns + 1>, kCountedKinds> filled_;
   };
 

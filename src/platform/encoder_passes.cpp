@@ -21,9 +21,6 @@ void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
   for (const std::vector<uint8_t>& order : passOrders(cells, pending))
     orders.push_back(passesFor(cells, pending, order));
   orders.push_back({pending});
-  // Room for a full screen of shading and frames, so that the bytes are not
-  // copied as they grow.
-  constexpr size_t kRoom = 8192;
   ScreenEncoder best = *this;
   std::string bestBytes;
   bool found = false;
@@ -32,7 +29,8 @@ void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
     const size_t most = !found ? SIZE_MAX : byRows ? bestBytes.size() : bestBytes.size() - 1;
     ScreenEncoder trial = *this;
     std::string bytes;
-    bytes.reserve(pending.size() > kColumns ? kRoom : 0);
+    // A trial that gets longer than the shortest so far is given up.
+    if (found) bytes.reserve(bestBytes.size() + 1);
     bool within = true;
     for (const std::vector<Place>& pass : orders[i])
       if (within) within = trial.appendPass(bytes, cells, pass, most);
@@ -60,7 +58,8 @@ std::vector<ScreenEncoder::Place> ScreenEncoder::changedCells(const uint8_t* cel
         std::memcmp(cells + offset, shown_.data() + offset, kBytesPerRow) == 0)
       continue;
     for (int column = 1; column <= kColumns; ++column)
-      if (!alreadyShown(cells, row, column)) places.push_back({row, column});
+      if (!alreadyShown(cells, row, column))
+        places.push_back({static_cast<uint8_t>(row), static_cast<uint8_t>(column)});
   }
   return places;
 }

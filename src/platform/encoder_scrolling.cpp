@@ -34,8 +34,8 @@ std::string shorterScroll(const std::string& single, const std::string& counted,
 }  // namespace
 
 const std::string& ScreenEncoder::Fixed::sequence(Counted kind, int count) const {
-  const auto n = static_cast<size_t>(std::clamp(count, 0, kColumns));
-  std::string& filled = byCount_[kind][n];
+  const auto n = static_cast<size_t>(std::clamp(count, 0, kind == kRepeat ? kColumns : kRows - 1));
+  std::string& filled = kind == kRepeat ? repeats_[n] : scrolls_[kind - 1][n];
   if (filled_[kind][n]) return filled;
   filled_[kind].set(n);
   switch (kind) {

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Side-by-side benchmark of the menu against `dialog --menu` and
 `whiptail --menu`, each in an 80 x 25 pseudo-terminal with
-TERM=xterm-256color, the programs alternating run after run. Prints a table
-of medians, the ratios and the targets met or missed; nothing here asserts.
+TERM=xterm-256color (the main menu also with TERM=tmux-256color), and of the
+help viewer against `whiptail --textbox` under both, the programs
+alternating run after run. Prints tables of medians, the ratios and the
+targets met or missed; nothing here asserts.
 
 usage: bench/menu_bench.py [--build build] [--runs 10] [--idle 10] [--no-install]
+                           [--compare other-build]
 """
 import argparse
 import fcntl
@@ -23,6 +26,13 @@ import termios
 import time
 
 QUIET_S = 0.050          # the output counts as quiet after this long
+TERMS = ("xterm-256color", "tmux-256color")
+HELP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "QUILL.HLP")
+# The help viewer's bytes before its scrolls went as terminal scrolls (the
+# encoder of 2026-12-20): one page (PgDn) from the top, per terminal.
+PAGE_BYTES_BEFORE = {"xterm-256color": 860, "tmux-256color": 1063}
+# The main menu's first frame then, under tmux-256color (no rep).
+TMUX_FRAME_BYTES_BEFORE = 6869
 IDLE_BURST_GAP_S = 0.100  # chunks closer than this are one write burst
 MENU_ITEMS = [f"Item {i}" for i in range(1, 8)]
 
@@ -73,6 +83,16 @@ class Child:
         """The Down key as the terminal sends it in the mode the program set."""
         app_cursor = self.seen.rfind(b"\x1b[?1h") > self.seen.rfind(b"\x1b[?1l")
         os.write(self.fd, b"\x1bOB" if app_cursor else b"\x1b[B")
+
+    def timed_key(self, key):
+        """(ms from the key to the last byte of the answer, its bytes)."""
+        sent = time.perf_counter()
+        if key == "Down":
+            self.send_down()
+        else:
+            os.write(self.fd, key)
+        answer, last = self.read_until_quiet()
+        return (last - sent) * 1000, len(answer)
 
     def idle(self, seconds):
         """Processor time (% of a core), bytes and write bursts over `seconds`."""
@@ -209,9 +229,12 @@ def fifteen_entries():
     return [record(f"Program {chr(65 + i)}^{chr(65 + i)}", run="true") for i in range(15)]
 
 
-def plain_env(**extra):
-    env = dict(os.environ, TERM="xterm-256color", **extra)
-    env.pop("COLORTERM", None)
+def plain_env(term="xterm-256color", **extra):
+    """The caller's environment with TERM set, without COLORTERM and without
+    the variables of a multiplexer the benchmark itself may run in."""
+    env = dict(os.environ, TERM=term, **extra)
+    for name in ("COLORTERM", "TMUX", "STY"):
+        env.pop(name, None)
     env.setdefault("LANG", "C.UTF-8")
     return env
 
@@ -269,20 +292,20 @@ def peer_argv(program):
 # ----------------------------------------------------------- measurements
 
 def measure_keys(child, idle_s, tick):
-    """One Down key and the idle seconds after it, then the peak memory."""
+    """One Down key and the idle seconds after it, then the peak memory
+    (neither with idle_s None)."""
     if tick:
         child.wait_for_tick()
-    sent = time.perf_counter()
-    child.send_down()
-    answer, last = child.read_until_quiet()
-    result = {"Down ms": (last - sent) * 1000, "Down bytes": len(answer)}
-    result.update(child.idle(idle_s))
-    result["peak RSS KiB"] = child.peak_rss_kib()
+    ms, size = child.timed_key("Down")
+    result = {"Down ms": ms, "Down bytes": size}
+    if idle_s is not None:
+        result.update(child.idle(idle_s))
+        result["peak RSS KiB"] = child.peak_rss_kib()
     return result
 
 
-def measure_quill_menu(quill, drive, idle_s):
-    with Running([quill], os.path.join(drive, "QUILL"), plain_env(QUILL_DRIVE_C=drive)) as child:
+def measure_quill_menu(quill, drive, idle_s, term="xterm-256color"):
+    with Running([quill], os.path.join(drive, "QUILL"), plain_env(term, QUILL_DRIVE_C=drive)) as child:
         frame, last = child.read_until_quiet()
         result = {"frame ms": (last - child.start) * 1000, "frame bytes": len(frame)}
         result.update(measure_keys(child, idle_s, tick=True))
@@ -308,6 +331,33 @@ def measure_peer(program, cwd, idle_s):
         result = {"frame ms": (last - child.start) * 1000, "frame bytes": len(frame)}
         result.update(measure_keys(child, idle_s, tick=False))
         return result
+
+
+def measure_pages(child):
+    """One page down (PgDn) from the top, then one line (Down)."""
+    page_ms, page_bytes = child.timed_key(b"\x1b[6~")
+    line_ms, line_bytes = child.timed_key("Down")
+    return {"page ms": page_ms, "page bytes": page_bytes, "line ms": line_ms,
+            "line bytes": line_bytes}
+
+
+def measure_quill_help(quill, drive, term):
+    """The help viewer (hot key h) on the help document, then its pages."""
+    with Running([quill], os.path.join(drive, "QUILL"), plain_env(term, QUILL_DRIVE_C=drive)) as child:
+        child.read_until_quiet()
+        child.wait_for_tick()
+        os.write(child.fd, b"h")
+        child.read_until_quiet(until=b"HELP document")
+        return measure_pages(child)
+
+
+def measure_textbox(cwd, term):
+    """whiptail's scrolling text box on the same document, about the help
+    window's size."""
+    argv = ["whiptail", "--scrolltext", "--textbox", HELP_FILE, "17", "74"]
+    with Running(argv, cwd, plain_env(term)) as child:
+        child.read_until_quiet()
+        return measure_pages(child)
 
 
 def measure_floor(floor, cwd):
@@ -354,7 +404,8 @@ def wait_for_text(child, text, quiet, data=b"", limit=5.0):
 
 COLUMNS = [("menu", "quill, main menu (7)"), ("list", "quill, programs list (15)"),
            ("dialog", "dialog --menu (7)"), ("whiptail", "whiptail --menu (7)"),
-           ("floor", "floor")]
+           ("floor", "floor"), ("menu tmux", "quill, main menu, tmux-256color"),
+           ("compared", "quill of --compare, main menu")]
 ROWS = [("frame ms", "first full frame, ms", 1), ("frame bytes", "first full frame, bytes", 0),
         ("Down ms", "one Down key: to the last byte, ms", 2), ("Down bytes", "one Down key: bytes", 0),
         ("idle cpu %", "idle: processor, % of a core", 3),
@@ -362,6 +413,12 @@ ROWS = [("frame ms", "first full frame, ms", 1), ("frame bytes", "first full fra
         ("idle writes/s", "idle: writes per second", 1),
         ("idle largest write", "idle: largest write, bytes", 0),
         ("peak RSS KiB", "peak resident memory, KiB", 0), ("cycle ms", "qlr cycle back to the menu, ms", 1)]
+HELP_COLUMNS = [(f"{program} {term}", f"{title}, {term}") for term in TERMS
+                for program, title in (("help", "quill help"), ("textbox", "whiptail --textbox"))]
+HELP_ROWS = [("page ms", "one page (PgDn): to the last byte, ms", 2),
+             ("page bytes", "one page (PgDn): bytes", 0),
+             ("line ms", "one line (Down after PgDn): to the last byte, ms", 2),
+             ("line bytes", "one line (Down after PgDn): bytes", 0)]
 
 
 def medians(runs):
@@ -382,11 +439,11 @@ def cell(value, digits):
     return "-" if value is None else f"{value:.{digits}f}"
 
 
-def table(med):
-    head = "| what | " + " | ".join(title for key, title in COLUMNS if key in med) + " |"
+def table(med, columns=COLUMNS, rows=ROWS):
+    head = "| what | " + " | ".join(title for key, title in columns if key in med) + " |"
     lines = [head, "|---" * (head.count("|") - 1) + "|"]
-    for key, title, digits in ROWS:
-        values = [cell(med[c].get(key), digits) for c, _ in COLUMNS if c in med]
+    for key, title, digits in rows:
+        values = [cell(med[c].get(key), digits) for c, _ in columns if c in med]
         if any(v != "-" for v in values):
             lines.append(f"| {title} | " + " | ".join(values) + " |")
     return "\n".join(lines)
@@ -425,6 +482,30 @@ def targets(med):
         out.append(("peak memory at most dialog's", "dialog not installed", "SKIPPED"))
     r = ratio(menu["cycle ms"], menu["frame ms"])
     add("qlr cycle within 3x the menu's start-up", f"cycle / start-up = {r:.2f}", r <= 3.0)
+    add("first full frame at most 2.5 KB (xterm-256color)", f"{menu['frame bytes']:.0f} bytes",
+        menu["frame bytes"] <= 2500)
+    before = TMUX_FRAME_BYTES_BEFORE
+    tmux = med["menu tmux"]["frame bytes"]
+    add("first full frame no larger than before (tmux-256color)",
+        f"{tmux:.0f} bytes, before {before}", tmux <= before)
+    if "compared" in med and "dialog" in med:
+        now = ratio(menu["frame ms"], med["dialog"]["frame ms"])
+        then = ratio(med["compared"]["frame ms"], med["dialog"]["frame ms"])
+        add("first full frame no slower than the --compare build's (ratios to dialog)",
+            f"{now:.2f} against {then:.2f}", now <= then)
+    out.extend(help_targets(med))
+    return out
+
+
+def help_targets(med):
+    out = []
+    for term in TERMS:
+        line, page = med[f"help {term}"]["line bytes"], med[f"help {term}"]["page bytes"]
+        out.append((f"help: one line at most 200 bytes ({term})", f"{line:.0f} bytes",
+                    "PASS" if line <= 200 else "MISS"))
+        before = PAGE_BYTES_BEFORE[term]
+        out.append((f"help: one page no larger than before ({term})",
+                    f"{page:.0f} bytes, before {before}", "PASS" if page <= before else "MISS"))
     return out
 
 
@@ -443,16 +524,27 @@ def ratios(med):
 
 # -------------------------------------------------------------------- run
 
-def run_all(args, quill, qlr, peers, work):
+def run_all(args, quill, qlr, peers, work, compared=None):
     """All programs in turn, round after round; the medians per program."""
     floor = build_floor(work)
-    runs = {key: [] for key in ("menu", "list", "floor", "cycle", *peers)}
+    runs = {key: [] for key in ("menu", "list", "floor", "cycle", "menu tmux", *peers)}
+    if compared:
+        runs["compared"] = []
+    runs.update({key: [] for key, _ in HELP_COLUMNS
+                 if not key.startswith("textbox") or "whiptail" in peers})
     list_drive = make_drive(fifteen_entries())
+    shutil.copy(HELP_FILE, os.path.join(list_drive, "QUILL", "QUILL.HLP"))
     cycle_drive = make_drive([record("^Echo", run="echo launched-and-done")])
     try:
         for i in range(args.runs):
             print(f"round {i + 1} of {args.runs}", file=sys.stderr, flush=True)
+            # The compared build goes just before the menu in one round and
+            # just after it in the next, so that neither gains by its place.
+            if compared and i % 2 == 0:
+                runs["compared"].append(measure_quill_menu(compared, list_drive, None))
             runs["menu"].append(measure_quill_menu(quill, list_drive, args.idle))
+            if compared and i % 2 == 1:
+                runs["compared"].append(measure_quill_menu(compared, list_drive, None))
             if "dialog" in peers:
                 runs["dialog"].append(measure_peer("dialog", work, args.idle))
             runs["list"].append(measure_quill_list(quill, list_drive, args.idle))
@@ -460,6 +552,11 @@ def run_all(args, quill, qlr, peers, work):
                 runs["whiptail"].append(measure_peer("whiptail", work, args.idle))
             runs["floor"].append(measure_floor(floor, work))
             runs["cycle"].append(measure_cycle(qlr, cycle_drive))
+            runs["menu tmux"].append(measure_quill_menu(quill, list_drive, None, TERMS[1]))
+            for term in TERMS:
+                runs[f"help {term}"].append(measure_quill_help(quill, list_drive, term))
+                if "whiptail" in peers:
+                    runs[f"textbox {term}"].append(measure_textbox(work, term))
     finally:
         shutil.rmtree(list_drive, ignore_errors=True)
         shutil.rmtree(cycle_drive, ignore_errors=True)
@@ -474,10 +571,12 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--idle", type=float, default=10.0)
     parser.add_argument("--no-install", action="store_true")
+    parser.add_argument("--compare", help="another build directory whose quill is timed beside")
     args = parser.parse_args()
     quill = os.path.abspath(os.path.join(args.build, "quill"))
     qlr = os.path.abspath(os.path.join(args.build, "qlr"))
-    for exe in (quill, qlr):
+    compared = os.path.abspath(os.path.join(args.compare, "quill")) if args.compare else None
+    for exe in (quill, qlr, *([compared] if compared else [])):
         if not os.access(exe, os.X_OK):
             sys.exit(f"no program at {exe}: build it first (make build)")
     missing = ensure_peers(not args.no_install)
@@ -489,7 +588,7 @@ def main():
 
     work = tempfile.mkdtemp(prefix="quill-bench-work-")
     try:
-        med = run_all(args, quill, qlr, peers, work)
+        med = run_all(args, quill, qlr, peers, work, compared)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -498,6 +597,9 @@ def main():
     print(table(med))
     print("\nThe list's frame is timed from its hot key p in the main menu; the floor is a")
     print("bare program writing one 80 x 25 screen of box characters in colour.\n")
+    print(table(med, HELP_COLUMNS, HELP_ROWS))
+    print("\nThe help viewer on docs/QUILL.HLP from its first line; whiptail's text box")
+    print("(--scrolltext, 17 x 74, the help window's size) on the same file.\n")
     for line in ratios(med):
         print(line)
     print("\n| target | measured | |\n|---|---|---|")

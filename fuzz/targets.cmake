@@ -6,3 +6,5 @@ quill_fuzz_target(help_viewer LIBS help_viewer platform_scripted platform_files)
 quill_fuzz_target(batch_line LIBS qlr_core)
 quill_fuzz_target(field_editor LIBS editor platform_scripted)
 quill_fuzz_target(option_line LIBS shell platform_scripted)
+# The replay model and the descriptions are the encoder tests' own.
+quill_fuzz_target(screen_encoder TEST_SUPPORT LIBS platform_encoder)

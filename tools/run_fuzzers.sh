@@ -13,7 +13,7 @@ repo=$(pwd)
 
 seconds=${FUZZ_SECONDS:-30}
 build=${FUZZ_BUILD_DIR:-$repo/build-fuzz}
-all_targets=(key_decoder page_reader help_viewer batch_line field_editor option_line)
+all_targets=(key_decoder page_reader help_viewer batch_line field_editor option_line screen_encoder)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all_targets[@]}")
 

@@ -8,6 +8,7 @@
 
 #include "platform/ascii.h"
 #include "platform/cp437.h"
+#include "platform/terminfo_description.h"
 
 namespace platform {
 namespace {
@@ -104,8 +105,9 @@ CharacterSet characterSetFor(TextEncoding encoding, std::string_view termName,
   CharacterSet set;
   set.encoding = encoding;
   if (!acsc.empty() && !smacs.empty() && !rmacs.empty()) {
-    set.enterLineDrawing = smacs;
-    set.leaveLineDrawing = rmacs;
+    // vt220's carry padding ("\E(0$<2>"), which is no byte to send.
+    set.enterLineDrawing = withoutPadding(std::string(smacs));
+    set.leaveLineDrawing = withoutPadding(std::string(rmacs));
     set.lineDrawing = lineDrawingMapOf(acsc);
   } else if (!acsc.empty() || vt100Like(termName)) {
     set.enterLineDrawing = "\x1b(0";

@@ -1,12 +1,14 @@
 // The terminal output encoder: compares the text screen with what was last
 // sent and writes only the differences, with as few cursor moves and SGR
 // parameters as it can, colours mapped for the terminal's colour depth,
-// glyphs as UTF-8 (or single bytes where the locale is not UTF-8), and the
-// cursor's visibility, shape and place at the end.
+// glyphs as UTF-8 (or single bytes where the locale is not UTF-8), runs of
+// one cell as a repeat where that is shorter, and the cursor's visibility,
+// shape and place at the end.
 #include "platform/encoder.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -52,7 +54,11 @@ constexpr int distance(Rgb a, Rgb b) {
   return dr * dr + dg * dg + db * db;
 }
 
-void appendNumber(std::string& out, int value) { out += std::to_string(value); }
+void appendNumber(std::string& out, int value) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
 
 std::string absolutePosition(int row, int column) {
   std::string out(kCsi);
@@ -72,22 +78,40 @@ std::string stepRight(int columns) {
   return out;
 }
 
+constexpr int kMostLineFeeds = 3;
+constexpr int kMostBackspaces = 3;
+
 // The shortest way from where the terminal's cursor is (fromRow, fromColumn,
 // 0 when unknown) to (row, column), cells of the screen that stands at
-// origin in the terminal: an absolute position, a step right on the same
-// row, or on to the next row by carriage return and line feed (output
-// processing is off, so a line feed only moves down) and a step right.
+// origin in the terminal: an absolute position, or a carriage return, line
+// feeds (output processing is off, so a line feed only moves down),
+// backspaces and a step right. Only the absolute position and the step
+// from the window's left edge need the origin; the rest are relative. A
+// known row with an unknown column is the cursor waiting to wrap after
+// column 80 (or just past the screen in a wider window), which a carriage
+// return ends; a line feed or a backspace there is left alone.
 std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
                            const ScreenOrigin& origin) {
   std::string best = absolutePosition(origin.rows + row, origin.columns + column);
-  if (fromRow == row && fromColumn > 0 && column > fromColumn) {
-    std::string right = stepRight(column - fromColumn);
-    if (right.size() < best.size()) best = right;
+  const auto consider = [&best](std::string way) {
+    if (way.size() < best.size()) best = std::move(way);
+  };
+  const int fromEdge = origin.columns + column - 1;
+  const std::string fromLeft = fromEdge > 0 ? stepRight(fromEdge) : "";
+  // Along the row from a known column: a step right, or backspaces.
+  std::string along;
+  if (fromColumn > 0 && column > fromColumn) along = stepRight(column - fromColumn);
+  if (fromColumn > 0 && column < fromColumn && fromColumn - column <= kMostBackspaces)
+    along = std::string(static_cast<size_t>(fromColumn - column), '\b');
+  const bool alongKnown = fromColumn > 0 && (column == fromColumn || !along.empty());
+  if (fromRow == row) {
+    if (!along.empty()) consider(along);
+    consider("\r" + fromLeft);
   }
-  if (fromRow > 0 && row == fromRow + 1) {
-    std::string next = "\r\n";
-    if (origin.columns + column > 1) next += stepRight(origin.columns + column - 1);
-    if (next.size() < best.size()) best = next;
+  if (fromRow > 0 && row > fromRow && row - fromRow <= kMostLineFeeds) {
+    const std::string down(static_cast<size_t>(row - fromRow), '\n');
+    consider("\r" + down + fromLeft);
+    if (alongKnown) consider(down + along);
   }
   return best;
 }
@@ -193,28 +217,31 @@ Rgb pcColour(int colour) { return kPalette[static_cast<size_t>(colour & 15)]; }
 
 int nearest256(int colour) { return kNearest256[static_cast<size_t>(colour & 15)]; }
 
+ScreenEncoder::ScreenEncoder(ColourMode mode, OutputCapabilities capabilities,
+                             CharacterSet charset)
+    : mode_(mode) {
+  auto fixed = std::make_shared<Fixed>();
+  fixed->caps = std::move(capabilities);
+  fixed->charset = std::move(charset);
+  fixed->repeats = fixed->caps.repeatsAfterCharacter();
+  fixed_ = std::move(fixed);
+}
+
 void ScreenEncoder::setWindow(int rows, int columns, Alignment alignment) {
   const ScreenOrigin origin = originFor(rows, columns, alignment);
-  const bool surrounded = rows > kRows || columns > kColumns;
-  if (origin == origin_ && surrounded == surrounded_ && rows == windowRows_ &&
-      columns == windowColumns_)
-    return;
+  if (origin == origin_ && rows == windowRows_ && columns == windowColumns_) return;
   origin_ = origin;
-  surrounded_ = surrounded;
   windowRows_ = rows;
   windowColumns_ = columns;
   invalidate();
 }
 
-std::string ScreenEncoder::cursorTo(int row, int column) const {
-  return cursorPosition(row, column, termRow_, termColumn_, origin_);
-}
-
 // The whole terminal cleared, in the screen's black where cells lie beside
-// the screen; the cursor's place then is known only at the corner.
+// the screen (so that they are black under a light theme too); the cursor's
+// place then is known only at the corner.
 std::string ScreenEncoder::clearTerminal() {
   std::string out = "\x1b[0";
-  if (surrounded_ && mode_ != ColourMode::Monochrome) {
+  if ((windowRows_ > kRows || windowColumns_ > kColumns) && mode_ != ColourMode::Monochrome) {
     out += ';';
     appendColour(out, mode_, 0, true);
   }
@@ -229,11 +256,14 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
     cells = clearTerminal();
     termAttr_ = -1;
     termVisible_ = termShape_ = -1;
+    known_ = {};
+  } else {
+    appendRowMoves(cells, video.cells());
   }
   appendChangedCells(cells, video.cells());
   // Each frame ends outside the line-drawing set, so that whatever else
   // is written to the terminal reads as text.
-  if (termLineDrawing_) cells += charset_.leaveLineDrawing;
+  if (termLineDrawing_) cells += fixed_->charset.leaveLineDrawing;
   termLineDrawing_ = false;
   valid_ = true;
 
@@ -247,40 +277,18 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
   return out;
 }
 
-void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
-  for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
-      if (valid_ && cells[at] == shown_[at] && cells[at + 1] == shown_[at + 1]) continue;
-      // Ten blanks or more cost more than one erase of that many cells.
-      if (const int run = blankRun(cells, row, column); run >= 10) {
-        if (row != termRow_ || column != termColumn_)
-          out += cursorTo(row, column);
-        appendAttribute(out, shownAttribute(cells[at], cells[at + 1], -1));
-        out += kCsi;
-        appendNumber(out, run);
-        out += 'X';
-        termRow_ = row;
-        termColumn_ = column;
-        for (int c = column; c < column + run; ++c) {
-          const auto k = static_cast<size_t>(VideoMemory::cellOffset(row, c));
-          shown_[k] = cells[k];
-          shown_[k + 1] = cells[k + 1];
-        }
-        column += run - 1;
-        continue;
-      }
-      if (cheaperToRewrite(cells, row, column))
-        for (int gap = termColumn_; gap < column; ++gap) {
-          const auto g = static_cast<size_t>(VideoMemory::cellOffset(row, gap));
-          appendCell(out, row, gap, cells[g], cells[g + 1], cells[g + 3]);
-        }
-      appendCell(out, row, column, cells[at], cells[at + 1],
-                 column < kColumns ? cells[at + 3] : -1);
-      shown_[at] = cells[at];
-      shown_[at + 1] = cells[at + 1];
-    }
-  }
+// Ten blanks or more cost more than one erase of that many cells.
+void ScreenEncoder::appendErase(std::string& out, const uint8_t* cells, int row, int column,
+                                int run) {
+  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+  if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
+  appendAttribute(out, shownAttribute(cells[at], cells[at + 1], -1));
+  out += kCsi;
+  appendNumber(out, run);
+  out += 'X';
+  termRow_ = row;
+  termColumn_ = column;
+  markShown(cells, row, column, run);
 }
 
 bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) const {
@@ -308,22 +316,22 @@ void ScreenEncoder::appendCell(std::string& out, int row, int column, uint8_t ch
 }
 
 void ScreenEncoder::appendGlyph(std::string& out, uint8_t ch) {
-  if (charset_.encoding == TextEncoding::Utf8) {
+  if (fixed_->charset.encoding == TextEncoding::Utf8) {
     appendCp437AsUtf8(out, ch);
     return;
   }
-  const NarrowGlyph glyph = narrowGlyph(ch, charset_);
+  const NarrowGlyph glyph = narrowGlyph(ch, fixed_->charset);
   // A blank is a blank in either set: it never switches.
   if (glyph.byte != ' ' && glyph.lineDrawing != termLineDrawing_) {
-    out += glyph.lineDrawing ? charset_.enterLineDrawing : charset_.leaveLineDrawing;
+    out += glyph.lineDrawing ? fixed_->charset.enterLineDrawing : fixed_->charset.leaveLineDrawing;
     termLineDrawing_ = glyph.lineDrawing;
   }
   out += glyph.byte;
 }
 
 size_t ScreenEncoder::plainGlyphBytes(uint8_t ch) const {
-  if (charset_.encoding == TextEncoding::Utf8) return glyphLength(ch);
-  const NarrowGlyph glyph = narrowGlyph(ch, charset_);
+  if (fixed_->charset.encoding == TextEncoding::Utf8) return glyphLength(ch);
+  const NarrowGlyph glyph = narrowGlyph(ch, fixed_->charset);
   return glyph.byte == ' ' || glyph.lineDrawing == termLineDrawing_ ? 1 : 0;
 }
 
@@ -340,7 +348,7 @@ uint8_t ScreenEncoder::shownAttribute(uint8_t ch, uint8_t attr, int nextAttr) co
 // Blanks of one background from (row, column) on; 0 where the terminal
 // cannot erase them in one go.
 int ScreenEncoder::blankRun(const uint8_t* cells, int row, int column) const {
-  if (mode_ == ColourMode::Monochrome || !eraseCharacters_) return 0;
+  if (mode_ == ColourMode::Monochrome || !fixed_->caps.eraseCharacters) return 0;
   const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
   int run = 0;
   for (int c = column; c <= kColumns; ++c, ++run) {
@@ -348,6 +356,36 @@ int ScreenEncoder::blankRun(const uint8_t* cells, int row, int column) const {
     if (cp437ToUnicode(cells[k]) != U' ' || (cells[k + 1] & 0x70) != (cells[at + 1] & 0x70)) break;
   }
   return run;
+}
+
+// The run is of cells equal to this one, up to the last that changed. A
+// glyph of several bytes is repeated only where the terminal repeats such.
+int ScreenEncoder::repeatRun(const uint8_t* cells, int row, int column) const {
+  if (!fixed_->repeats) return 0;
+  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+  const size_t glyphBytes = fixed_->charset.encoding == TextEncoding::Utf8 ? glyphLength(cells[at]) : 1;
+  if (glyphBytes > 1 && !fixed_->caps.repeatsMultibyteCharacters) return 0;
+  int end = column;
+  for (int c = column + 1; c <= kColumns; ++c) {
+    const auto k = static_cast<size_t>(VideoMemory::cellOffset(row, c));
+    if (cells[k] != cells[at] || cells[k + 1] != cells[at + 1]) break;
+    if (!alreadyShown(cells, row, c)) end = c;
+  }
+  const int run = end - column + 1;
+  // No repeat sequence is shorter than three bytes.
+  if (glyphBytes * static_cast<size_t>(run - 1) <= 3) return 0;
+  const size_t repeatBytes = fixed_->sequence(kRepeat, run).size();
+  return repeatBytes > 0 && repeatBytes < glyphBytes * static_cast<size_t>(run - 1) ? run : 0;
+}
+
+void ScreenEncoder::appendRepeat(std::string& out, const uint8_t* cells, int row, int column,
+                                 int run) {
+  const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
+  appendCell(out, row, column, cells[at], cells[at + 1], cells[at + 1]);
+  out += fixed_->sequence(kRepeat, run);
+  markShown(cells, row, column, run);
+  // After the last column the terminal waits to wrap: its place is unknown.
+  termColumn_ = column + run <= kColumns ? column + run : 0;
 }
 
 void ScreenEncoder::appendAttribute(std::string& out, uint8_t attr) {
@@ -368,6 +406,11 @@ void ScreenEncoder::appendAttribute(std::string& out, uint8_t attr) {
   out += kCsi;
   out += fromReset.size() < changed.size() ? fromReset : changed;
   out += 'm';
+}
+
+// Every cursor move the encoder sends is made here.
+std::string ScreenEncoder::cursorTo(int row, int column) const {
+  return cursorPosition(row, column, termRow_, termColumn_, origin_);
 }
 
 void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {

@@ -1,18 +1,14 @@
 // The escape sequences keys arrive as: the usual xterm, rxvt, VT220 and
 // Linux console forms built in, and the key capabilities of the terminal's
 // own description read through terminfo. Both map to PC key texts.
-#include <fcntl.h>
-#include <term.h>
-#include <unistd.h>
-
 #include <array>
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
+#include "platform/terminfo_description.h"
 
 namespace platform {
 namespace {
@@ -107,39 +103,6 @@ enum class FunctionKeyNumbering {
   ShiftedIsPlusTen,
   // Only kf1 to kf12 (screen): kf11 and kf12 are F11 and F12.
   PlainOnly,
-};
-
-// A string capability of the description loaded now; empty when absent or
-// not a string.
-std::string capabilityText(const std::string& capability) {
-  const char* value = tigetstr(capability.c_str());
-  if (value == nullptr || value == reinterpret_cast<const char*>(static_cast<intptr_t>(-1))) return {};
-  return value;
-}
-
-// Reads one terminal description without a terminal, and restores the
-// description that was current before (so several can be read in turn).
-class DescriptionReader {
- public:
-  explicit DescriptionReader(const std::string& termName) : saved_(cur_term) {
-    const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    int error = 0;
-    if (fd >= 0 && setupterm(termName.c_str(), fd, &error) == 0) loaded_ = cur_term;  // 0: OK
-    if (fd >= 0) ::close(fd);
-  }
-  ~DescriptionReader() {
-    if (loaded_ == nullptr || loaded_ == saved_) return;
-    set_curterm(saved_);
-    del_curterm(loaded_);
-  }
-  DescriptionReader(const DescriptionReader&) = delete;
-  DescriptionReader& operator=(const DescriptionReader&) = delete;
-
-  bool loaded() const { return loaded_ != nullptr; }
-
- private:
-  TERMINAL* saved_;
-  TERMINAL* loaded_ = nullptr;
 };
 
 FunctionKeyNumbering loadedNumbering() {

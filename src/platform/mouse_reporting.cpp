@@ -3,15 +3,10 @@
 // terminal that lacks 1006 sends the X10 form, which the decoder reads too.
 #include "platform/mouse_reporting.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cstdint>
 #include <cstring>
 
-#include <curses.h>
-#include <term.h>
+#include "platform/terminfo_description.h"
 
 namespace platform {
 namespace {
@@ -23,11 +18,7 @@ constexpr std::array<std::string_view, 19> kMouseFamilies = {
     "foot",   "st",    "putty",  "gnome",   "konsole", "vte",      "wezterm",
     "mintty", "iterm2", "contour", "mlterm", "terminology"};
 
-bool hasString(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  return value != nullptr && value != reinterpret_cast<char*>(static_cast<intptr_t>(-1)) &&
-         *value != '\0';
-}
+bool hasString(const char* name) { return !capabilityText(name).empty(); }
 
 }  // namespace
 
@@ -42,23 +33,10 @@ bool mouseReportingWanted(std::string_view termName, bool described, const char*
 
 bool loadedDescriptionHasMouse() { return hasString("kmous") || hasString("XM"); }
 
-// Read without a terminal, with the description current before put back.
 bool descriptionHasMouse(const std::string& termName) {
   if (termName.empty()) return false;
-  TERMINAL* const saved = cur_term;
-  const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-  int error = 0;
-  bool has = false;
-  if (fd >= 0 && setupterm(termName.c_str(), fd, &error) == 0) {
-    has = loadedDescriptionHasMouse();
-    TERMINAL* const loaded = cur_term;
-    if (loaded != saved) {
-      set_curterm(saved);
-      del_curterm(loaded);
-    }
-  }
-  if (fd >= 0) ::close(fd);
-  return has;
+  const DescriptionReader description(termName);
+  return description.loaded() && loadedDescriptionHasMouse();
 }
 
 std::string mouseReportingOn() { return "\x1b[?1000h\x1b[?1006h"; }

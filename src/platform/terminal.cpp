@@ -95,7 +95,7 @@ void Terminal::readDescription() {
     colours = tigetnum(const_cast<char*>("colors"));
     keypadOn_ = capability("smkx");
     keypadOff_ = capability("rmkx");
-    erasesCharacters_ = !capability("ech").empty() && tigetflag(const_cast<char*>("bce")) > 0;
+    output_ = loadedOutputCapabilities();
     acsc = capability("acsc");
     smacs = capability("smacs");
     rmacs = capability("rmacs");
@@ -109,6 +109,8 @@ void Terminal::readDescription() {
     mouseOff_ = mouseReportingOff();
   }
   charset_ = characterSetFor(localeEncoding(), termName_, acsc, smacs, rmacs);
+  // tmux (3.3 and before) repeats only ASCII, whatever TERM its panes claim.
+  if (std::getenv("TMUX") != nullptr) output_.repeatsMultibyteCharacters = false;
   if (direct) colourMode_ = ColourMode::Direct;
   else if (colours >= 256) colourMode_ = ColourMode::Palette256;
   else if (colours >= 8) colourMode_ = ColourMode::Ansi16;

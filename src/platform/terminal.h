@@ -13,6 +13,7 @@
 #include "platform/charset.h"
 #include "platform/encoder.h"
 #include "platform/key_decoder.h"
+#include "platform/output_capabilities.h"
 #include "platform/terminal_signals.h"
 
 namespace platform {
@@ -67,8 +68,8 @@ class Terminal {
   bool resume();
 
   ColourMode colourMode() const { return colourMode_; }
-  // The terminal erases cells in the current background (ech and bce).
-  bool erasesCharacters() const { return erasesCharacters_; }
+  // What the description offers the encoder: erasing, scrolling, repeating.
+  const OutputCapabilities& outputCapabilities() const { return output_; }
   const std::string& termName() const { return termName_; }
   // The terminal is asked for mouse reports while the program holds it.
   bool reportsMouse() const { return !mouseOn_.empty(); }
@@ -99,7 +100,7 @@ class Terminal {
   bool active_ = false;
   bool hungUp_ = false;
   ColourMode colourMode_ = ColourMode::Ansi16;
-  bool erasesCharacters_ = false;
+  OutputCapabilities output_;
   std::string termName_;
   std::string keypadOn_, keypadOff_;
   CharacterSet charset_;

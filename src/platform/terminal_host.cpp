@@ -36,7 +36,7 @@ constexpr size_t kDroppedChunk = 256;
 TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files)
     : terminal_(std::move(terminal)),
       files_(std::move(files)),
-      encoder_(terminal_->colourMode(), terminal_->erasesCharacters(), terminal_->characterSet()),
+      encoder_(terminal_->colourMode(), terminal_->outputCapabilities(), terminal_->characterSet()),
       decoder_(terminal_->keyTable(), escDelayFrom(std::getenv("ESCDELAY")),
                terminal_->characterSet().encoding),
       random_(static_cast<std::mt19937::result_type>(steadyMs())),

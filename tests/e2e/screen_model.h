@@ -1,7 +1,7 @@
 // A model of a terminal's screen for the end-to-end tests: it takes the
 // bytes a program (or tmux's capture with colours) sends and keeps the
-// cells of its window (25 x 80 unless told) as glyph and look, the line-drawing sets, the bells rung, the
-// cursor and the private modes set.
+// cells of its window (25 x 80 unless told) as glyph and look, the
+// line-drawing sets, the bells rung, the cursor and the private modes set.
 #pragma once
 
 #include <algorithm>
@@ -15,8 +15,9 @@
 namespace e2e {
 
 // A model of the terminal for what the menu (or tmux's capture with -e)
-// sends: cursor moves, erases, SGR, both character sets and UTF-8. Cells in
-// the line-drawing set are shown as the box glyphs they stand for.
+// sends: cursor moves, erases, repeats, the scroll region and its scrolls,
+// SGR, both character sets and UTF-8. Cells in the line-drawing set are
+// shown as the box glyphs they stand for.
 class ScreenModel {
  public:
   explicit ScreenModel(int rows = 25, int columns = 80)
@@ -33,7 +34,8 @@ class ScreenModel {
       const char c = b[i];
       if (c == '\x1b') i = escape(b, i);
       else if (c == '\r') column_ = 1, ++i;
-      else if (c == '\n') row_ = std::min(row_ + 1, rows_), ++i;
+      else if (c == '\b') column_ = std::max(column_ - 1, 1), ++i;
+      else if (c == '\n') lineFeed(), ++i;
       else if (c == '\a') ++bells_, ++i;
       else if (c == '\x0e' || c == '\x0f') shifted_ = c == '\x0e', ++i;
       else if (static_cast<unsigned char>(c) < 0x20) ++i;
@@ -89,6 +91,8 @@ class ScreenModel {
       if (i + 2 < b.size()) (b[i + 1] == '(' ? g0_ : g1_) = b[i + 2] == '0';
       return i + 3;
     }
+    if (b[i + 1] == 'D') return lineFeed(), i + 2;
+    if (b[i + 1] == 'M') return reverseIndex(), i + 2;
     if (b[i + 1] != '[') return i + 2;
     size_t end = i + 2;
     while (end < b.size() && !(b[end] >= 0x40 && b[end] <= 0x7E)) ++end;
@@ -113,6 +117,20 @@ class ScreenModel {
         for (int c = column_; c < column_ + std::max(n, 1) && c <= columns_; ++c) cell(row_, c) = {" ", look_};
         break;
       case 'J': cells_.assign(cells_.size(), Cell{" ", look_}); break;
+      case 'b':  // the last character again, n times
+        for (int k = 0; k < std::max(n, 1) && column_ <= columns_; ++k) cell(row_, column_++) = {last_, look_};
+        break;
+      case 'r': {
+        const size_t semi = params.find(';');
+        top_ = std::max(n, 1);
+        bottom_ = semi == std::string::npos ? rows_ : std::stoi(params.substr(semi + 1));
+        row_ = column_ = 1;
+        break;
+      }
+      case 'S': scroll(top_, std::max(n, 1)); break;
+      case 'T': scroll(top_, -std::max(n, 1)); break;
+      case 'M': scroll(row_, std::max(n, 1)); break;
+      case 'L': scroll(row_, -std::max(n, 1)); break;
       case 'm': sgr(params); break;
       default: break;
     }
@@ -127,6 +145,24 @@ class ScreenModel {
       if (set) modes_.insert(mode);
       else modes_.erase(mode);
     }
+  }
+  void lineFeed() {
+    if (row_ == bottom_) scroll(top_, 1);
+    else row_ = std::min(row_ + 1, rows_);
+  }
+  void reverseIndex() {
+    if (row_ == top_) scroll(top_, -1);
+    else row_ = std::max(row_ - 1, 1);
+  }
+  // The rows from `from` to the region's bottom move up by count (down
+  // when negative); the rows brought in are blank.
+  void scroll(int from, int count) {
+    const int step = count > 0 ? 1 : -1;
+    for (int r = count > 0 ? from : bottom_; r >= from && r <= bottom_; r += step)
+      for (int c = 1; c <= columns_; ++c) {
+        const int source = r + count;
+        cell(r, c) = source >= from && source <= bottom_ ? cell(source, c) : Cell{" ", look_};
+      }
   }
   void sgr(const std::string& params) {
     std::vector<int> p;
@@ -156,6 +192,7 @@ class ScreenModel {
     std::string glyph(b.substr(i, length));
     if (inLineDrawing() && length == 1) glyph = lineDrawn(b[i]);
     if (column_ <= columns_) cell(row_, column_) = {glyph, look_};
+    last_ = glyph;
     ++column_;
     return i + length;
   }
@@ -170,8 +207,10 @@ class ScreenModel {
   int rows_, columns_;
   std::vector<Cell> cells_;
   int row_ = 1, column_ = 1;
+  int top_ = 1, bottom_ = rows_;  // the scroll region
   bool g0_ = false, g1_ = false, shifted_ = false;
   Look look_;
+  std::string last_ = " ";
   int bells_ = 0;
   std::set<int> modes_, named_;
 };

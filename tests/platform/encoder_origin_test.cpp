@@ -9,11 +9,13 @@
 
 #include "e2e/screen_model.h"
 #include "platform/encoder.h"
+#include "support/terminal_descriptions.h"
 
 namespace platform {
 namespace {
 
 using e2e::ScreenModel;
+using test_support::xtermStrings;
 
 // A frame with some cells changed, in runs (blank ones too, which may go as
 // an erase), and a cursor that is now shown, now hidden.
@@ -47,7 +49,8 @@ void changeSome(std::mt19937& random, VideoMemory& video, CursorState& cursor) {
       if (window.glyph(row, column) != glyph || !sameLook)
         return ::testing::AssertionFailure()
                << "window cell " << row << "," << column << " shows \"" << window.glyph(row, column)
-               << "\" where \"" << glyph << "\" belongs";
+               << "\" on " << window.look(row, column).bg << " where \"" << glyph << "\" on "
+               << look.bg << " belongs";
     }
   return ::testing::AssertionSuccess();
 }
@@ -56,7 +59,7 @@ TEST(ScreenEncoderOrigin, FramesReplayCentredAsAtTheCorner) {
   for (const ColourMode mode : {ColourMode::Ansi16, ColourMode::Palette256, ColourMode::Direct}) {
     SCOPED_TRACE(static_cast<int>(mode));
     std::mt19937 random(1006);
-    ScreenEncoder atCorner(mode, true), centred(mode, true);
+    ScreenEncoder atCorner(mode, xtermStrings()), centred(mode, xtermStrings());
     centred.setWindow(40, 120, Alignment::Centred);
     ASSERT_EQ(centred.origin(), (ScreenOrigin{7, 20}));
     ScreenModel cornerModel, windowModel(40, 120);
@@ -81,7 +84,7 @@ TEST(ScreenEncoderOrigin, FramesReplayCentredAsAtTheCorner) {
 
 TEST(ScreenEncoderOrigin, ANewWindowSizeClearsItAndDrawsTheScreenWholeAtItsNewPlace) {
   std::mt19937 random(80);
-  ScreenEncoder encoder(ColourMode::Ansi16, true);
+  ScreenEncoder encoder(ColourMode::Ansi16, xtermStrings());
   encoder.setWindow(40, 120, Alignment::Centred);
   VideoMemory video;
   CursorState cursor;
@@ -93,7 +96,7 @@ TEST(ScreenEncoderOrigin, ANewWindowSizeClearsItAndDrawsTheScreenWholeAtItsNewPl
   for (int row = 1; row <= 31; ++row)  // what the old frames left
     window.feed("\x1b[" + std::to_string(row) + "H" + std::string(101, 'x'));
   window.feed(encoder.encode(video, cursor));
-  ScreenEncoder fresh(ColourMode::Ansi16, true);
+  ScreenEncoder fresh(ColourMode::Ansi16, xtermStrings());
   corner.feed(fresh.encode(video, cursor));
   ScreenModel::Look black;
   black.bg = "40";
@@ -101,7 +104,7 @@ TEST(ScreenEncoderOrigin, ANewWindowSizeClearsItAndDrawsTheScreenWholeAtItsNewPl
 }
 
 TEST(ScreenEncoderOrigin, TheCornerOfALargerWindowUnderTopLeft) {
-  ScreenEncoder encoder(ColourMode::Ansi16, true);
+  ScreenEncoder encoder(ColourMode::Ansi16, xtermStrings());
   encoder.setWindow(40, 120, Alignment::TopLeft);
   EXPECT_EQ(encoder.origin(), ScreenOrigin{});
   VideoMemory video;
@@ -117,7 +120,7 @@ TEST(ScreenEncoderOrigin, TheCornerOfALargerWindowUnderTopLeft) {
 // never told about the window.
 TEST(ScreenEncoderOrigin, AnEightyByTwentyFiveWindowChangesNoByte) {
   std::mt19937 random(25);
-  ScreenEncoder told(ColourMode::Palette256, true), untold(ColourMode::Palette256, true);
+  ScreenEncoder told(ColourMode::Palette256, xtermStrings()), untold(ColourMode::Palette256, xtermStrings());
   told.setWindow(25, 80, Alignment::Centred);
   VideoMemory video;
   CursorState cursor;
@@ -128,7 +131,7 @@ TEST(ScreenEncoderOrigin, AnEightyByTwentyFiveWindowChangesNoByte) {
 }
 
 TEST(ScreenEncoderOrigin, TheFirstCellOfACentredScreenIsAddressedAtItsOrigin) {
-  ScreenEncoder encoder(ColourMode::Ansi16, true);
+  ScreenEncoder encoder(ColourMode::Ansi16, xtermStrings());
   encoder.setWindow(40, 120, Alignment::Centred);
   VideoMemory video;
   video.setCell(1, 1, 201, 0x70);

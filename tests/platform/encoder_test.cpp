@@ -14,15 +14,26 @@
 
 #include "platform/charset.h"
 #include "platform/cp437.h"
+#include "support/model_terminal.h"
 
 namespace platform {
 namespace {
+
+using test_support::firstDifference;
+using test_support::ModelTerminal;
 
 // Escape bytes made readable in failure output.
 std::string shown(const std::string& bytes) {
   std::string out;
   for (char c : bytes) out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
   return out;
+}
+
+// A terminal that erases runs of blanks (ech and bce) and nothing more.
+OutputCapabilities erasing() {
+  OutputCapabilities caps;
+  caps.eraseCharacters = true;
+  return caps;
 }
 
 CursorState hiddenCursor() {
@@ -86,9 +97,17 @@ TEST(ScreenEncoder, ChangedCellsSendCursorMovesOnlyWhereNeeded) {
        "\x1b[5;10HA B"},
       {"a long gap is jumped", {{5, 10, "A", 0x07}, {5, 30, "B", 0x07}},
        "\x1b[5;10HA\x1b[19CB"},
-      {"a gap in other colours is jumped", {{5, 10, "A", 0x07}, {5, 11, "x", 0x70},
-                                            {5, 13, "B", 0x07}},
-       "\x1b[5;10HA\x1b[30;47mx\x1b[C\x1b[37;40mB"},
+      {"a cell in other colours waits for its colour's pass",
+       {{5, 10, "A", 0x07}, {5, 11, "x", 0x70}, {5, 13, "B", 0x07}},
+       "\x1b[5;10HA\x1b[2CB\b\b\b\x1b[30;47mx"},
+      {"colours in the order they come when that is shorter",
+       {{5, 10, "AB", 0x07}, {5, 12, "xy", 0x70}},
+       "\x1b[5;10HAB\x1b[30;47mxy"},
+      {"a row further down by line feeds", {{5, 10, "A", 0x07}, {7, 11, "B", 0x07}},
+       "\x1b[5;10HA\n\nB"},
+      {"back along the row by a carriage return",
+       {{5, 1, "A", 0x07}, {5, 2, "x", 0x70}, {5, 3, "BCDEFG", 0x07}},
+       "\x1b[5HA\x1b[CBCDEFG\r\x1b[C\x1b[30;47mx"},
       {"column 80 leaves the cursor unknown", {{5, 80, "A", 0x07}, {6, 1, "B", 0x07}},
        "\x1b[5;80HA\r\nB"},
       {"a new colour", {{5, 10, "X", 0x1E}}, "\x1b[5;10H\x1b[93;44mX"},
@@ -229,7 +248,7 @@ void paintItem(VideoMemory& video, int row, const std::string& text, uint8_t att
 TEST(ScreenEncoder, MenuScreenFramesStaySmall) {
   for (ColourMode mode : {ColourMode::Palette256, ColourMode::Direct}) {
     SCOPED_TRACE(modeName(mode));
-    ScreenEncoder encoder(mode, true);
+    ScreenEncoder encoder(mode, erasing());
     VideoMemory video = menuScreen();
     paintItem(video, 6, "Word processor", 0x70);
     paintItem(video, 7, "Spreadsheet", 0x17);
@@ -244,112 +263,12 @@ TEST(ScreenEncoder, MenuScreenFramesStaySmall) {
   }
 }
 
-// A model of the terminal for the subset the encoder sends in Ansi16 mode:
-// it keeps glyphs and PC attributes per cell and fails on a character
-// written past column 80, which the encoder must never rely on. A byte
-// written in the line-drawing set (SO/SI, ESC ( 0 / ESC ( B) is kept as
-// kLineDrawn plus the byte.
-class ModelTerminal {
- public:
-  void feed(const std::string& bytes) {
-    for (size_t i = 0; i < bytes.size();) {
-      if (bytes[i] == '\r') column_ = 1, ++i;
-      else if (bytes[i] == '\n') ++row_, ++i;
-      else if (bytes[i] == '\x0e' || bytes[i] == '\x0f') lineDrawing_ = bytes[i++] == '\x0e';
-      else i = bytes[i] == '\x1b' ? control(bytes, i) : text(bytes, i);
-    }
-  }
-  char32_t glyph(int row, int column) const { return glyphs_[index(row, column)]; }
-  int attr(int row, int column) const { return attrs_[index(row, column)]; }
-  static constexpr char32_t kLineDrawn = 0x110000;
-  int row_ = 1, column_ = 1;
-  bool visible_ = true;
-  bool lineDrawing_ = false;
-
- private:
-  static size_t index(int row, int column) { return static_cast<size_t>((row - 1) * kColumns + column - 1); }
-
-  size_t control(const std::string& b, size_t i) {
-    if (b[i + 1] == '(') {
-      lineDrawing_ = b[i + 2] == '0';
-      return i + 3;
-    }
-    size_t end = i + 2;
-    while (end < b.size() && !(b[end] >= '@' && b[end] <= '~')) ++end;
-    const std::string params = b.substr(i + 2, end - i - 2);
-    const char final = b[end];
-    if (final == 'H') cursorTo(params);
-    if (final == 'C') column_ = std::min(kColumns, std::min(column_, kColumns) + (params.empty() ? 1 : std::stoi(params)));
-    if (final == 'J') glyphs_.assign(glyphs_.size(), U' ');
-    if (final == 'X') erase(params.empty() ? 1 : std::stoi(params));
-    if (final == 'm') sgr(params);
-    if (params == "?25") visible_ = final == 'h';
-    return end + 1;
-  }
-  // Erase characters: blanks in the current colours from the cursor on.
-  void erase(int count) {
-    for (int c = column_; c < column_ + count && c <= kColumns; ++c) {
-      glyphs_[index(row_, c)] = U' ';
-      attrs_[index(row_, c)] = current_;
-    }
-  }
-  void cursorTo(const std::string& params) {
-    const size_t semi = params.find(';');
-    row_ = params.empty() || semi == 0 ? 1 : std::stoi(params);
-    column_ = semi == std::string::npos ? 1 : std::stoi(params.substr(semi + 1));
-  }
-  void sgr(const std::string& params) {
-    size_t at = 0;
-    while (at <= params.size()) {
-      const int p = std::stoi(params.substr(at).empty() ? "0" : params.substr(at));
-      const int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // ANSI index to PC colour
-      if (p == 0) current_ = 0x07;
-      if (p >= 30 && p <= 37) current_ = (current_ & 0xF0) | pc[p - 30];
-      if (p >= 90 && p <= 97) current_ = (current_ & 0xF0) | (pc[p - 90] + 8);
-      if (p >= 40 && p <= 47) current_ = (current_ & 0x8F) | (pc[p - 40] << 4);
-      if (p == 5) current_ |= 0x80;
-      if (p == 25) current_ &= 0x7F;
-      const size_t semi = params.find(';', at);
-      if (semi == std::string::npos) break;
-      at = semi + 1;
-    }
-  }
-  size_t text(const std::string& b, size_t i) {
-    const auto lead = static_cast<uint8_t>(b[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
-    char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
-    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<uint8_t>(b[i + k]) & 0x3F);
-    EXPECT_LE(column_, kColumns) << "a character written past the end of row " << row_;
-    if (column_ <= kColumns) {
-      glyphs_[index(row_, column_)] = lineDrawing_ ? kLineDrawn + cp : cp;
-      attrs_[index(row_, column_)] = current_;
-      ++column_;  // column 81: waiting to wrap
-    }
-    return i + length;
-  }
-
-  std::vector<char32_t> glyphs_ = std::vector<char32_t>(kRows * kColumns, U'?');
-  std::vector<int> attrs_ = std::vector<int>(kRows * kColumns, -1);
-  int current_ = 0x07;
-};
-
-// What the model terminal holds for a cell the encoder drew.
-using ShownGlyph = char32_t (*)(uint8_t code, const CharacterSet& set);
-
-char32_t utf8Glyph(uint8_t code, const CharacterSet&) { return cp437ToUnicode(code); }
-
-char32_t narrowShownGlyph(uint8_t code, const CharacterSet& set) {
-  const NarrowGlyph glyph = narrowGlyph(code, set);
-  const auto byte = static_cast<char32_t>(static_cast<unsigned char>(glyph.byte));
-  return glyph.lineDrawing ? ModelTerminal::kLineDrawn + byte : byte;
-}
-
 // Random frames of random cells and cursors, with one invalidate() on the
 // way; after each the model terminal must show exactly the screen and be
 // out of the line-drawing set. Returns every byte sent.
-std::string checkRandomFrames(const CharacterSet& set, ShownGlyph shownGlyph) {
+std::string checkRandomFrames(const CharacterSet& set) {
   std::mt19937 random(437);
-  ScreenEncoder encoder(ColourMode::Ansi16, true, set);
+  ScreenEncoder encoder(ColourMode::Ansi16, erasing(), set);
   ModelTerminal terminal;
   VideoMemory video = menuScreen();
   CursorState cursor;
@@ -372,23 +291,10 @@ std::string checkRandomFrames(const CharacterSet& set, ShownGlyph shownGlyph) {
     const std::string bytes = encoder.encode(video, cursor);
     sent += bytes;
     terminal.feed(bytes);
-    for (int row = 1; row <= kRows; ++row)
-      for (int column = 1; column <= kColumns; ++column) {
-        const uint8_t code = video.charAt(row, column);
-        // A blank is a blank in either character set.
-        const char32_t glyph = terminal.glyph(row, column);
-        const bool blank = cp437ToUnicode(code) == U' ';
-        if (!blank || (glyph != U' ' && glyph != ModelTerminal::kLineDrawn + U' ')) {
-          EXPECT_EQ(glyph, shownGlyph(code, set))
-              << "frame " << frame << " row " << row << " column " << column;
-          if (glyph != shownGlyph(code, set)) return sent;
-        }
-        // A blank shows only its background, whatever its foreground.
-        const int mask = blank ? 0x70 : 0xFF;
-        EXPECT_EQ(terminal.attr(row, column) & mask, video.attrAt(row, column) & mask)
-            << "frame " << frame << " row " << row << " column " << column;
-        if ((terminal.attr(row, column) & mask) != (video.attrAt(row, column) & mask)) return sent;
-      }
+    EXPECT_EQ(terminal.fault(), "") << "frame " << frame;
+    const std::string difference = firstDifference(terminal, video, set);
+    EXPECT_EQ(difference, "") << "frame " << frame;
+    if (!difference.empty() || !terminal.fault().empty()) return sent;
     EXPECT_FALSE(terminal.lineDrawing_) << "frame " << frame << " ends in the line-drawing set";
     EXPECT_EQ(terminal.visible_, cursor.visible) << "frame " << frame;
     if (cursor.visible) {
@@ -401,7 +307,7 @@ std::string checkRandomFrames(const CharacterSet& set, ShownGlyph shownGlyph) {
 }
 
 TEST(ScreenEncoder, ModelTerminalAlwaysShowsTheScreenAfterRandomFrames) {
-  checkRandomFrames(CharacterSet{}, utf8Glyph);
+  checkRandomFrames(CharacterSet{});
 }
 
 // Character sets of terminals in a non-UTF-8 locale, as the terminal layer
@@ -465,7 +371,7 @@ TEST(ScreenEncoder, OutsideUtf8BoxesGoThroughTheLineDrawingSetOrPlainAscii) {
   };
   for (const NarrowCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ScreenEncoder encoder(ColourMode::Ansi16, false, c.set);
+    ScreenEncoder encoder(ColourMode::Ansi16, {}, c.set);
     VideoMemory video;
     encoder.encode(video, hiddenCursor());
     for (size_t i = 0; i < c.cells.size(); ++i)
@@ -489,15 +395,15 @@ TEST(ScreenEncoder, OutsideUtf8ModelTerminalAlwaysShowsTheScreen) {
   for (const auto& [name, set] : std::vector<std::pair<const char*, CharacterSet>>{
            {"tmux", tmuxSet()}, {"xterm", undescribedXtermSet()}, {"plain", plainSet()}}) {
     SCOPED_TRACE(name);
-    const std::string sent = checkRandomFrames(set, narrowShownGlyph);
+    const std::string sent = checkRandomFrames(set);
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](char c) { return (c & 0x80) != 0; }), 0);
   }
 }
 
 TEST(ScreenEncoder, OutsideUtf8FramesAreOneByteACell) {
   VideoMemory video = menuScreen();
-  ScreenEncoder utf8(ColourMode::Palette256, true);
-  ScreenEncoder narrow(ColourMode::Palette256, true, tmuxSet());
+  ScreenEncoder utf8(ColourMode::Palette256, erasing());
+  ScreenEncoder narrow(ColourMode::Palette256, erasing(), tmuxSet());
   const size_t utf8Bytes = utf8.encode(video, hiddenCursor()).size();
   const size_t narrowBytes = narrow.encode(video, hiddenCursor()).size();
   // The menu screen is mostly shades and frames: three bytes each in UTF-8.
@@ -518,6 +424,7 @@ struct CharsetChoice {
 TEST(CharacterSet, LineDrawingComesFromTheDescriptionOrTheVt100Default) {
   const std::vector<CharsetChoice> cases = {
       {"tmux-256color", kTmuxAcsc, "\x0e", "\x0f", "\x0e", "\x0f", 'q'},
+      {"vt220", kXtermAcsc, "\x1b(0$<2>", "\x1b(B$<4>", "\x1b(0", "\x1b(B", 'q'},  // no padding
       {"linux", kTmuxAcsc, "\x0e", "\x0f", "\x0e", "\x0f", 'q'},
       {"someterm", "qR", "", "", "\x1b(0", "\x1b(B", 'R'},
       {"xterm-kitty", "", "", "", "\x1b(0", "\x1b(B", 'q'},

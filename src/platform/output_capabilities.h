@@ -1,0 +1,42 @@
+// What the screen encoder takes from the terminal's description beyond its
+// fixed VT subset: erasing runs of blanks, moving rows by scrolling a
+// region, and repeating a character. Each string is the description's own,
+// empty where it lacks that capability.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct OutputCapabilities {
+  // ech and bce: a run of cells is erased in one sequence, in the current
+  // background.
+  bool eraseCharacters = false;
+  std::string changeScrollRegion;                      // csr
+  std::string scrollForward, scrollReverse;            // ind, ri
+  std::string scrollForwardLines, scrollReverseLines;  // indn, rin
+  std::string deleteLine, insertLine;                  // dl1, il1
+  std::string deleteLines, insertLines;                // dl, il
+  std::string repeatCharacter;                         // rep
+  // The description's rep takes the character as one byte; xterm repeats
+  // any character that way, so a glyph of several UTF-8 bytes too, where
+  // this is set. Not every terminal that takes xterm's name does.
+  bool repeatsMultibyteCharacters = false;
+
+  // A region of rows can be scrolled up and down (csr, and each way one of
+  // its two forms).
+  bool movesRows() const;
+  // rep is of the form "the character, then a sequence that repeats it",
+  // so that the sequence can follow a glyph of any length.
+  bool repeatsAfterCharacter() const;
+  // What follows a character for the terminal to show it count times in
+  // all (when repeatsAfterCharacter()).
+  std::string repeatAfterCharacter(int count) const;
+};
+
+// The capabilities of the description loaded now (after setupterm).
+OutputCapabilities loadedOutputCapabilities();
+// The capabilities of a named description; all empty where it is unknown.
+OutputCapabilities outputCapabilitiesFor(const std::string& termName);
+
+}  // namespace platform

@@ -1,9 +1,11 @@
 // Fuzzes the screen encoder over pairs of screens: the input picks a
-// terminal description, a colour mode and a character set, draws a first
-// screen, then each following frame shifts a span of rows and changes some
-// cells. Every frame is replayed through the model terminal, which must
-// then show exactly the screen, with the whole screen as the scroll region,
-// outside the line-drawing set, and nothing sent that the encoder must not.
+// terminal description, a colour mode, a character set and a window for the
+// screen to stand in, draws a first screen, then each following frame
+// shifts a span of rows and changes some cells. Every frame is replayed
+// through a model of the window, which must then show exactly the screen at
+// its place and blank black cells beside it, with the whole window as the
+// scroll region, outside the line-drawing set, and nothing sent that the
+// encoder must not.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -75,8 +77,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                              platform::ColourMode::Palette256,
                                              platform::ColourMode::Direct};
   const platform::CharacterSet set = choice & 4 ? d.narrow : platform::CharacterSet{};
+  // The screen's own size, centred with rows and columns beside it, lower
+  // only, and in the corner of a wider window.
+  struct Window {
+    int rows, columns;
+    platform::Alignment alignment;
+  };
+  constexpr Window kWindows[] = {{kRows, kColumns, platform::Alignment::Centred},
+                                 {40, 120, platform::Alignment::Centred},
+                                 {40, kColumns, platform::Alignment::Centred},
+                                 {31, 101, platform::Alignment::TopLeft}};
+  const Window& window = kWindows[(choice >> 3) % 4];
   platform::ScreenEncoder encoder(kModes[choice % 3], d.caps, set);
-  test_support::ModelTerminal terminal(d.caps.repeatsMultibyteCharacters);
+  encoder.setWindow(window.rows, window.columns, window.alignment);
+  test_support::ModelTerminal terminal(d.caps.repeatsMultibyteCharacters, window.rows,
+                                       window.columns);
   platform::VideoMemory video;
   drawRuns(video, in, 1, 1, kRows * kColumns);
   platform::CursorState cursor;
@@ -84,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int frame = 0; frame < 8; ++frame) {
     terminal.feed(encoder.encode(video, cursor));
     fuzz::check(terminal.fault().empty(), terminal.fault().c_str());
-    const std::string difference = test_support::firstDifference(terminal, video, set);
+    const std::string difference =
+        test_support::firstDifference(terminal, video, set, encoder.origin()) +
+        test_support::firstDifferenceBeside(terminal, encoder.origin(), false);
     fuzz::check(difference.empty(), difference.c_str());
     fuzz::check(terminal.wholeScreenScrolls(), "a frame left a scroll region set");
     fuzz::check(!terminal.lineDrawing_, "a frame ended in the line-drawing set");

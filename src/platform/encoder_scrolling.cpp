@@ -73,7 +73,8 @@ size_t ScreenEncoder::bytesAfterMove(const uint8_t* cells, const RowMove* move) 
 
 // Scrolling forward wants the cursor on the region's last row, reverse on
 // its first, and deleting or inserting lines on its first (at the start of
-// the row, as the descriptions assume).
+// the row, as the descriptions assume: the window's first column, left of
+// the screen's where it stands to the right).
 bool ScreenEncoder::appendRowMove(std::string& out, RowMove move) {
   const int count = std::abs(move.shift);
   const bool up = move.shift > 0;
@@ -86,8 +87,9 @@ bool ScreenEncoder::appendRowMove(std::string& out, RowMove move) {
   // Setting the region leaves the cursor where the terminal likes.
   termRow_ = termColumn_ = 0;
   const int scrollRow = up ? move.bottom : move.top;
-  const std::string byScroll = scroll.empty() ? "" : cursorTo(scrollRow, 1) + scroll;
-  const std::string byLines = lines.empty() ? "" : cursorTo(move.top, 1) + lines;
+  const int rowStart = 1 - origin_.columns;
+  const std::string byScroll = scroll.empty() ? "" : cursorTo(scrollRow, rowStart) + scroll;
+  const std::string byLines = lines.empty() ? "" : cursorTo(move.top, rowStart) + lines;
   out += byLines.empty() || (!byScroll.empty() && byScroll.size() <= byLines.size()) ? byScroll
                                                                                      : byLines;
   if (!whole) out += windowRegion();

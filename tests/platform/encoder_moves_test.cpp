@@ -24,6 +24,7 @@ namespace {
 
 using test_support::Description;
 using test_support::firstDifference;
+using test_support::firstDifferenceBeside;
 using test_support::knownDescriptions;
 using test_support::ModelTerminal;
 using test_support::regionWith;
@@ -117,49 +118,65 @@ VideoMemory numberedRows() {
   return video;
 }
 
+// The terminal's window, and where the screen stands in it.
+struct Window {
+  int rows = kRows, columns = kColumns;
+  Alignment alignment = Alignment::Centred;
+};
+
 struct MoveCase {
   const char* what;
   OutputCapabilities caps;
   int top, bottom, shift;
-  int terminalRows;
+  Window window;
   std::string scroll;  // how the frame starts
 };
 
 TEST(ScreenEncoder, MovedRowsGoAsTheDescriptionScrollsThem) {
   const std::vector<MoveCase> cases = {
       {"up by one: the region, a line feed at its foot, the whole screen again", xtermStrings(),
-       5, 20, 1, 25, "\x1b[5;20r\x1b[20H\n\x1b[1;25r"},
-      {"down by two: one reverse scroll of two lines", xtermStrings(), 5, 20, -2, 25,
+       5, 20, 1, {}, "\x1b[5;20r\x1b[20H\n\x1b[1;25r"},
+      {"down by two: one reverse scroll of two lines", xtermStrings(), 5, 20, -2, {},
        "\x1b[5;20r\x1b[5H\x1b[2T\x1b[1;25r"},
       {"up by three: three line feeds are shorter than one scroll of three", xtermStrings(), 3,
-       24, 3, 25, "\x1b[3;24r\x1b[24H\n\n\n\x1b[1;25r"},
+       24, 3, {}, "\x1b[3;24r\x1b[24H\n\n\n\x1b[1;25r"},
       {"up by four: deleting four lines at the top is shorter than scrolling at the foot",
-       xtermStrings(), 3, 24, 4, 25, "\x1b[3;24r\x1b[3H\x1b[4M\x1b[1;25r"},
-      {"the whole screen needs no region", xtermStrings(), 1, 25, 1, 25, "\x1b[25H\n"},
-      {"a taller window gets all its rows back", xtermStrings(), 5, 20, 1, 40,
-       "\x1b[5;20r\x1b[20H\n\x1b[1;40r"},
-      {"single scrolls only", regionWith("\n", "\x1bM", false), 5, 20, -2, 25,
+       xtermStrings(), 3, 24, 4, {}, "\x1b[3;24r\x1b[3H\x1b[4M\x1b[1;25r"},
+      {"the whole screen needs no region", xtermStrings(), 1, 25, 1, {}, "\x1b[25H\n"},
+      {"a taller window gets all its rows back", xtermStrings(), 5, 20, 1,
+       {40, kColumns, Alignment::TopLeft}, "\x1b[5;20r\x1b[20H\n\x1b[1;40r"},
+      {"the screen centred lower: the region at its rows", xtermStrings(), 5, 20, 1,
+       {40, kColumns}, "\x1b[12;27r\x1b[27H\n\x1b[1;40r"},
+      {"the whole screen in a taller window is a region", xtermStrings(), 1, 25, 1, {40, kColumns},
+       "\x1b[8;32r\x1b[32H\n\x1b[1;40r"},
+      // The last cell drawn left a blue background, in which the scroll
+      // would erase the rows it brings in beside the screen.
+      {"a wider window: black first", xtermStrings(), 5, 20, 1, {40, 120},
+       "\x1b[40m\x1b[12;27r\x1b[27H\n\x1b[1;40r"},
+      {"top-left in a wider window: black first", xtermStrings(), 5, 20, -2,
+       {25, 120, Alignment::TopLeft}, "\x1b[40m\x1b[5;20r\x1b[5H\x1b[2T\x1b[1;25r"},
+      {"single scrolls only", regionWith("\n", "\x1bM", false), 5, 20, -2, {},
        "\x1b[5;20r\x1b[5H\x1bM\x1bM\x1b[1;25r"},
-      {"single line deletions only", regionWith("\x1b[M", "\x1b[L", true), 5, 20, 2, 25,
+      {"single line deletions only", regionWith("\x1b[M", "\x1b[L", true), 5, 20, 2, {},
        "\x1b[5;20r\x1b[5H\x1b[M\x1b[M\x1b[1;25r"},
-      {"single line insertions only", regionWith("\x1b[M", "\x1b[L", true), 5, 20, -1, 25,
+      {"single line insertions only", regionWith("\x1b[M", "\x1b[L", true), 5, 20, -1, {},
        "\x1b[5;20r\x1b[5H\x1b[L\x1b[1;25r"},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScreenEncoder encoder(ColourMode::Ansi16, c.caps);
-    encoder.setWindow(c.terminalRows, kColumns, Alignment::TopLeft);
-    ModelTerminal terminal;
+    encoder.setWindow(c.window.rows, c.window.columns, c.window.alignment);
+    ModelTerminal terminal(true, c.window.rows, c.window.columns);
     const VideoMemory before = numberedRows();
     terminal.feed(encoder.encode(before, hiddenCursor()));
     const VideoMemory after = shifted(before, c.top, c.bottom, c.shift);
     const std::string bytes = encoder.encode(after, hiddenCursor());
     EXPECT_EQ(shownSequence(bytes.substr(0, c.scroll.size())), shownSequence(c.scroll))
         << shownSequence(bytes);
-    if (c.terminalRows != kRows) continue;  // the model is 25 rows tall
     terminal.feed(bytes);
     EXPECT_EQ(terminal.fault(), "");
-    EXPECT_EQ(firstDifference(terminal, after, {}), "");
+    EXPECT_EQ(firstDifference(terminal, after, {}, encoder.origin()), "");
+    EXPECT_EQ(firstDifferenceBeside(terminal, encoder.origin(), false), "");
     EXPECT_TRUE(terminal.wholeScreenScrolls());
     EXPECT_GT(terminal.scrolls(), 0);
   }
@@ -304,13 +321,15 @@ void randomRow(VideoMemory& video, int row, std::mt19937& random) {
 
 // Random frames, most of them a random span of rows shifted by a random
 // count with new rows brought in, some with cells changed besides; each is
-// replayed and must leave the model showing the screen, the whole screen
-// as the scroll region and no fault. Returns the scrolls the model saw.
+// replayed in a model of the window and must leave it showing the screen at
+// its place, blank black cells beside it, the whole window as the scroll
+// region and no fault. Returns the scrolls the model saw.
 int replayRandomShifts(const Description& d, ColourMode mode, const CharacterSet& set,
-                       unsigned seed) {
+                       unsigned seed, Window window = {}) {
   std::mt19937 random(seed);
   ScreenEncoder encoder(mode, d.caps, set);
-  ModelTerminal terminal(d.caps.repeatsMultibyteCharacters);
+  encoder.setWindow(window.rows, window.columns, window.alignment);
+  ModelTerminal terminal(d.caps.repeatsMultibyteCharacters, window.rows, window.columns);
   VideoMemory video;
   for (int row = 1; row <= kRows; ++row) randomRow(video, row, random);
   for (int frame = 0; frame < 80; ++frame) {
@@ -328,7 +347,9 @@ int replayRandomShifts(const Description& d, ColourMode mode, const CharacterSet
     if (frame == 40) encoder.invalidate();
     const std::string bytes = encoder.encode(video, hiddenCursor());
     terminal.feed(bytes);
-    const std::string difference = firstDifference(terminal, video, set);
+    const std::string difference = firstDifference(terminal, video, set, encoder.origin()) +
+                                   firstDifferenceBeside(terminal, encoder.origin(),
+                                                         mode == ColourMode::Monochrome);
     EXPECT_EQ(terminal.fault(), "") << "frame " << frame;
     EXPECT_EQ(difference, "") << "frame " << frame << " after " << top << ".." << bottom
                               << " by " << shift;
@@ -349,6 +370,30 @@ TEST(ScreenEncoder, RandomShiftsReplayExactlyForEveryKnownDescription) {
                         replayRandomShifts(d, ColourMode::Ansi16, d.narrow, seed + 1);
     if (d.caps.movesRows()) {
       EXPECT_GT(scrolls, 40);
+    } else {
+      EXPECT_EQ(scrolls, 0);
+    }
+  }
+  if (!missing.empty()) GTEST_SKIP() << "no terminal description for" << missing;
+}
+
+// The same in windows larger than the screen: centred (rows and columns
+// beside it), lower only, and in the corner of a wider one. Rows a scroll
+// brings in span the window's width, so that beside the screen they must
+// come in black.
+TEST(ScreenEncoder, RandomShiftsReplayExactlyInLargerWindows) {
+  std::string missing;
+  unsigned seed = 120;
+  for (const Description& d : knownDescriptions(missing)) {
+    SCOPED_TRACE(d.name);
+    seed += 2;
+    const int scrolls = replayRandomShifts(d, ColourMode::Palette256, {}, seed, {40, 120}) +
+                        replayRandomShifts(d, ColourMode::Direct, {}, seed + 1, {31, 101}) +
+                        replayRandomShifts(d, ColourMode::Ansi16, d.narrow, seed, {40, kColumns}) +
+                        replayRandomShifts(d, ColourMode::Ansi16, {}, seed + 1,
+                                           {kRows, 100, Alignment::TopLeft});
+    if (d.caps.movesRows()) {
+      EXPECT_GT(scrolls, 80);
     } else {
       EXPECT_EQ(scrolls, 0);
     }

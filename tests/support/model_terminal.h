@@ -1,10 +1,12 @@
 // A model of the terminal for what the screen encoder sends, used to replay
 // its output: cursor moves, SGR colours in each colour mode, erasing, the
 // line-drawing set, the scroll region with its scrolls, line deletion and
-// insertion, and the repeat of the last character. It keeps a glyph and a
-// PC attribute per cell; cells it cannot know (before the first clear, or
-// brought in by a scroll) read as '?' and -1, so that a frame that relies
-// on them shows wrong. What the encoder must never send is kept as a fault.
+// insertion, and the repeat of the last character, over a whole window
+// (80 x 25 unless told). It keeps a glyph and a PC attribute per cell;
+// cells never drawn read as '?' and -1, and cells a clear or a scroll
+// erased as kErased in the background of the moment, so that a frame that
+// relies on them shows wrong on the screen, while beside the screen their
+// background shows. What the encoder must never send is kept as a fault.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "platform/charset.h"
 #include "platform/cp437.h"
 #include "platform/encoder.h"
+#include "platform/screen_origin.h"
 #include "platform/video.h"
 
 namespace test_support {
@@ -24,10 +27,21 @@ class ModelTerminal {
  public:
   static constexpr char32_t kLineDrawn = 0x110000;  // plus the byte, in the line-drawing set
   static constexpr char32_t kUnknown = U'?';
+  static constexpr char32_t kErased = 0x120000;  // a blank left by a clear or a scroll
+  // In an attribute: the background is the terminal's default, not a colour
+  // set (the model counts it as black).
+  static constexpr int kDefaultBackground = 0x100;
 
   // repeatsMultibyte: the repeat also repeats a glyph of several bytes
-  // (xterm); tmux 3.3 ignores it there.
-  explicit ModelTerminal(bool repeatsMultibyte = true) : repeatsMultibyte_(repeatsMultibyte) {}
+  // (xterm); tmux 3.3 ignores it there. The window is rows x columns.
+  explicit ModelTerminal(bool repeatsMultibyte = true, int rows = platform::kRows,
+                         int columns = platform::kColumns)
+      : repeatsMultibyte_(repeatsMultibyte),
+        rows_(rows),
+        columns_(columns),
+        glyphs_(static_cast<size_t>(rows * columns), kUnknown),
+        attrs_(static_cast<size_t>(rows * columns), -1),
+        bottom_(rows) {}
 
   void feed(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
@@ -48,17 +62,19 @@ class ModelTerminal {
   int attr(int row, int column) const { return attrs_[index(row, column)]; }
   // The first thing sent that the encoder must never send; empty when none.
   const std::string& fault() const { return fault_; }
-  bool wholeScreenScrolls() const { return top_ == 1 && bottom_ == platform::kRows; }
+  bool wholeScreenScrolls() const { return top_ == 1 && bottom_ == rows_; }
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
   // Scrolls of a region, line deletions and insertions so far.
   int scrolls() const { return scrolls_; }
 
-  int row_ = 1, column_ = 1;  // column 81: waiting to wrap
+  int row_ = 1, column_ = 1;  // a column past the window's: waiting to wrap
   bool visible_ = true;
   bool lineDrawing_ = false;
 
  private:
-  static size_t index(int row, int column) {
-    return static_cast<size_t>((row - 1) * platform::kColumns + column - 1);
+  size_t index(int row, int column) const {
+    return static_cast<size_t>((row - 1) * columns_ + column - 1);
   }
   void fail(const std::string& what) {
     if (fault_.empty())
@@ -92,8 +108,8 @@ class ModelTerminal {
     const int count = std::max(n, 1);
     switch (final) {
       case 'H': cursorTo(params); break;
-      case 'C': column_ = std::min(platform::kColumns, std::min(column_, platform::kColumns) + count); break;
-      case 'J': fill(1, platform::kRows, U' ', -1); break;  // in the default colours
+      case 'C': column_ = std::min(columns_, std::min(column_, columns_) + count); break;
+      case 'J': fill(1, rows_, kErased, current_); break;
       case 'X': erase(count); break;
       case 'm': sgr(params); break;
       case 'r': setRegion(params); break;
@@ -118,60 +134,62 @@ class ModelTerminal {
     if (row_ != row || column_ != 1) fail(std::string(what) + " away from the region's edge");
   }
   void lineFeed() {
-    if (column_ > platform::kColumns) fail("a line feed while waiting to wrap");
+    if (column_ > columns_) fail("a line feed while waiting to wrap");
     if (row_ == bottom_) scrollUp(top_, 1);
-    else if (row_ < platform::kRows) ++row_;
+    else if (row_ < rows_) ++row_;
   }
   void backspace() {
-    if (column_ > platform::kColumns) fail("a backspace while waiting to wrap");
+    if (column_ > columns_) fail("a backspace while waiting to wrap");
     column_ = std::max(1, column_ - 1);
   }
   void reverseIndex() {
     if (row_ == top_) scrollDown(top_, 1);
     else if (row_ > 1) --row_;
   }
-  // Rows from `from` to the region's bottom move up by count; the rows
-  // brought in are unknown.
+  // Rows from `from` to the region's bottom move up by count, across the
+  // whole width; the rows brought in are erased in the current background.
   void scrollUp(int from, int count) {
     if (from < top_ || from > bottom_) return fail("a scroll outside the region");
     ++scrolls_;
     for (int row = from; row <= bottom_; ++row)
-      for (int column = 1; column <= platform::kColumns; ++column) {
+      for (int column = 1; column <= columns_; ++column) {
         const bool kept = row + count <= bottom_;
-        glyphs_[index(row, column)] = kept ? glyphs_[index(row + count, column)] : kUnknown;
-        attrs_[index(row, column)] = kept ? attrs_[index(row + count, column)] : -1;
+        glyphs_[index(row, column)] = kept ? glyphs_[index(row + count, column)] : kErased;
+        attrs_[index(row, column)] = kept ? attrs_[index(row + count, column)] : current_;
       }
   }
   void scrollDown(int from, int count) {
     if (from < top_ || from > bottom_) return fail("a scroll outside the region");
     ++scrolls_;
     for (int row = bottom_; row >= from; --row)
-      for (int column = 1; column <= platform::kColumns; ++column) {
+      for (int column = 1; column <= columns_; ++column) {
         const bool kept = row - count >= from;
-        glyphs_[index(row, column)] = kept ? glyphs_[index(row - count, column)] : kUnknown;
-        attrs_[index(row, column)] = kept ? attrs_[index(row - count, column)] : -1;
+        glyphs_[index(row, column)] = kept ? glyphs_[index(row - count, column)] : kErased;
+        attrs_[index(row, column)] = kept ? attrs_[index(row - count, column)] : current_;
       }
   }
   // DECSTBM, which also homes the cursor.
   void setRegion(const std::string& params) {
     const size_t semi = params.find(';');
     const int top = params.empty() || semi == 0 ? 1 : std::stoi(params);
-    const int bottom = semi == std::string::npos ? platform::kRows : std::stoi(params.substr(semi + 1));
-    if (top < 1 || bottom > platform::kRows || top >= bottom) return fail("region " + params);
+    const int bottom = semi == std::string::npos || semi + 1 == params.size()
+                           ? rows_
+                           : std::stoi(params.substr(semi + 1));
+    if (top < 1 || bottom > rows_ || top >= bottom) return fail("region " + params);
     top_ = top;
     bottom_ = bottom;
     row_ = column_ = 1;
   }
   void fill(int fromRow, int toRow, char32_t glyph, int attr) {
     for (int row = fromRow; row <= toRow; ++row)
-      for (int column = 1; column <= platform::kColumns; ++column) {
+      for (int column = 1; column <= columns_; ++column) {
         glyphs_[index(row, column)] = glyph;
         attrs_[index(row, column)] = attr;
       }
   }
   // Erase characters: blanks in the current colours from the cursor on.
   void erase(int count) {
-    for (int c = column_; c < column_ + count && c <= platform::kColumns; ++c) {
+    for (int c = column_; c < column_ + count && c <= columns_; ++c) {
       glyphs_[index(row_, c)] = U' ';
       attrs_[index(row_, c)] = current_;
     }
@@ -180,6 +198,7 @@ class ModelTerminal {
     const size_t semi = params.find(';');
     row_ = params.empty() || semi == 0 ? 1 : std::stoi(params);
     column_ = semi == std::string::npos ? 1 : std::stoi(params.substr(semi + 1));
+    if (row_ < 1 || row_ > rows_ || column_ < 1 || column_ > columns_) fail("a move off the window");
   }
 
   // A palette entry or a direct colour as the PC colour it stands for; -1
@@ -213,14 +232,16 @@ class ModelTerminal {
     constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     for (size_t i = 0; i < p.size(); ++i) {
       const int v = p[i];
-      if (v == 0) current_ = 0x07;
-      else if (v >= 30 && v <= 37) current_ = (current_ & 0xF0) | kPcOfAnsi[v - 30];
-      else if (v >= 90 && v <= 97) current_ = (current_ & 0xF0) | (kPcOfAnsi[v - 90] + 8);
-      else if (v >= 40 && v <= 47) current_ = (current_ & 0x8F) | (kPcOfAnsi[v - 40] << 4);
+      constexpr int kForeground = 0x0F, kBackground = 0x70 | kDefaultBackground;
+      if (v == 0) current_ = 0x07 | kDefaultBackground;
+      else if (v >= 30 && v <= 37) current_ = (current_ & ~kForeground) | kPcOfAnsi[v - 30];
+      else if (v >= 90 && v <= 97) current_ = (current_ & ~kForeground) | (kPcOfAnsi[v - 90] + 8);
+      else if (v >= 40 && v <= 47) current_ = (current_ & ~kBackground) | (kPcOfAnsi[v - 40] << 4);
+      else if (v == 49) current_ = (current_ & ~kBackground) | kDefaultBackground;
       else if (v == 5) current_ |= 0x80;
-      else if (v == 25) current_ &= 0x7F;
-      else if (v == 38) current_ = (current_ & 0xF0) | (pcColourOf(p, i) & 0x0F);
-      else if (v == 48) current_ = (current_ & 0x8F) | ((pcColourOf(p, i) & 7) << 4);
+      else if (v == 25) current_ &= ~0x80;
+      else if (v == 38) current_ = (current_ & ~kForeground) | (pcColourOf(p, i) & 0x0F);
+      else if (v == 48) current_ = (current_ & ~kBackground) | ((pcColourOf(p, i) & 7) << 4);
     }
   }
   size_t text(std::string_view b, size_t i) {
@@ -235,17 +256,18 @@ class ModelTerminal {
     return i + length;
   }
   void put(char32_t glyph) {
-    if (column_ > platform::kColumns) return fail("a character past the end of the row");
+    if (column_ > columns_) return fail("a character past the end of the row");
     glyphs_[index(row_, column_)] = glyph;
     attrs_[index(row_, column_)] = current_;
     ++column_;
   }
 
   bool repeatsMultibyte_;
-  std::vector<char32_t> glyphs_ = std::vector<char32_t>(platform::kRows * platform::kColumns, kUnknown);
-  std::vector<int> attrs_ = std::vector<int>(platform::kRows * platform::kColumns, -1);
-  int current_ = 0x07;
-  int top_ = 1, bottom_ = platform::kRows;
+  int rows_, columns_;
+  std::vector<char32_t> glyphs_;
+  std::vector<int> attrs_;
+  int current_ = 0x07 | kDefaultBackground;
+  int top_ = 1, bottom_;
   char32_t last_ = U' ';
   bool afterGlyph_ = false;
   int scrolls_ = 0;
@@ -260,26 +282,49 @@ inline char32_t modelGlyph(uint8_t code, const platform::CharacterSet& set) {
   return glyph.lineDrawing ? ModelTerminal::kLineDrawn + byte : byte;
 }
 
-// The first cell the model does not show as the screen has it, in words;
-// empty when it shows every cell. A blank shows only its background, and
-// is a blank in either character set.
+// The first cell the model does not show as the screen (standing at origin
+// in the window) has it, in words; empty when it shows every cell. A blank
+// shows only its background, and is a blank in either character set.
 inline std::string firstDifference(const ModelTerminal& model, const platform::VideoMemory& video,
-                                   const platform::CharacterSet& set) {
+                                   const platform::CharacterSet& set,
+                                   platform::ScreenOrigin origin = {}) {
   for (int row = 1; row <= platform::kRows; ++row)
     for (int column = 1; column <= platform::kColumns; ++column) {
       const uint8_t code = video.charAt(row, column);
-      const char32_t glyph = model.glyph(row, column);
+      const char32_t glyph = model.glyph(origin.rows + row, origin.columns + column);
+      const int attr = model.attr(origin.rows + row, origin.columns + column);
       const bool blank = platform::cp437ToUnicode(code) == U' ';
       const bool blankShown = glyph == U' ' || glyph == ModelTerminal::kLineDrawn + U' ';
       const int mask = blank ? 0x70 : 0xFF;
       const bool glyphRight = blank ? blankShown : glyph == modelGlyph(code, set);
-      if (glyphRight && model.attr(row, column) >= 0 &&
-          (model.attr(row, column) & mask) == (video.attrAt(row, column) & mask))
-        continue;
+      if (glyphRight && attr >= 0 && (attr & mask) == (video.attrAt(row, column) & mask)) continue;
       return "row " + std::to_string(row) + " column " + std::to_string(column) + ": code " +
              std::to_string(code) + " in " + std::to_string(video.attrAt(row, column)) +
              " shown as U+" + std::to_string(static_cast<uint32_t>(glyph)) + " in " +
-             std::to_string(model.attr(row, column));
+             std::to_string(attr);
+    }
+  return "";
+}
+
+// The first cell of the window beside the screen (standing at origin) that
+// is not a blank on the background the clear gave it: black set as a
+// colour, or the terminal's default where the clear set none (monochrome);
+// empty when every such cell is.
+inline std::string firstDifferenceBeside(const ModelTerminal& model, platform::ScreenOrigin origin,
+                                         bool defaultBackground) {
+  const int wanted = defaultBackground ? ModelTerminal::kDefaultBackground : 0;
+  for (int row = 1; row <= model.rows(); ++row)
+    for (int column = 1; column <= model.columns(); ++column) {
+      const int r = row - origin.rows, c = column - origin.columns;
+      if (r >= 1 && r <= platform::kRows && c >= 1 && c <= platform::kColumns) continue;
+      const char32_t glyph = model.glyph(row, column);
+      const int attr = model.attr(row, column);
+      const bool blank = glyph == U' ' || glyph == ModelTerminal::kErased;
+      if (blank && attr >= 0 && (attr & (0x70 | ModelTerminal::kDefaultBackground)) == wanted)
+        continue;
+      return "window row " + std::to_string(row) + " column " + std::to_string(column) +
+             " shows U+" + std::to_string(static_cast<uint32_t>(glyph)) + " in " +
+             std::to_string(attr);
     }
   return "";
 }

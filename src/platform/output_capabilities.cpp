@@ -28,6 +28,11 @@ std::string OutputCapabilities::repeatAfterCharacter(int count) const {
   return filled.empty() ? filled : filled.substr(1);
 }
 
+// DECSTBM's parameters default to the first and the last row.
+std::string OutputCapabilities::wholeScreenRegion() const {
+  return withParameters(changeScrollRegion, 3, 7) == "\x1b[4;8r" ? "\x1b[r" : "";
+}
+
 OutputCapabilities loadedOutputCapabilities() {
   OutputCapabilities caps;
   caps.eraseCharacters = !capabilityText("ech").empty() && capabilityFlag("bce");

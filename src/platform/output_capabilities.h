@@ -32,6 +32,10 @@ struct OutputCapabilities {
   // What follows a character for the terminal to show it count times in
   // all (when repeatsAfterCharacter()).
   std::string repeatAfterCharacter(int count) const;
+  // The whole screen as the scroll region again, whatever its height, in
+  // fixed bytes: csr's VT form without parameters. Empty without csr (no
+  // region is ever set then) and for any other form.
+  std::string wholeScreenRegion() const;
 };
 
 // The capabilities of the description loaded now (after setupterm).

@@ -163,10 +163,12 @@ std::string Terminal::enterSequence() const {
 }
 
 // The mouse goes first: a click made while the screen is given back is the
-// terminal's own again.
+// terminal's own again. The whole screen is the scroll region again, also
+// where a frame was cut between setting a region and resetting it.
 std::string Terminal::leaveSequence() const {
-  if (charset_.encoding == TextEncoding::Utf8) return mouseOff_ + leaveFullScreen(keypadOff_);
-  return mouseOff_ + leaveFullScreen(keypadOff_, charset_.leaveLineDrawing);
+  const std::string first = mouseOff_ + output_.wholeScreenRegion();
+  if (charset_.encoding == TextEncoding::Utf8) return first + leaveFullScreen(keypadOff_);
+  return first + leaveFullScreen(keypadOff_, charset_.leaveLineDrawing);
 }
 
 void Terminal::restore() {

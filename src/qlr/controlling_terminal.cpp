@@ -18,9 +18,11 @@ namespace qlr {
 namespace {
 
 // What a full-screen program leaves behind is undone: the mouse reports
-// off, the colours reset, the cursor shown in its usual shape, the cursor
-// keys and keypad in their ordinary mode, the alternate screen left.
-constexpr std::string_view kMendScreen = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l";
+// off, the whole screen the scroll region, the colours reset, the cursor
+// shown in its usual shape, the cursor keys and keypad in their ordinary
+// mode, the alternate screen left.
+constexpr std::string_view kMendScreen =
+    "\x1b[r\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l";
 
 // Whether the menu asks this terminal for mouse reports; PAUSE then asks
 // for them too, so that a click is its key.

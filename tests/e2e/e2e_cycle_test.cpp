@@ -182,7 +182,8 @@ TEST_F(CycleOnPty, TheCycleEndsWithinASecondOfItsTerminalGoingAway) {
 }
 
 // The menu killed outright cannot give the terminal back: qlr does, before
-// it reports (modes, ordinary screen, visible cursor).
+// it reports (modes, ordinary screen, visible cursor, the whole screen the
+// scroll region).
 TEST_F(CycleOnPty, QlrMendsTheTerminalAfterAMenuKilledBySigkill) {
   start(qlrOptions(false));
   std::vector<pid_t> menu;
@@ -196,6 +197,7 @@ TEST_F(CycleOnPty, QlrMendsTheTerminalAfterAMenuKilledBySigkill) {
   const size_t mended = after.find(kLeaveFullScreen);
   EXPECT_NE(mended, std::string::npos) << after;
   EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << "the cursor stays hidden";
+  EXPECT_LT(after.find("\x1b[r"), mended) << "the scroll region is not the whole screen again";
   EXPECT_LT(mended, after.find("ended by signal 9")) << "reported before the terminal was mended";
 }
 

@@ -1,7 +1,8 @@
 // End to end on a pseudo-terminal the test drives: what signals, stops,
 // keys and a terminal that goes away do to the menu program. A hang-up
 // ends it at once; a stop gives the terminal back and a continue takes it
-// again; every ending signal leaves the terminal as it was; Ctrl+C,
+// again; every ending signal leaves the terminal as it was, every way out
+// with the whole screen as the scroll region; Ctrl+C,
 // Ctrl+\ and Ctrl+J are keys; a write past the file size limit is a full
 // disk.
 #include <gtest/gtest.h>
@@ -76,6 +77,39 @@ TEST_F(OnPty, EveryEndingSignalGivesTheTerminalBack) {
     EXPECT_EQ(pty_->waitForExit().status, 128 + sig);
     EXPECT_TRUE(pty_->waitFor(kLeaveFullScreen));
     EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes()));
+    pty_.reset();
+  }
+}
+
+// Every way out makes the whole screen the scroll region again before it
+// leaves the alternate screen, so that a frame cut between setting a region
+// and resetting it leaves none short: the end, an ending signal, a stop,
+// and a crash, whose handler writes the fixed bytes it was given at start.
+TEST_F(OnPty, EveryWayOutMakesTheWholeScreenTheScrollRegionAgain) {
+  struct WayOut {
+    const char* what;
+    int sig;  // 0: the q key
+    int status;
+  };
+  for (const WayOut& way : {WayOut{"quit", 0, 0}, WayOut{"SIGTERM", SIGTERM, 128 + SIGTERM},
+                            WayOut{"SIGTSTP", SIGTSTP, -1}, WayOut{"SIGABRT", SIGABRT, 128 + SIGABRT},
+                            WayOut{"SIGSEGV", SIGSEGV, 128 + SIGSEGV}}) {
+    SCOPED_TRACE(way.what);
+    start("quill");
+    pty_->mark();
+    if (way.sig == 0) {
+      pty_->type("q");
+    } else {
+      ASSERT_EQ(::kill(pty_->pid(), way.sig), 0);
+    }
+    if (way.status >= 0) {
+      EXPECT_EQ(pty_->waitForExit().status, way.status);
+    }
+    ASSERT_TRUE(pty_->waitFor(kLeaveFullScreen));
+    const std::string after = pty_->sinceMark();
+    const size_t reset = after.find("\x1b[r");
+    EXPECT_NE(reset, std::string::npos) << "no region reset";
+    EXPECT_LT(reset, after.find(kLeaveFullScreen)) << "the region was reset after leaving";
     pty_.reset();
   }
 }

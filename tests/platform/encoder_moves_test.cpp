@@ -103,6 +103,38 @@ TEST(OutputCapabilities, RepeatIsUsedOnlyWhereTheCharacterComesFirst) {
   }
 }
 
+// What every way out sends to make the whole screen the region again: fixed
+// bytes, since the crash handler cannot fill in the window's height.
+TEST(OutputCapabilities, TheWholeScreenRegionIsTheVtFormWithoutParameters) {
+  const auto withRegion = [](const char* csr) {
+    OutputCapabilities caps;
+    caps.changeScrollRegion = csr;
+    return caps;
+  };
+  const std::vector<std::pair<OutputCapabilities, std::string>> cases = {
+      {xtermStrings(), "\x1b[r"},
+      {withRegion("\x1b[%i%p1%d;%p2%dr$<2>"), "\x1b[r"},
+      {withRegion(""), ""},
+      {withRegion("\x1b[%p1%d;%p2%dr"), ""},  // rows from 0: not the VT form
+      {withRegion("\x1b%p1%c%p2%c"), ""},
+  };
+  for (const auto& [caps, reset] : cases)
+    EXPECT_EQ(shownSequence(caps.wholeScreenRegion()), shownSequence(reset))
+        << shownSequence(caps.changeScrollRegion);
+  std::string missing;
+  for (const char* name : {"xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100",
+                           "dumb"}) {
+    if (!DescriptionReader(name).loaded()) {
+      missing += std::string(" ") + name;
+      continue;
+    }
+    EXPECT_EQ(outputCapabilitiesFor(name).wholeScreenRegion(),
+              std::string(name) == "dumb" ? "" : "\x1b[r")
+        << name;
+  }
+  if (!missing.empty()) GTEST_SKIP() << "no terminal description for" << missing;
+}
+
 // Every row different: its number in the first columns, then a run of one
 // letter, in a colour of its own.
 VideoMemory numberedRows() {

@@ -392,16 +392,25 @@ int replayRandomShifts(const Description& d, ColourMode mode, const CharacterSet
   return terminal.scrolls();
 }
 
-TEST(ScreenEncoder, RandomShiftsReplayExactlyForEveryKnownDescription) {
+// One replay of random shifts: the colour mode, the description's own
+// line-drawing set or UTF-8, and the window.
+struct ShiftTrial {
+  ColourMode mode;
+  bool narrow;
+  Window window;
+};
+
+// Each trial for each description the tests know: those that move rows
+// must have scrolled more than `least` times in all, the others never.
+void checkRandomShifts(const std::vector<ShiftTrial>& trials, unsigned seed, int least) {
   std::string missing;
-  unsigned seed = 14;
   for (const Description& d : knownDescriptions(missing)) {
     SCOPED_TRACE(d.name);
-    seed += 2;
-    const int scrolls = replayRandomShifts(d, ColourMode::Palette256, {}, seed) +
-                        replayRandomShifts(d, ColourMode::Ansi16, d.narrow, seed + 1);
+    int scrolls = 0;
+    for (const ShiftTrial& t : trials)
+      scrolls += replayRandomShifts(d, t.mode, t.narrow ? d.narrow : CharacterSet{}, ++seed, t.window);
     if (d.caps.movesRows()) {
-      EXPECT_GT(scrolls, 40);
+      EXPECT_GT(scrolls, least);
     } else {
       EXPECT_EQ(scrolls, 0);
     }
@@ -409,28 +418,20 @@ TEST(ScreenEncoder, RandomShiftsReplayExactlyForEveryKnownDescription) {
   if (!missing.empty()) GTEST_SKIP() << "no terminal description for" << missing;
 }
 
+TEST(ScreenEncoder, RandomShiftsReplayExactlyForEveryKnownDescription) {
+  checkRandomShifts({{ColourMode::Palette256, false, {}}, {ColourMode::Ansi16, true, {}}}, 14, 40);
+}
+
 // The same in windows larger than the screen: centred (rows and columns
 // beside it), lower only, and in the corner of a wider one. Rows a scroll
 // brings in span the window's width, so that beside the screen they must
 // come in black.
 TEST(ScreenEncoder, RandomShiftsReplayExactlyInLargerWindows) {
-  std::string missing;
-  unsigned seed = 120;
-  for (const Description& d : knownDescriptions(missing)) {
-    SCOPED_TRACE(d.name);
-    seed += 2;
-    const int scrolls = replayRandomShifts(d, ColourMode::Palette256, {}, seed, {40, 120}) +
-                        replayRandomShifts(d, ColourMode::Direct, {}, seed + 1, {31, 101}) +
-                        replayRandomShifts(d, ColourMode::Ansi16, d.narrow, seed, {40, kColumns}) +
-                        replayRandomShifts(d, ColourMode::Ansi16, {}, seed + 1,
-                                           {kRows, 100, Alignment::TopLeft});
-    if (d.caps.movesRows()) {
-      EXPECT_GT(scrolls, 80);
-    } else {
-      EXPECT_EQ(scrolls, 0);
-    }
-  }
-  if (!missing.empty()) GTEST_SKIP() << "no terminal description for" << missing;
+  checkRandomShifts({{ColourMode::Palette256, false, {40, 120}},
+                     {ColourMode::Direct, false, {31, 101}},
+                     {ColourMode::Ansi16, true, {40, kColumns}},
+                     {ColourMode::Ansi16, false, {kRows, 100, Alignment::TopLeft}}},
+                    120, 80);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 // a new window size places it anew. In an 80 x 25 window nothing changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
 #include "e2e/screen_model.h"
 #include "platform/encoder.h"
+#include "support/random_frames.h"
 #include "support/terminal_descriptions.h"
 
 namespace platform {
@@ -16,22 +18,6 @@ namespace {
 
 using e2e::ScreenModel;
 using test_support::xtermStrings;
-
-// A frame with some cells changed, in runs (blank ones too, which may go as
-// an erase), and a cursor that is now shown, now hidden.
-void changeSome(std::mt19937& random, VideoMemory& video, CursorState& cursor) {
-  for (int n = static_cast<int>(random() % 6); n > 0; --n) {
-    const int row = 1 + static_cast<int>(random() % kRows);
-    int column = 1 + static_cast<int>(random() % kColumns);
-    const auto attr = static_cast<uint8_t>(random() % 3 == 0 ? random() : 0x17);
-    const bool blanks = random() % 3 == 0;
-    for (int length = static_cast<int>(random() % (blanks ? 30 : 12));
-         length > 0 && column <= kColumns; --length)
-      video.setCell(row, column++, blanks ? ' ' : static_cast<uint8_t>(32 + random() % 200), attr);
-  }
-  cursor = {1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % kColumns),
-            random() % 3 != 0, 6, 7};
-}
 
 // The window's model shows the corner model's screen at the origin, and
 // blank black cells around it.
@@ -68,14 +54,15 @@ TEST(ScreenEncoderOrigin, FramesReplayCentredAsAtTheCorner) {
     VideoMemory video;
     CursorState cursor;
     for (int frame = 0; frame < 200; ++frame) {
-      changeSome(random, video, cursor);
+      test_support::changeSomeCells(random, video);
+      cursor = test_support::randomCursor(random);
       if (frame == 100) centred.invalidate();
       cornerModel.feed(atCorner.encode(video, cursor));
       windowModel.feed(centred.encode(video, cursor));
       ASSERT_TRUE(sameScreenAt(cornerModel, windowModel, centred.origin(), black)) << "frame " << frame;
       if (cursor.visible) {
         ASSERT_EQ((std::pair{windowModel.cursorRow(), windowModel.cursorColumn()}),
-                  (std::pair{cursor.row + 7, cursor.column + 20}))
+                  (std::pair{cursor.row + 7, std::min(cursor.column, kColumns) + 20}))
             << "frame " << frame;
       }
     }
@@ -88,7 +75,7 @@ TEST(ScreenEncoderOrigin, ANewWindowSizeClearsItAndDrawsTheScreenWholeAtItsNewPl
   encoder.setWindow(40, 120, Alignment::Centred);
   VideoMemory video;
   CursorState cursor;
-  changeSome(random, video, cursor);
+  test_support::changeSomeCells(random, video);
   encoder.encode(video, cursor);
   encoder.setWindow(31, 101, Alignment::Centred);
   EXPECT_EQ(encoder.origin(), (ScreenOrigin{3, 10}));
@@ -125,7 +112,8 @@ TEST(ScreenEncoderOrigin, AnEightyByTwentyFiveWindowChangesNoByte) {
   VideoMemory video;
   CursorState cursor;
   for (int frame = 0; frame < 50; ++frame) {
-    changeSome(random, video, cursor);
+    test_support::changeSomeCells(random, video);
+    cursor = test_support::randomCursor(random);
     ASSERT_EQ(told.encode(video, cursor), untold.encode(video, cursor)) << "frame " << frame;
   }
 }

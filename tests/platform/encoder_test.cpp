@@ -15,6 +15,7 @@
 #include "platform/charset.h"
 #include "platform/cp437.h"
 #include "support/model_terminal.h"
+#include "support/random_frames.h"
 
 namespace platform {
 namespace {
@@ -274,19 +275,8 @@ std::string checkRandomFrames(const CharacterSet& set) {
   CursorState cursor;
   std::string sent;
   for (int frame = 0; frame < 300; ++frame) {
-    const int changes = static_cast<int>(random() % 6);
-    for (int n = 0; n < changes; ++n) {
-      const int row = 1 + static_cast<int>(random() % kRows);
-      int column = 1 + static_cast<int>(random() % kColumns);
-      const auto attr = static_cast<uint8_t>(random() % 4 == 0 ? random() : 0x17);
-      // Some changes are runs of blanks, long enough to be erased in one go.
-      const bool blanks = random() % 3 == 0;
-      for (int length = static_cast<int>(random() % (blanks ? 30 : 12));
-           length > 0 && column <= kColumns; --length)
-        video.setCell(row, column++, blanks ? ' ' : static_cast<uint8_t>(random()), attr);
-    }
-    cursor = {1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
-              random() % 3 != 0, 6, 7};
+    test_support::changeSomeCells(random, video);
+    cursor = test_support::randomCursor(random);
     if (frame == 150) encoder.invalidate();
     const std::string bytes = encoder.encode(video, cursor);
     sent += bytes;

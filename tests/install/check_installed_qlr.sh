@@ -15,11 +15,15 @@ command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 work=$(mktemp -d /tmp/quill-installed-qlr-XXXXXX)
 drive="$work/drive"
 mkdir "$drive"
-socket="quill-installed-$$"
+# Each server gets a socket of its own: a kill-server returns before the
+# server has gone, and a new-session on the same socket meanwhile reaches
+# the dying server, which then ends it ("server exited unexpectedly").
+servers=0
+socket="quill-installed-$$-$servers"
 tm() { tmux -L "$socket" "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/quill-installed-$$-"*
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,6 +38,8 @@ start() { startAs qlr "$@"; }
 # Starts a program of bindir with the arguments given.
 startAs() {
   rm -f "$work/status"
+  servers=$((servers + 1))
+  socket="quill-installed-$$-$servers"
   local program=$1
   shift
   local run="env -i HOME='$drive' QUILL_DRIVE_C='$drive' PATH=/usr/bin:/bin LC_ALL=C.UTF-8"

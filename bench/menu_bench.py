@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Side-by-side benchmark of the menu against `dialog --menu` and
 `whiptail --menu`, each in an 80 x 25 pseudo-terminal with
-TERM=xterm-256color (the main menu also with TERM=tmux-256color), and of the
-help viewer against `whiptail --textbox` under both, the programs
-alternating run after run. Prints tables of medians, the ratios and the
+TERM=xterm-256color (the main menu also with TERM=tmux-256color and centred
+in 120 x 40), and of the help viewer against `whiptail --textbox` under
+both (and quill's centred in 120 x 40), the programs alternating run after
+run. Prints tables of medians, the ratios and the
 targets met or missed; nothing here asserts.
 
 usage: bench/menu_bench.py [--build build] [--runs 10] [--idle 10] [--no-install]
@@ -35,6 +36,8 @@ PAGE_BYTES_BEFORE = {"xterm-256color": 860, "tmux-256color": 1063}
 TMUX_FRAME_BYTES_BEFORE = 6869
 IDLE_BURST_GAP_S = 0.100  # chunks closer than this are one write burst
 MENU_ITEMS = [f"Item {i}" for i in range(1, 8)]
+SCREEN = (25, 80)        # rows, columns
+LARGER = (40, 120)       # a larger window, where the screen stands centred
 
 
 # ---------------------------------------------------------------- children
@@ -42,16 +45,19 @@ MENU_ITEMS = [f"Item {i}" for i in range(1, 8)]
 class Child:
     """One program on its own pseudo-terminal; `stop` ends its whole session."""
 
-    def __init__(self, argv, cwd, env):
+    def __init__(self, argv, cwd, env, size=SCREEN):
         self.start = time.perf_counter()
         self.pid, self.fd = pty.fork()
+        window = struct.pack("HHHH", size[0], size[1], 0, 0)
         if self.pid == 0:
             try:
+                # The size is the terminal's before the program asks for it.
+                fcntl.ioctl(0, termios.TIOCSWINSZ, window)
                 os.chdir(cwd)
                 os.execvpe(argv[0], argv, env)
             finally:
                 os._exit(127)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, window)
         self.seen = b""
 
     def read_until_quiet(self, quiet=QUIET_S, limit=5.0, until=None):
@@ -197,8 +203,8 @@ def cpu_seconds(pid):
 class Running:
     """`with Running(...) as child`: the child is stopped on every path."""
 
-    def __init__(self, argv, cwd, env):
-        self.args = (argv, cwd, env)
+    def __init__(self, argv, cwd, env, size=SCREEN):
+        self.args = (argv, cwd, env, size)
 
     def __enter__(self):
         self.child = Child(*self.args)
@@ -304,8 +310,9 @@ def measure_keys(child, idle_s, tick):
     return result
 
 
-def measure_quill_menu(quill, drive, idle_s, term="xterm-256color"):
-    with Running([quill], os.path.join(drive, "QUILL"), plain_env(term, QUILL_DRIVE_C=drive)) as child:
+def measure_quill_menu(quill, drive, idle_s, term="xterm-256color", size=SCREEN):
+    env = plain_env(term, QUILL_DRIVE_C=drive)
+    with Running([quill], os.path.join(drive, "QUILL"), env, size) as child:
         frame, last = child.read_until_quiet()
         result = {"frame ms": (last - child.start) * 1000, "frame bytes": len(frame)}
         result.update(measure_keys(child, idle_s, tick=True))
@@ -341,9 +348,10 @@ def measure_pages(child):
             "line bytes": line_bytes}
 
 
-def measure_quill_help(quill, drive, term):
+def measure_quill_help(quill, drive, term, size=SCREEN):
     """The help viewer (hot key h) on the help document, then its pages."""
-    with Running([quill], os.path.join(drive, "QUILL"), plain_env(term, QUILL_DRIVE_C=drive)) as child:
+    env = plain_env(term, QUILL_DRIVE_C=drive)
+    with Running([quill], os.path.join(drive, "QUILL"), env, size) as child:
         child.read_until_quiet()
         child.wait_for_tick()
         os.write(child.fd, b"h")
@@ -405,6 +413,7 @@ def wait_for_text(child, text, quiet, data=b"", limit=5.0):
 COLUMNS = [("menu", "quill, main menu (7)"), ("list", "quill, programs list (15)"),
            ("dialog", "dialog --menu (7)"), ("whiptail", "whiptail --menu (7)"),
            ("floor", "floor"), ("menu tmux", "quill, main menu, tmux-256color"),
+           ("menu larger", "quill, main menu, centred in 120 x 40"),
            ("compared", "quill of --compare, main menu")]
 ROWS = [("frame ms", "first full frame, ms", 1), ("frame bytes", "first full frame, bytes", 0),
         ("Down ms", "one Down key: to the last byte, ms", 2), ("Down bytes", "one Down key: bytes", 0),
@@ -415,6 +424,7 @@ ROWS = [("frame ms", "first full frame, ms", 1), ("frame bytes", "first full fra
         ("peak RSS KiB", "peak resident memory, KiB", 0), ("cycle ms", "qlr cycle back to the menu, ms", 1)]
 HELP_COLUMNS = [(f"{program} {term}", f"{title}, {term}") for term in TERMS
                 for program, title in (("help", "quill help"), ("textbox", "whiptail --textbox"))]
+HELP_COLUMNS.append(("help larger", f"quill help, {TERMS[0]}, centred in 120 x 40"))
 HELP_ROWS = [("page ms", "one page (PgDn): to the last byte, ms", 2),
              ("page bytes", "one page (PgDn): bytes", 0),
              ("line ms", "one line (Down after PgDn): to the last byte, ms", 2),
@@ -527,7 +537,8 @@ def ratios(med):
 def run_all(args, quill, qlr, peers, work, compared=None):
     """All programs in turn, round after round; the medians per program."""
     floor = build_floor(work)
-    runs = {key: [] for key in ("menu", "list", "floor", "cycle", "menu tmux", *peers)}
+    runs = {key: [] for key in ("menu", "list", "floor", "cycle", "menu tmux", "menu larger",
+                                "help larger", *peers)}
     if compared:
         runs["compared"] = []
     runs.update({key: [] for key, _ in HELP_COLUMNS
@@ -553,6 +564,8 @@ def run_all(args, quill, qlr, peers, work, compared=None):
             runs["floor"].append(measure_floor(floor, work))
             runs["cycle"].append(measure_cycle(qlr, cycle_drive))
             runs["menu tmux"].append(measure_quill_menu(quill, list_drive, None, TERMS[1]))
+            runs["menu larger"].append(measure_quill_menu(quill, list_drive, None, TERMS[0], LARGER))
+            runs["help larger"].append(measure_quill_help(quill, list_drive, TERMS[0], LARGER))
             for term in TERMS:
                 runs[f"help {term}"].append(measure_quill_help(quill, list_drive, term))
                 if "whiptail" in peers:

@@ -2,8 +2,8 @@
 // menu's sounds use, turned into (frequency, duration) tones.
 #include "platform/sound.h"
 
+#include <array>
 #include <cctype>
-#include <cmath>
 
 #include "platform/ascii.h"
 
@@ -28,12 +28,30 @@ struct Cursor {
   }
 };
 
+// The 84 notes of equal temperament, worked out at compile time, so that
+// the program needs no maths library at run time: note 46 is the A of
+// octave 3, 440 Hz, and each step is the twelfth root of two.
+constexpr std::array<int, 84> noteFrequencies() {
+  constexpr double kTwelfthRootOfTwo = 1.0594630943592953;
+  std::array<int, 84> table{};
+  for (int note = 1; note <= 84; ++note) {
+    double hz = 440.0;
+    for (int step = note; step < 46; ++step) hz /= kTwelfthRootOfTwo;
+    for (int step = 46; step < note; ++step) hz *= kTwelfthRootOfTwo;
+    table[note - 1] = static_cast<int>(hz + 0.5);
+  }
+  return table;
+}
+constexpr std::array<int, 84> kNoteFrequencies = noteFrequencies();
+
+// Durations are positive: the nearest whole millisecond, halves up.
+int roundedMs(double ms) { return static_cast<int>(ms + 0.5); }
+
 }  // namespace
 
 int noteFrequency(int noteNumber) {
   if (noteNumber < 1 || noteNumber > 84) return 0;
-  // Note 46 is the A of octave 3, 440 Hz.
-  return static_cast<int>(std::lround(440.0 * std::pow(2.0, (noteNumber - 46) / 12.0)));
+  return kNoteFrequencies[noteNumber - 1];
 }
 
 std::vector<Tone> MusicPlayer::parse(std::string_view music) {
@@ -42,13 +60,13 @@ std::vector<Tone> MusicPlayer::parse(std::string_view music) {
   auto emit = [&](int noteNumber, int length, int dots) {
     double ms = 240000.0 / (tempo_ * (length > 0 ? length : 1));
     for (double extra = ms / 2; dots > 0; --dots, extra /= 2) ms += extra;
-    const int total = static_cast<int>(std::lround(ms));
+    const int total = static_cast<int>(roundedMs(ms));
     if (noteNumber == 0) {
       tones.push_back({0, total});
       return;
     }
     // The default articulation: the note sounds for seven eighths of its length.
-    const int sound = static_cast<int>(std::lround(ms * 7 / 8));
+    const int sound = static_cast<int>(roundedMs(ms * 7 / 8));
     tones.push_back({noteFrequency(noteNumber), sound});
     if (total > sound) tones.push_back({0, total - sound});
   };

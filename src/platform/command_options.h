@@ -12,7 +12,7 @@ namespace platform {
 
 enum class OptionValue { None, Optional, Required };
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view shortName;  // "-h"; empty when there is none
   std::string_view longName;   // "--help"
   OptionValue value = OptionValue::None;
@@ -29,12 +29,12 @@ struct ParsedOptions {
 };
 
 // args are the arguments after the program's name.
-ParsedOptions parseOptions(const std::vector<OptionSpec>& table,
+ParsedOptions parseOptions(const std::vector<OptionRule>& table,
                            const std::vector<std::string_view>& args);
 
 // "usage: quill [-h | -V | --export [FILE]]"
-std::string usageLine(std::string_view program, const std::vector<OptionSpec>& table);
+std::string usageLine(std::string_view program, const std::vector<OptionRule>& table);
 // One line per option, "  -h, --help          show this help", each ending in a line feed.
-std::string optionsHelp(const std::vector<OptionSpec>& table);
+std::string optionsHelp(const std::vector<OptionRule>& table);
 
 }  // namespace platform

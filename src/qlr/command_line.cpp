@@ -10,9 +10,9 @@ namespace {
 constexpr std::string_view kSecuredName = "qlrpw";
 
 // In the order of the actions they choose.
-const std::vector<platform::OptionSpec>& options() {
+const std::vector<platform::OptionRule>& options() {
   using platform::OptionValue;
-  static const std::vector<platform::OptionSpec> table = {
+  static const std::vector<platform::OptionRule> table = {
       {"-h", "--help", OptionValue::None, "", "show this help and end"},
       {"-V", "--version", OptionValue::None, "", "show the version and end"},
       {"", "--secured", OptionValue::None, "", "run the secured cycle (quillpw)"},

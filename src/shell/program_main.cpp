@@ -35,7 +35,7 @@ int changePassword(const edition::Edition& edition, const std::optional<std::str
 // A command of the command line: its option, whether only the secured
 // edition has it, and what runs it (returning the exit status).
 struct MenuCommand {
-  platform::OptionSpec option;
+  platform::OptionRule option;
   bool securedOnly;
   int (*run)(const edition::Edition&, const std::optional<std::string>& value);
 };
@@ -59,14 +59,14 @@ std::vector<const MenuCommand*> commandsOf(const edition::Edition& edition) {
   return commands;
 }
 
-std::vector<platform::OptionSpec> optionsOf(const edition::Edition& edition) {
-  std::vector<platform::OptionSpec> options;
+std::vector<platform::OptionRule> optionsOf(const edition::Edition& edition) {
+  std::vector<platform::OptionRule> options;
   for (const MenuCommand* command : commandsOf(edition)) options.push_back(command->option);
   return options;
 }
 
 int showHelp(const edition::Edition& edition, const std::optional<std::string>&) {
-  const std::vector<platform::OptionSpec> options = optionsOf(edition);
+  const std::vector<platform::OptionRule> options = optionsOf(edition);
   std::printf("%s\n", platform::usageLine(edition.programName, options).c_str());
   std::printf(
       "\nA full-screen program menu for the terminal. Pick an entry by its hot key\n"
@@ -125,7 +125,7 @@ int changePassword(const edition::Edition& edition, const std::optional<std::str
 }  // namespace
 
 int programMain(int argc, char** argv, const edition::Edition& edition) {
-  const std::vector<platform::OptionSpec> options = optionsOf(edition);
+  const std::vector<platform::OptionRule> options = optionsOf(edition);
   const platform::ParsedOptions parsed =
       platform::parseOptions(options, std::vector<std::string_view>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {

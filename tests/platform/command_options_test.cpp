@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-const std::vector<OptionSpec> kTable = {
+const std::vector<OptionRule> kTable = {
     {"-h", "--help", OptionValue::None, "", "show this help"},
     {"-V", "--version", OptionValue::None, "", "show the version"},
     {"", "--export", OptionValue::Optional, "FILE", "write the menus"},

@@ -23,23 +23,10 @@ constexpr const char* kPressAnyKey = "Press any key to continue . . .";
 
 class CycleOnPty : public OnPty {
  protected:
-  void SetUp() override {
-    OnPty::SetUp();
-    fs::create_directories(drive_ / "OUT");
-  }
-  // A shell script in the drive's folder, executable by anyone.
-  void script(const std::string& relative, const std::string& body) const {
-    const fs::path path = drive_ / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    fs::permissions(path, fs::perms(0755));
-  }
   // qlr from the drive's root: the build's own, or for the secured cycle
   // copies beside each other with the owner password set.
   PtyOptions qlrOptions(bool secured) const {
-    PtyOptions options = optionsFor("qlr");
-    options.directory = drive_.string();
-    options.env.push_back("OUT=" + (drive_ / "OUT").string());
+    PtyOptions options = OnPty::qlrOptions();
     if (!secured) return options;
     fs::create_directories(bin_);
     fs::copy_file(fs::path(QUILL_BUILD_DIR) / "qlr", bin_ / "qlr");
@@ -54,12 +41,6 @@ class CycleOnPty : public OnPty {
     record.password = store::scrambleText(test_support::blanks(8));
     return record;
   }
-  // Types keys and waits for what they bring up.
-  void press(const std::string& keys, const std::string& expect) {
-    pty_->mark();
-    pty_->type(keys);
-    ASSERT_TRUE(pty_->waitFor(expect)) << "after " << keys << ":\n" << pty_->sinceMark();
-  }
   // Opens the programs list: a hot key in the basic edition, the bar's
   // first item in the secured one.
   void openPrograms(bool secured, const std::string& expect) { press(secured ? "\r" : "p", expect); }
@@ -73,9 +54,6 @@ class CycleOnPty : public OnPty {
     EXPECT_EQ(pty_->waitForExit().status, 0) << pty_->output();
   }
   std::string out(const std::string& name) const { return readFile(drive_ / "OUT" / name); }
-  bool waitForOut(const std::string& name) const {
-    return pollUntil([&] { return fs::exists(drive_ / "OUT" / name); });
-  }
 
   test_support::TempDir binDir_{"bin"};
   const fs::path bin_ = fs::path(binDir_.base()) / "bin";

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "e2e/mouse_reports.h"
 #include "e2e/pty_fixture.h"
 #include "e2e/screen_model.h"
 #include "support/records.h"
@@ -21,87 +22,27 @@ namespace {
 
 using test_support::readFile;
 
-std::string sgrReport(int code, int row, int column, char final) {
-  return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column) + ";" +
-         std::to_string(row) + final;
-}
-
-// A press and its release; button 0 left, 2 right.
-std::string sgrClick(int row, int column, int button = 0) {
-  return sgrReport(button, row, column, 'M') + sgrReport(button, row, column, 'm');
-}
-
-std::string sgrWheel(bool down, int row = 12, int column = 40) {
-  return sgrReport(down ? 65 : 64, row, column, 'M');
-}
-
-// The X10 form: each number plus 32 in one byte; the release names no button.
-std::string x10Click(int row, int column, int button = 0) {
-  const auto report = [&](int code) {
-    return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(32 + column) +
-           static_cast<char>(32 + row);
-  };
-  return report(button) + report(3);
-}
-
 class MouseOnPty : public OnPty {
  protected:
-  void SetUp() override {
-    OnPty::SetUp();
-    fs::create_directories(drive_ / "OUT");
-  }
-  // qlr from the drive's root, its programs told where OUT is.
-  PtyOptions qlrOptions() const {
-    PtyOptions options = optionsFor("qlr");
-    options.directory = drive_.string();
-    options.env.push_back("OUT=" + (drive_ / "OUT").string());
-    return options;
-  }
-  // A shell script on the drive, executable by anyone.
-  void script(const std::string& relative, const std::string& body) const {
-    const fs::path path = drive_ / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    fs::permissions(path, fs::perms(0755));
-  }
-  bool waitForOut(const std::string& name) const {
-    return pollUntil([&] { return fs::exists(drive_ / "OUT" / name); });
-  }
-  // The test terminal: everything the programs wrote so far.
-  ScreenModel terminal() const {
-    ScreenModel model;
-    model.feed(pty_->output());
-    return model;
-  }
   bool clicksReported() const {
-    const ScreenModel model = terminal();
+    const ScreenModel model = screen();
     return model.modeSet(1000) && model.modeSet(1006);
   }
   // Once what was written before now has been read: nothing more is
   // written while a program runs or after the end.
   bool noMouseReported() const {
     return pollUntil([this] {
-      const ScreenModel model = terminal();
+      const ScreenModel model = screen();
       return !model.modeSet(1000) && !model.modeSet(1002) && !model.modeSet(1003) &&
              !model.modeSet(1006);
     });
   }
   template <typename Seen>
   bool waitForScreen(Seen seen) const {
-    return pollUntil([&] { return seen(terminal()); });
+    return pollUntil([&] { return seen(screen()); });
   }
   bool waitForRow(int row, const std::string& text) const {
     return waitForScreen([&](const ScreenModel& s) { return s.row(row).find(text) != std::string::npos; });
-  }
-  // Sends bytes and waits for text in what the programs write after them.
-  void send(const std::string& bytes, const std::string& expect) {
-    pty_->mark();
-    pty_->type(bytes);
-    ASSERT_TRUE(pty_->waitFor(expect)) << pty_->sinceMark();
-  }
-  void quit() {
-    pty_->type("q");
-    EXPECT_EQ(pty_->waitForExit().status, 0) << pty_->output();
   }
 };
 
@@ -113,11 +54,11 @@ TEST_F(MouseOnPty, AClickOnTheFifthMainMenuItemOpensItsCommand) {
   writeMainPage({alpha, beta});
   start("quill");
   ASSERT_TRUE(clicksReported()) << "the menu did not ask for mouse reports";
-  send(sgrClick(10, 14), "lpha");
+  press(sgrClick(10, 14), "lpha");
   pty_->type(sgrClick(4, 22) + sgrClick(5, 22));
   const std::string exchanged = test_support::pageOf({beta, alpha});
   EXPECT_TRUE(pollUntil([&] { return readFile(drive_ / "QUILL" / "QUILL.DAT") == exchanged; }))
-      << terminal().text();
+      << screen().text();
   ASSERT_TRUE(waitForScreen([](const ScreenModel& s) { return !s.shows("lpha"); }));
   quit();
   EXPECT_TRUE(noMouseReported()) << "the reports are still on after Quit";
@@ -131,7 +72,7 @@ TEST_F(MouseOnPty, AClickOnAProgramsListEntryLaunchesItThroughQlr) {
   writeMainPage({entry("^Alpha", "TOOLS", "true"), entry("^Wait", "TOOLS", "wait.sh")});
   start(qlrOptions());
   ASSERT_TRUE(clicksReported());
-  send(x10Click(6, 14), "ait");
+  press(x10Click(6, 14), "ait");
   pty_->type(x10Click(5, 22));
   ASSERT_TRUE(waitForOut("started")) << pty_->output();
   EXPECT_TRUE(noMouseReported()) << "mouse reports on while the program runs";
@@ -151,16 +92,16 @@ TEST_F(MouseOnPty, TheWheelMovesTheBarAndScrollsTheHelp) {
   std::ofstream(drive_ / "QUILL" / "QUILL.HLP", std::ios::binary) << document;
   start("quill");
   for (int step = 0; step < 5; ++step) pty_->type(sgrWheel(true));
-  send("\r", "] HELP document [");
+  press("\r", "] HELP document [");
   ASSERT_TRUE(waitForRow(4, "Help line 1 "));
   pty_->type(sgrWheel(true, 10, 20));
-  EXPECT_TRUE(waitForRow(4, "Help line 4 ")) << terminal().text();
+  EXPECT_TRUE(waitForRow(4, "Help line 4 ")) << screen().text();
   pty_->type(sgrWheel(true));
-  EXPECT_TRUE(waitForRow(4, "Help line 7 ")) << terminal().text();
+  EXPECT_TRUE(waitForRow(4, "Help line 7 ")) << screen().text();
   pty_->type(sgrWheel(false));
-  EXPECT_TRUE(waitForRow(4, "Help line 4 ")) << terminal().text();
-  send(sgrClick(12, 40, 2), kMainMenu);
-  EXPECT_FALSE(terminal().shows("Help line")) << terminal().text();
+  EXPECT_TRUE(waitForRow(4, "Help line 4 ")) << screen().text();
+  press(sgrClick(12, 40, 2), kMainMenu);
+  EXPECT_FALSE(screen().shows("Help line")) << screen().text();
   quit();
 }
 
@@ -171,12 +112,12 @@ TEST_F(MouseOnPty, ARightClickLeavesASubPage) {
   std::ofstream(drive_ / "QUILL" / "QUILL.001", std::ios::binary)
       << test_support::pageOf({entry("^Chess", "", "true")});
   start("quill");
-  send("p", "ames");
-  send(sgrClick(4, 22), "hess");
+  press("p", "ames");
+  press(sgrClick(4, 22), "hess");
   pty_->type(sgrClick(5, 40, 2));
   EXPECT_TRUE(waitForScreen([](const ScreenModel& s) {
     return !s.shows("Chess") && !s.shows("Games") && s.shows("Quit Menu");
-  })) << terminal().text();
+  })) << screen().text();
   quit();
 }
 
@@ -185,15 +126,15 @@ TEST_F(MouseOnPty, ARightClickLeavesASubPage) {
 TEST_F(MouseOnPty, AClickInAFormFieldMovesTheCursorThere) {
   writeMainPage({entry("^Alpha", "TOOLS", "true")});
   start("quill");
-  send("e", "lpha");
-  send("\r", "] Menu Parameters [");
+  press("e", "lpha");
+  press("\r", "] Menu Parameters [");
   ASSERT_TRUE(waitForScreen([](const ScreenModel& s) {
     return s.cursorRow() == 5 && s.cursorColumn() == 32;
   })) << "the cursor is not at the title's start";
   pty_->type(sgrClick(5, 38));
   EXPECT_TRUE(waitForScreen([](const ScreenModel& s) {
     return s.cursorRow() == 5 && s.cursorColumn() == 38;
-  })) << "the cursor stands at " << terminal().cursorRow() << "," << terminal().cursorColumn();
+  })) << "the cursor stands at " << screen().cursorRow() << "," << screen().cursorColumn();
 }
 
 TEST_F(MouseOnPty, SigtermTurnsTheReportsOffWithTheRestOfTheTerminal) {
@@ -210,10 +151,10 @@ TEST_F(MouseOnPty, AClickIsTheKeyOfPause) {
   writeMainPage({entry("^Wait", "TOOLS", "true", true)});
   fs::create_directories(drive_ / "TOOLS");
   start(qlrOptions());
-  send("p", "ait");
-  send("w", "Press any key to continue . . .");
+  press("p", "ait");
+  press("w", "Press any key to continue . . .");
   ASSERT_TRUE(clicksReported()) << "the pause did not ask for mouse reports";
-  send(sgrClick(20, 30), kMainMenu);
+  press(sgrClick(20, 30), kMainMenu);
   quit();
   EXPECT_TRUE(noMouseReported());
 }
@@ -226,15 +167,15 @@ TEST_F(MouseOnPty, QuillMouseZeroSendsNoMouseModeAtAll) {
   PtyOptions options = qlrOptions();
   options.env.push_back("QUILL_MOUSE=0");
   start(options);
-  send("p", "ait");
-  send("w", "Press any key to continue . . .");
-  send("x", kMainMenu);
+  press("p", "ait");
+  press("w", "Press any key to continue . . .");
+  press("x", kMainMenu);
   pty_->mark();
   pty_->type(sgrClick(6, 14));  // Programs Menu, were it a click
   EXPECT_FALSE(pty_->waitFor("ait", kSettle)) << "a report acted as a click";
   quit();
   ASSERT_TRUE(pty_->waitFor(kLeaveFullScreen));
-  const ScreenModel model = terminal();
+  const ScreenModel model = screen();
   for (int mode : {9, 1000, 1002, 1003, 1005, 1006, 1015})
     EXPECT_FALSE(model.modeNamed(mode)) << "mode " << mode << " was sent";
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "e2e/mouse_reports.h"
 #include "e2e/pty_fixture.h"
 #include "e2e/screen_model.h"
 
@@ -16,11 +17,6 @@ namespace {
 constexpr const char* kTopLeft = "\u2554";
 constexpr const char* kBottomRight = "\u255d";
 constexpr const char* kNoHelp = "QUILL.HLP is not available";
-
-std::string click(int row, int column) {
-  const std::string at = std::to_string(column) + ";" + std::to_string(row);
-  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
-}
 
 class WindowOnPty : public OnPty {
  protected:
@@ -32,11 +28,7 @@ class WindowOnPty : public OnPty {
     OnPty::start(options);
   }
   // The window as the test terminal shows it, 120 x 40 at most.
-  ScreenModel window() const {
-    ScreenModel model(40, 120);
-    model.feed(pty_->output());
-    return model;
-  }
+  ScreenModel window() const { return screen(40, 120); }
   // The frames are written in one go but may be read in pieces.
   bool waitForGlyph(int row, int column, const std::string& glyph) const {
     return pollUntil([&] { return window().glyph(row, column) == glyph; });
@@ -57,7 +49,7 @@ class WindowOnPty : public OnPty {
   // Help is item 6 of the main menu: screen row 11, column 14.
   void clickHelpAt(int top, int left) {
     pty_->mark();
-    pty_->type(click(top + 10, left + 13));
+    pty_->type(sgrClick(top + 10, left + 13));
     EXPECT_TRUE(pty_->waitFor(kNoHelp)) << window().text();
   }
 };
@@ -68,7 +60,7 @@ TEST_F(WindowOnPty, ALargerWindowCentresTheScreenAndTakesClicksRelativeToIt) {
   ASSERT_TRUE(waitForGlyph(32, 100, kBottomRight)) << "the frame is still on its way";
   EXPECT_TRUE(blankAround(8, 21, 40, 120)) << window().text();
   pty_->mark();
-  pty_->type(click(11, 14));  // where Help would be at the corner: beside the screen now
+  pty_->type(sgrClick(11, 14));  // where Help would be at the corner: beside the screen now
   EXPECT_FALSE(pty_->waitFor(kNoHelp, kSettle));
   clickHelpAt(8, 21);
 }

@@ -1,6 +1,7 @@
 // A fixture for tests on a pseudo-terminal the test drives: a temporary
-// drive C: with its \\QUILL, the programs started on the terminal, and what
-// the tests look for in the bytes the programs write and in the modes.
+// drive C: with its \\QUILL and an OUT folder for the programs' traces, the
+// programs started on the terminal, and what the tests look for in the bytes
+// the programs write, the screen they draw and the modes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "e2e/pty_job.h"
+#include "e2e/screen_model.h"
 #include "store/option_record.h"
 #include "support/records.h"
 #include "support/temp_dir.h"
@@ -43,7 +45,10 @@ inline store::OptionRecord entry(const std::string& title, const std::string& pa
 
 class OnPty : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directories(drive_ / "QUILL"); }
+  void SetUp() override {
+    fs::create_directories(drive_ / "QUILL");
+    fs::create_directories(drive_ / "OUT");
+  }
   PtyOptions optionsFor(const std::string& program) const {
     PtyOptions options;
     options.argv = {std::string(QUILL_BUILD_DIR) + "/" + program};
@@ -58,6 +63,39 @@ class OnPty : public ::testing::Test {
     ASSERT_TRUE(pty_->waitFor(kMainMenu)) << pty_->output();
   }
   void start(const std::string& program) { start(optionsFor(program)); }
+  // qlr from the drive's root, its programs told where OUT is.
+  PtyOptions qlrOptions() const {
+    PtyOptions options = optionsFor("qlr");
+    options.directory = drive_.string();
+    options.env.push_back("OUT=" + (drive_ / "OUT").string());
+    return options;
+  }
+  // A shell script in the drive's folder, executable by anyone.
+  void script(const std::string& relative, const std::string& body) const {
+    const fs::path path = drive_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path, fs::perms(0755));
+  }
+  bool waitForOut(const std::string& name) const {
+    return pollUntil([&] { return fs::exists(drive_ / "OUT" / name); });
+  }
+  // Types keys (or mouse reports) and waits for what they bring up.
+  void press(const std::string& keys, const std::string& expect) {
+    pty_->mark();
+    pty_->type(keys);
+    ASSERT_TRUE(pty_->waitFor(expect)) << "after " << keys << ":\n" << pty_->sinceMark();
+  }
+  void quit() {
+    pty_->type("q");
+    EXPECT_EQ(pty_->waitForExit().status, 0) << pty_->output();
+  }
+  // The test terminal of that size: everything the programs wrote so far.
+  ScreenModel screen(int rows = 25, int columns = 80) const {
+    ScreenModel model(rows, columns);
+    model.feed(pty_->output());
+    return model;
+  }
   void writeMainPage(const std::vector<store::OptionRecord>& records) const {
     std::ofstream(drive_ / "QUILL" / "QUILL.DAT", std::ios::binary) << test_support::pageOf(records);
   }

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 namespace faults {
 namespace {
 
+using test_support::describe;
 using test_support::FileMap;
 using test_support::isSubPageName;
 using test_support::TempDrive;
@@ -187,12 +187,6 @@ bool isParkingName(const std::string& name) {
   return name.size() == 9 && name.compare(0, 7, "QUILL.T") == 0 &&
          std::isdigit(static_cast<unsigned char>(name[7])) &&
          std::isdigit(static_cast<unsigned char>(name[8]));
-}
-
-std::string describe(const FileMap& files) {
-  std::ostringstream out;
-  for (const auto& [name, bytes] : files) out << " " << name << "(" << bytes.size() << ")";
-  return out.str();
 }
 
 // True when a sub-page or parking name among files holds these bytes.

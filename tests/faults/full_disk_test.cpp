@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "faults/menu_run.h"
@@ -25,6 +24,7 @@ namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::describe;
 using test_support::FileMap;
 
 constexpr size_t kPage = 4096;
@@ -93,12 +93,6 @@ FileMap startingFiles() {
        program("^Chess", "C", "CHESS", "CHESS.EXE") + program("^Go", "C", "GO", "GO.EXE")},
       {"QUILL.004", program("^Reader", "C", "READ", "R.EXE")},
   };
-}
-
-std::string describe(const FileMap& files) {
-  std::ostringstream out;
-  for (const auto& [name, bytes] : files) out << " " << name << "(" << bytes.size() << ")";
-  return out.str();
 }
 
 TEST(FullDisk, AMoveOfTwoLinksCompletesOrIsRefusedAsAWhole) {

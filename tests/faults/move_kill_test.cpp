@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 namespace faults {
 namespace {
 
+using test_support::describe;
 using test_support::FileMap;
 using test_support::isSubPageName;
 using test_support::TempDrive;
@@ -61,12 +61,6 @@ const std::vector<MoveKind>& moveKinds() {
       {"PickedThenLeft", {"m", "g", "m", "\x1b"}},
   };
   return kinds;
-}
-
-std::string describe(const FileMap& files) {
-  std::ostringstream out;
-  for (const auto& [name, bytes] : files) out << " " << name << "(" << bytes.size() << ")";
-  return out.str();
 }
 
 // A missing sub-page and an empty one are the same page.

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@ using store::OptionRecord;
 namespace fs = std::filesystem;
 
 using test_support::clearedRecord;
+using test_support::describe;
 using test_support::FileMap;
 using test_support::pageOf;
 
@@ -43,12 +43,6 @@ std::string subPage(const std::string& tag, int entries) {
   for (int i = 1; i <= entries; ++i)
     records.push_back(program("^" + std::string(1, static_cast<char>('A' + i - 1)) + " " + tag));
   return pageOf(records);
-}
-
-std::string shown(const FileMap& files) {
-  std::ostringstream out;
-  for (const auto& [name, bytes] : files) out << name << " (" << bytes.size() << " bytes) ";
-  return out.str();
 }
 
 // Calls onKey before each key of the script is handed to the program, with
@@ -84,7 +78,7 @@ class MoveEntriesTest : public maintenance_test::MaintenanceTest {
   // Every file of \QUILL as expected, byte for byte.
   void expectOnDisk(const FileMap& expected) const {
     const FileMap after = drive_.snapshot();
-    EXPECT_EQ(after, expected) << shown(after);
+    EXPECT_EQ(after, expected) << describe(after);
   }
 
   // Runs the command with the keys typed; the script must be used up.
@@ -185,7 +179,7 @@ TEST_F(MoveEntriesTest, ParksTheFirstFileUntilTheSecondPick) {
   EXPECT_EQ(betweenPicks, (FileMap{{"QUILL.DAT", main},
                                    {"QUILL.JNL", intentText(intent)},
                                    {"QUILL.TMP", sub3}}))
-      << shown(betweenPicks);
+      << describe(betweenPicks);
 }
 
 // Leaving a list puts everything back as it was.

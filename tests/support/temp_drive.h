@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/host_files.h"
@@ -17,6 +18,13 @@
 namespace test_support {
 
 using FileMap = std::map<std::string, std::string>;  // name in \QUILL -> bytes
+
+// The names with their sizes, for a failure message: " QUILL.DAT(1000) ...".
+inline std::string describe(const FileMap& files) {
+  std::ostringstream out;
+  for (const auto& [name, bytes] : files) out << " " << name << "(" << bytes.size() << ")";
+  return out.str();
+}
 
 // True for the names of the sub-page files, QUILL.001 to QUILL.015.
 inline bool isSubPageName(const std::string& name) {

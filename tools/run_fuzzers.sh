@@ -13,7 +13,9 @@ repo=$(pwd)
 
 seconds=${FUZZ_SECONDS:-30}
 build=${FUZZ_BUILD_DIR:-$repo/build-fuzz}
-all_targets=(key_decoder page_reader help_viewer batch_line field_editor option_line screen_encoder)
+# Every target fuzz/targets.cmake names, so that none is left out.
+mapfile -t all_targets < <(sed -n 's/^quill_fuzz_target(\([a-z_]*\).*/\1/p' fuzz/targets.cmake)
+((${#all_targets[@]})) || { echo "no targets found in fuzz/targets.cmake" >&2; exit 1; }
 targets=("$@")
 ((${#targets[@]})) || targets=("${all_targets[@]}")
 

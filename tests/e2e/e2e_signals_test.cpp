@@ -11,7 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "e2e/pty_fixture.h"
 
@@ -115,14 +114,15 @@ TEST_F(OnPty, EveryWayOutMakesTheWholeScreenTheScrollRegionAgain) {
 }
 
 // Ctrl+C and Ctrl+\ are keys for the menu (the list beeps at them), and
-// the signals themselves, and SIGPIPE, are ignored from outside too.
+// the signals themselves, and SIGPIPE, are ignored from outside too. The
+// signals go first: a signal sent is acted on before the menu reads any
+// later byte, so the beep shows the menu got past them.
 TEST_F(OnPty, InterruptQuitAndPipeSignalsLeaveTheMenuRunning) {
   start("quill");
+  for (const int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) ASSERT_EQ(::kill(pty_->pid(), sig), 0);
   pty_->mark();
   pty_->type("\x03\x1c");
   EXPECT_TRUE(pty_->waitFor("\a")) << "no beep for Ctrl+C";
-  for (const int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) ASSERT_EQ(::kill(pty_->pid(), sig), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ProcessInfo info;
   ASSERT_TRUE(processInfo(pty_->pid(), info)) << "the menu ended";
   pty_->type("q");
@@ -142,7 +142,9 @@ TEST_F(OnPty, CtrlJSoundsTheListBeepAndIsNotEnter) {
   const std::string shown = pty_->sinceMark();
   EXPECT_LT(shown.find('\a'), shown.find("apper Test")) << "Ctrl+J opened the list";
   pty_->type("\x1b");  // back to the main menu, drawn over what changed
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Once the list is gone the Esc was read on its own and the menu waits
+  // for its next key.
+  ASSERT_TRUE(pollUntil([this] { return !screen().shows("apper Test"); })) << screen().text();
   pty_->type("q");
   EXPECT_EQ(pty_->waitForExit().status, 0);
 }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
@@ -38,7 +37,9 @@ TEST_P(SmallWindow, KeysTypedWhileTheWindowIsTooSmallHaveNoEffect) {
   session().resize(40, 10);
   ASSERT_TRUE(session().waitFor("at least 80 x 25"));
   session().send(c.typedWhileSmall);
-  std::this_thread::sleep_for(kSettle);  // the keys arrive and are read meanwhile
+  // The keys arrive and are dropped meanwhile: the notice stays.
+  EXPECT_TRUE(session().staysFor(
+      [](const std::string& screen) { return screen.find("at least 80 x 25") != std::string::npos; }));
   session().resize(80, 25);
   ASSERT_TRUE(session().waitUntilGone("at least 80 x 25"));
   ASSERT_TRUE(session().waitUntil(

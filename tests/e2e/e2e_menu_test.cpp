@@ -45,14 +45,6 @@ class MenuInTerminal : public InTerminal {
     InTerminal::start(built("quill"),
                       Launch().in(workDir.string()).expecting(expect).sized(columns, rows));
   }
-  // After the program ended: ordinary modes, main screen, visible cursor.
-  void expectTerminalRestored() {
-    const std::string stty = session().sttyAfterExit();
-    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
-    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
-    EXPECT_EQ(session().format("#{alternate_on}"), "0");
-    EXPECT_EQ(session().format("#{cursor_flag}"), "1");
-  }
 };
 
 TEST_F(MenuInTerminal, StartUpScreenShowsBackdropMenuCreditsAndClock) {

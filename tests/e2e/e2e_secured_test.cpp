@@ -107,13 +107,6 @@ class SecuredEdition : public InTerminal {
     typeLine(password);
     EXPECT_EQ(session().waitForExit(), 0) << session().capture();
   }
-  // After the program ended: ordinary modes, main screen, visible cursor.
-  void expectTerminalRestored() {
-    const std::string stty = session().sttyAfterExit();
-    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
-    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
-    EXPECT_EQ(session().format("#{alternate_on}"), "0");
-  }
   // The copy after a first run (or a change): the bytes as built (as they
   // were before) except the ten after the one tag, which now hold the owner
   // password.

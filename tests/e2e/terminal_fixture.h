@@ -74,6 +74,14 @@ class InTerminal : public ::testing::Test {
     if (!text.empty()) session_->sendText(text);
     session_->send("Enter");
   }
+  // After the program ended (as tmux and stty saw it): ordinary modes, main screen, visible cursor.
+  void expectTerminalRestored() {
+    const std::string stty = session().sttyAfterExit();
+    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+    EXPECT_EQ(session().format("#{alternate_on}"), "0");
+    EXPECT_EQ(session().format("#{cursor_flag}"), "1");
+  }
   // Q in the basic edition's main menu: the program ends as Quit ends it.
   void quit() {
     session_->send("q");

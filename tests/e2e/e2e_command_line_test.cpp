@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "e2e/terminal_fixture.h"
@@ -18,7 +17,6 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::readFile;
 
 constexpr const char* kHint = "QUILL.BAT written; start the menu with qlr to run programs from it";
 
@@ -80,10 +78,8 @@ class SecuredByName : public InTerminal {
     fs::create_directories(bin_);
     fs::create_directories(quill_);
     fs::copy_file(fs::path(QUILL_BUILD_DIR) / "qlr", bin_ / "qlr");
-    fs::copy_file(fs::path(QUILL_BUILD_DIR) / "quillpw", bin_ / "quillpw");
-    const std::string built = readFile((bin_ / "quillpw").string());
-    std::ofstream(bin_ / "quillpw", std::ios::binary)
-        << test_support::withOwnerPassword(built, "owner");
+    test_support::copyWithOwnerPassword(fs::path(QUILL_BUILD_DIR) / "quillpw", bin_ / "quillpw",
+                                        "owner");
     fs::create_symlink("qlr", bin_ / "qlrpw");
   }
   // The cycle started by command: the secured main menu (item 1 without a

@@ -30,9 +30,8 @@ class CycleOnPty : public OnPty {
     if (!secured) return options;
     fs::create_directories(bin_);
     fs::copy_file(fs::path(QUILL_BUILD_DIR) / "qlr", bin_ / "qlr");
-    std::ofstream(bin_ / "quillpw", std::ios::binary)
-        << test_support::withOwnerPassword(readFile(fs::path(QUILL_BUILD_DIR) / "quillpw"), kOwner);
-    fs::permissions(bin_ / "quillpw", fs::perms(0755));
+    test_support::copyWithOwnerPassword(fs::path(QUILL_BUILD_DIR) / "quillpw", bin_ / "quillpw",
+                                        kOwner);
     options.argv = {(bin_ / "qlr").string(), "--secured"};
     return options;
   }

@@ -169,9 +169,7 @@ class SecuredMenuTextCommands : public MenuTextCommands {
     MenuTextCommands::SetUp();
     if (IsSkipped()) return;
     fs::create_directories(root_ / "bin");
-    fs::copy_file(fs::path(QUILL_BUILD_DIR) / "quillpw", program_);
-    const std::string built = readFile(program_.string());
-    std::ofstream(program_, std::ios::binary) << test_support::withOwnerPassword(built, kOwner);
+    test_support::copyWithOwnerPassword(fs::path(QUILL_BUILD_DIR) / "quillpw", program_, kOwner);
   }
   // Starts the copy with the arguments, answers its prompt with typed and
   // returns its exit status.

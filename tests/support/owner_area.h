@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "store/scramble.h"
+#include "support/temp_dir.h"
 
 namespace test_support {
 
@@ -45,6 +48,15 @@ inline std::string withOwnerPassword(std::string executable, const std::string& 
   if (tag == std::string::npos || tag + 4 + kAreaLength > executable.size()) return executable;
   executable.replace(tag + 4, kAreaLength, store::scrambleText(areaFor(password)));
   return executable;
+}
+
+// A copy of the executable from at to, with the owner password set; the
+// copy keeps the executable's permissions.
+inline void copyWithOwnerPassword(const std::filesystem::path& from, const std::filesystem::path& to,
+                                  const std::string& password) {
+  std::filesystem::copy_file(from, to);
+  const std::string built = readFile(from.string());
+  std::ofstream(to, std::ios::binary) << withOwnerPassword(built, password);
 }
 
 }  // namespace test_support

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "e2e/terminal_fixture.h"
@@ -27,7 +26,7 @@ using test_support::linkRecord;
 using test_support::pageOf;
 using test_support::programRecord;
 using test_support::readFile;
-using FileMap = std::map<std::string, std::string>;  // name in \QUILL -> bytes
+using test_support::FileMap;
 
 // Every kind of entry: programs (a secured password, the basic edition's
 // NUL password), page links with a sub-page file and without, cleared
@@ -62,12 +61,7 @@ class MenuTextCommands : public InTerminal {
                           " " + arguments + " </dev/null",
                       &status);
   }
-  FileMap pages() const {
-    FileMap files;
-    for (const auto& entry : fs::directory_iterator(quill_))
-      files[entry.path().filename().string()] = readFile(entry.path().string());
-    return files;
-  }
+  FileMap pages() const { return test_support::filesIn(quill_.string()); }
   void putAll(const FileMap& files) {
     for (const auto& [name, bytes] : files) putQuillFile(name, bytes);
   }

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -423,11 +423,9 @@ TEST_F(SecuredEdition, ACopyWithoutAWriteBitIsRefusedBeforeAnythingIsAsked) {
   EXPECT_EQ(session().capture().find(kFirstPrompt), std::string::npos) << session().capture();
   expectTerminalRestored();
   EXPECT_TRUE(readFile(program()) == built) << "the copy changed";
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(program().parent_path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"qlr", "quillpw"})) << "a new copy was left behind";
+  EXPECT_EQ(test_support::namesIn(program().parent_path()),
+            (std::set<std::string>{"qlr", "quillpw"}))
+      << "a new copy was left behind";
 }
 
 // A writable copy in a folder where no new copy can be made, run by a user
@@ -458,10 +456,8 @@ TEST_F(SecuredEdition, ACopyInAFolderItsUserMayNotWriteIsRefusedBeforeAnythingIs
 
   fs::permissions(folder, fs::perms(0755));
   EXPECT_TRUE(readFile(copy) == built) << "the copy changed";
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"quillpw"}) << "a new copy was left behind";
+  EXPECT_EQ(test_support::namesIn(folder), std::set<std::string>{"quillpw"})
+      << "a new copy was left behind";
 }
 
 // quillpw --change-password on the terminal: the current password, then

@@ -71,12 +71,7 @@ class SmallDisk {
     const off_t freed = static_cast<off_t>(pages * kPage);
     ASSERT_EQ(::ftruncate(filler_, size > freed ? size - freed : 0), 0);
   }
-  FileMap snapshot() const {
-    FileMap files;
-    for (const auto& entry : fs::directory_iterator(quill()))
-      files[entry.path().filename().string()] = test_support::readFile(entry.path().string());
-    return files;
-  }
+  FileMap snapshot() const { return test_support::filesIn(quill()); }
 
  private:
   test_support::TempDir dir_{"fulldisk"};

@@ -27,12 +27,7 @@ namespace fs = std::filesystem;
 class HostFileSafetyTest : public ::testing::Test {
  protected:
   HostFiles filesOf() const { return HostFiles(DriveTable({{'C', tree_.base()}}), tree_.base()); }
-  std::set<std::string> names() const {
-    std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(tree_.base()))
-      found.insert(entry.path().filename());
-    return found;
-  }
+  std::set<std::string> names() const { return test_support::namesIn(tree_.base()); }
 
   test_support::TempDir tree_{"safety"};
 };

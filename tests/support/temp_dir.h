@@ -1,12 +1,15 @@
 // A directory under /tmp for one test, removed with everything in it at the
 // end, with helpers to make folders and files in it and to read them back;
-// readFile reads any host file whole, readLines line by line.
+// readFile reads any host file whole, readLines line by line, filesIn and
+// namesIn list a folder.
 #pragma once
 
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +31,31 @@ inline std::vector<std::string> readLines(const std::string& path) {
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+using FileMap = std::map<std::string, std::string>;  // file name -> bytes
+
+// The names with their sizes, for a failure message: " QUILL.DAT(1000) ...".
+inline std::string describe(const FileMap& files) {
+  std::ostringstream out;
+  for (const auto& [name, bytes] : files) out << " " << name << "(" << bytes.size() << ")";
+  return out.str();
+}
+
+// Every entry of the folder with its bytes (a folder reads as empty).
+inline FileMap filesIn(const std::string& folder) {
+  FileMap files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = readFile(entry.path().string());
+  return files;
+}
+
+// The names of the entries of the folder.
+inline std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    found.insert(entry.path().filename().string());
+  return found;
 }
 
 // /tmp/quill-<tag>-XXXXXX, made fresh and unique.

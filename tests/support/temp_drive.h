@@ -9,22 +9,12 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "platform/host_files.h"
 #include "support/temp_dir.h"
 
 namespace test_support {
-
-using FileMap = std::map<std::string, std::string>;  // name in \QUILL -> bytes
-
-// The names with their sizes, for a failure message: " QUILL.DAT(1000) ...".
-inline std::string describe(const FileMap& files) {
-  std::ostringstream out;
-  for (const auto& [name, bytes] : files) out << " " << name << "(" << bytes.size() << ")";
-  return out.str();
-}
 
 // True for the names of the sub-page files, QUILL.001 to QUILL.015.
 inline bool isSubPageName(const std::string& name) {
@@ -54,19 +44,9 @@ class TempDrive {
   std::string contents(const std::string& name) const { return readFile(path(name)); }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
   // The names of the entries of \QUILL.
-  std::set<std::string> names() const {
-    std::set<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(quill_))
-      found.insert(entry.path().filename().string());
-    return found;
-  }
+  std::set<std::string> names() const { return namesIn(quill_); }
   // Every entry of \QUILL with its bytes (a folder reads as empty).
-  FileMap snapshot() const {
-    FileMap files;
-    for (const auto& entry : std::filesystem::directory_iterator(quill_))
-      files[entry.path().filename().string()] = readFile(entry.path().string());
-    return files;
-  }
+  FileMap snapshot() const { return filesIn(quill_); }
 
  private:
   TempDir dir_;

@@ -149,6 +149,9 @@ TEST_F(MenuTextCommands, AnImportIsRefusedWhileAMenuChangesThePages) {
   EXPECT_EQ(pages(), during);
 
   session().send("t");  // the same entry again: the Move ends, nothing moved
+  // Quit Menu stands under the Move's list all along: the list gone shows
+  // the main menu is back and the lock given up.
+  ASSERT_TRUE(session().waitUntilGone("Links nowhere"));
   ASSERT_TRUE(session().waitFor("Quit Menu"));
   EXPECT_EQ(run("quill", "--import " + quote(textFile()), status).find("Imported"), 0u);
   EXPECT_EQ(status, 0);

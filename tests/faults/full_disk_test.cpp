@@ -24,8 +24,6 @@ namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::describe;
-using test_support::FileMap;
 
 constexpr size_t kPage = 4096;
 

@@ -20,6 +20,10 @@
 
 namespace faults {
 
+// The files of \QUILL and their failure text, as every test here uses them.
+using test_support::describe;
+using test_support::FileMap;
+
 // The script of one command: groups of keys, each typed after a short
 // pause, so that the keyboard flushes at the start of a pass and of the
 // programs list find nothing typed ahead. A group of NUL and a scan code is

@@ -23,8 +23,6 @@
 namespace faults {
 namespace {
 
-using test_support::describe;
-using test_support::FileMap;
 using test_support::isSubPageName;
 using test_support::TempDrive;
 

@@ -155,6 +155,10 @@ TEST_F(MenuTextCommands, AnImportIsRefusedWhileAMenuChangesThePages) {
   EXPECT_EQ(pages(), during);
 
   session().send("t");  // the same entry again: the Move ends, nothing moved
+  // The main menu stands beside the Move's lists all along; the lists going
+  // is the sign: the menu draws it only when it waits for its next key,
+  // after the command has let the lock go.
+  ASSERT_TRUE(session().waitUntilGone("Tools"));
   ASSERT_TRUE(session().waitFor("Quit Menu"));
   EXPECT_EQ(run("quill", "--import " + quote(textFile()), status).find("Imported"), 0u);
   EXPECT_EQ(status, 0);

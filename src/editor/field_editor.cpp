@@ -25,10 +25,6 @@ struct Edit {
   bool blankAt(int position) const { return at(position) == ' '; }
 };
 
-std::string shownText(const std::string& text, FieldKind kind) {
-  return kind == FieldKind::Masked ? starMask(text) : text;
-}
-
 void placeCursor(platform::Host& host, int row, int column, bool insertMode) {
   const bool colour = screen::isColourDisplay(host.video()) == 1;
   const int start = insertMode ? (colour ? 6 : 11) : 1;
@@ -158,6 +154,10 @@ std::string starMask(std::string_view text) {
   std::string shown(text.size(), ' ');
   if (last != std::string_view::npos) shown.replace(0, last + 1, last + 1, '*');
   return shown;
+}
+
+std::string shownText(std::string_view text, FieldKind kind) {
+  return kind == FieldKind::Masked ? starMask(text) : std::string(text);
 }
 
 void fieldBeep(platform::Host& host) { host.playMusic("L60 N1 N0 N1"); }

@@ -21,6 +21,8 @@ void editField(platform::Host& host, std::string& text, int column, int row,
 // A masked field as shown: every character up to the last non-blank one
 // as "*", the blank tail kept.
 std::string starMask(std::string_view text);
+// A field's text as shown: masked for a masked field, as it is otherwise.
+std::string shownText(std::string_view text, FieldKind kind);
 
 // The field beep, through the music player that the list beep also uses.
 void fieldBeep(platform::Host& host);

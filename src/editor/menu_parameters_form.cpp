@@ -50,10 +50,6 @@ const Field* const kShownFields[] = {&kTitle, &kDrive, &kPath, &kRunName, &kOpti
 
 std::string blanks(size_t width) { return std::string(width, ' '); }
 
-std::string shownValue(const Field& field, const std::string& value) {
-  return field.kind == FieldKind::Masked ? starMask(value) : value;
-}
-
 // The stored password as the form first shows it: masked, or blank when
 // the field holds no text at all (the zero bytes of a slot never written),
 // so that the line does not look like a password where none is asked for.
@@ -92,7 +88,7 @@ void editOne(platform::Host& host, store::OptionRecord& record, const Field& fie
                                             : blanks(field.width);
   editField(host, buffer, kValueColumn, field.row, kEditing, field.kind);
   value = store::fitToWidth(buffer, field.width);
-  screen::printAt(host.console(), field.row, kValueColumn, kEditedValue, shownValue(field, value));
+  screen::printAt(host.console(), field.row, kValueColumn, kEditedValue, shownText(value, field.kind));
 }
 
 // A flag stays only as an upper- or lower-case Y.

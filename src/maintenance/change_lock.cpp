@@ -1,20 +1,30 @@
-// The start of a run puts right what a killed or refused run left: its
-// temporary files, and its Move, which is finished under the change lock.
+// The change lock, which finishes an interrupted Move as it is taken, and
+// the start of a run, which puts right what a killed or refused run left:
+// its temporary files, and its Move.
 #include "maintenance/change_lock.h"
 
 #include "maintenance/move_intent.h"
 
 namespace maintenance {
 
+ChangeLock::ChangeLock(platform::Files& files)
+    : files_(files), handle_(files.tryLock(kChangeLockName)) {
+  if (!held()) return;
+  try {
+    finishInterruptedMove(files_);
+  } catch (...) {
+    files_.unlock(handle_);
+    throw;
+  }
+}
+
 void tidyUpAtStart(platform::Files& files) {
   files.removeLeftovers("\\QUILL");
   // Only a Move leaves anything to finish, and a killed command its lock
   // file, which goes when its lock is let go; a drive without either needs
   // no lock (and may lack \QUILL altogether).
-  const bool intent = files.isFile(kIntentName);
-  if (!intent && !files.isFile(kChangeLockName)) return;
-  const ChangeLock lock(files);
-  if (lock.held() && intent) finishInterruptedMove(files);
+  if (!files.isFile(kIntentName) && !files.isFile(kChangeLockName)) return;
+  const ChangeLock finishesAMoveLeftUnfinished(files);
 }
 
 }  // namespace maintenance

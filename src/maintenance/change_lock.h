@@ -12,10 +12,11 @@ inline constexpr const char* kChangeLockName = "\\QUILL\\QUILL.LCK";
 // What a command that finds the lock held is told.
 inline constexpr const char* kChangedElsewhere = "The menu is being changed in another window.";
 
+// Held, it also stands for whole pages: taking it finishes a Move that a
+// killed or refused run left, before the holder reads or writes a page.
 class ChangeLock {
  public:
-  explicit ChangeLock(platform::Files& files)
-      : files_(files), handle_(files.tryLock(kChangeLockName)) {}
+  explicit ChangeLock(platform::Files& files);
   ~ChangeLock() { files_.unlock(handle_); }
   ChangeLock(const ChangeLock&) = delete;
   ChangeLock& operator=(const ChangeLock&) = delete;

@@ -33,7 +33,6 @@ struct MoveState {
   bool picked = false;               // a first entry has been picked
   int pickedPosition = 0;            // its record number, 1 to 15
   store::OptionRecord pickedRecord;  // its fields as read when it was picked
-  std::string parkedExtension;       // the extension its sub-page file had
   bool parked = false;               // this run parked that file under the parking name
   void reset() { *this = MoveState{}; }
 };

@@ -57,13 +57,9 @@ MoveIntent firstPickIntent(const MoveState& move) {
 
 // A list of the main page was left: the file parked by this run's first
 // pick gets its own number back; a stale parked file is moved aside.
-void leaveMainPage(platform::Files& files, MoveState& move) {
+void leaveMainPage(platform::Files& files, const MoveState& move) {
   if (move.picked) giveParkedBack(files, firstPickIntent(move));
-  if (move.parked) {
-    move.parked = false;
-    return;
-  }
-  rescueStaleParking(files);
+  if (!move.parked) rescueStaleParking(files);
 }
 
 // The two-line list for a page link: 1 move it with its page, 2 proceed
@@ -86,7 +82,6 @@ void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
   store::PageState& page = context.page;
   page.linkPosition = position;
   page.pageExtension = store::pageExtensionFor(position);
-  move.parkedExtension = page.pageExtension;
   move.parked = screen::fileExists(files, store::pageFileName(page.pageExtension));
   if (move.parked && screen::fileExists(files, kParkingName))
     throw platform::ProgramEnd{1, "File already exists"};
@@ -119,7 +114,7 @@ void exchange(platform::Files& files, store::PageState& page, MoveIntent intent,
 // Second pick at position: the second entry's file takes the first entry's
 // number, then the parked file takes the second's; then the records are
 // written, the second entry's first.
-void exchangeWithPicked(MaintenanceContext& context, MoveState& move, int position) {
+void exchangeWithPicked(MaintenanceContext& context, const MoveState& move, int position) {
   platform::Files& files = context.host.files();
   store::PageState& page = context.page;
   store::readRecord(files, page, position);
@@ -129,7 +124,6 @@ void exchangeWithPicked(MaintenanceContext& context, MoveState& move, int positi
   const std::string secondName = store::pageFileName(page.pageExtension);
   intent.carried = position != move.pickedPosition && screen::fileExists(files, secondName);
   exchange(files, page, intent, move);
-  move.parked = false;
 }
 
 void endCommand(MaintenanceContext& context) {

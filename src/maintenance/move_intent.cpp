@@ -4,9 +4,12 @@
 // not parse in every line describes nothing.
 #include "maintenance/move_intent.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "store/whole_page.h"
 
 namespace maintenance {
 namespace {
@@ -64,7 +67,7 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 
 // The value of a "key value" line, when the line has that key.
 std::optional<std::string_view> valueOf(std::string_view line, std::string_view key) {
-  if (line.size() < key.size() + 1 || line.substr(0, key.size()) != key || line[key.size()] != ' ')
+  if (line.size() < key.size() + 1 || !line.starts_with(key) || line[key.size()] != ' ')
     return std::nullopt;
   return line.substr(key.size() + 1);
 }
@@ -87,8 +90,8 @@ std::optional<bool> flagIn(std::optional<std::string_view> text) {
 }
 
 bool isPageExtension(std::string_view extension) {
-  if (extension == "DAT") return true;
-  return extension.size() == 3 && extension[0] == '0' && numberIn(extension.substr(1), 1, 15);
+  const std::vector<std::string> all = store::allPageExtensions();
+  return std::find(all.begin(), all.end(), extension) != all.end();
 }
 
 // The record bytes of a line: 101 bytes with both picks, none before.

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "store/option_record.h"
+#include "store/page_store.h"
 
 namespace maintenance {
 
@@ -20,7 +21,8 @@ inline constexpr const char* kIntentName = "\\QUILL\\QUILL.JNL";
 inline constexpr const char* kParkingName = "\\QUILL\\QUILL.TMP";
 
 struct MoveIntent {
-  std::string pageExtension = "DAT";  // the page whose entries are exchanged
+  // The page whose entries are exchanged.
+  std::string pageExtension = store::kMainPageExtension;
   int first = 0;                      // the first pick, 1 to 15
   int second = 0;                     // the second pick; 0 while only the first is made
   bool parked = false;                // the first pick's sub-page file goes to the parking name

@@ -3,12 +3,12 @@
 // Fields may come in any order; a field left out is blanks, as the record
 // fills every field. A field of a short record may not reach past it.
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 
 #include "menu_text/field_text.h"
 #include "menu_text/menus_text.h"
+#include "platform/ascii.h"
 #include "store/option_record.h"
 #include "store/whole_page.h"
 
@@ -20,16 +20,6 @@ using store::kRecordLength;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // More entries than a page of kLargestWholePage bytes can hold.
 constexpr size_t kMostEntries = store::kLargestWholePage / kRecordLength + 1;
-
-bool startsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return result;
-}
 
 // A whole number of decimal digits only; none otherwise or past limit.
 std::optional<size_t> numberOf(std::string_view digits, size_t limit) {
@@ -45,17 +35,16 @@ std::optional<size_t> numberOf(std::string_view digits, size_t limit) {
 
 // The extension a page line names: "DAT", "001" to "015"; none otherwise.
 std::optional<std::string> extensionOfPageName(std::string_view name) {
-  const std::string spelled = upper(name);
   for (const std::string& extension : store::allPageExtensions())
-    if (spelled == "QUILL." + extension) return extension;
+    if (platform::sameIgnoringCase(name, "QUILL." + extension)) return extension;
   return std::nullopt;
 }
 
 // The length in "(L bytes)", L from 1 to 100; none otherwise.
 std::optional<size_t> shortLength(std::string_view size) {
   constexpr std::string_view kOpen = "(", kClose = " bytes)";
-  if (!startsWith(size, kOpen) || size.size() <= kOpen.size() + kClose.size() ||
-      size.substr(size.size() - kClose.size()) != kClose)
+  if (!size.starts_with(kOpen) || size.size() <= kOpen.size() + kClose.size() ||
+      !size.ends_with(kClose))
     return std::nullopt;
   const std::optional<size_t> length = numberOf(
       size.substr(kOpen.size(), size.size() - kOpen.size() - kClose.size()), kRecordLength - 1);
@@ -103,14 +92,14 @@ class Parser {
 // indented.
 void Parser::line(int number, std::string_view text) {
   lineNumber_ = number;
-  if (number == 1 && startsWith(text, kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  if (number == 1 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos || text[first] == '#') return;
   text.remove_prefix(first);
   if (!formatSeen_) return formatLine(text);
-  if (startsWith(text, "page ")) return pageLine(text.substr(5));
-  if (startsWith(text, "entry ")) return entryLine(text.substr(6));
+  if (text.starts_with("page ")) return pageLine(text.substr(5));
+  if (text.starts_with("entry ")) return entryLine(text.substr(6));
   const size_t colon = text.find(':');
   if (colon != std::string_view::npos) return fieldLine(text, colon);
   error("not a page line, an entry line or a field");
@@ -178,8 +167,8 @@ void Parser::startEntry(size_t length) {
 void Parser::fieldLine(std::string_view text, size_t colon) {
   std::string_view name = text.substr(0, colon);
   std::string_view value = text.substr(colon + 1);
-  if (startsWith(value, " ")) value.remove_prefix(1);
-  const bool hex = name.size() > 4 && name.substr(name.size() - 4) == " hex";
+  if (value.starts_with(" ")) value.remove_prefix(1);
+  const bool hex = name.size() > 4 && name.ends_with(" hex");
   if (hex) name.remove_suffix(4);
   const FieldLayout* field = fieldNamed(name);
   if (field == nullptr) return error("'" + std::string(name) + "' is not a field of an entry");

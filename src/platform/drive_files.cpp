@@ -19,14 +19,6 @@ namespace {
 
 constexpr int kLinkHops = 40;  // as the kernel's own limit on links in a path
 
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 std::string realFolderJoined(const std::string& path) {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::weakly_canonical(folderOf(path), error);
@@ -49,6 +41,22 @@ bool isRegular(int fd) {
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+std::string nameOf(const std::string& hostPath) {
+  return hostPath.substr(hostPath.rfind('/') + 1);
+}
+
+bool namesOpenFile(int fd, const std::string& hostPath) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && ::stat(hostPath.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
 
 std::string realLocation(const std::string& hostPath) {
   std::string current = hostPath;

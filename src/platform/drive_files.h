@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// The folder a host path is in ("." for a bare name, "/" at the root) and
+// its last component.
+std::string folderOf(const std::string& hostPath);
+std::string nameOf(const std::string& hostPath);
+
 // The host path with every symbolic link resolved as far as the path
 // exists: a missing last component, or the missing target of a dangling
 // link, is joined to its folder's real path. Empty for a loop of links.
@@ -25,5 +30,10 @@ bool targetOnDrives(const DriveTable& drives, const std::string& hostPath);
 // is a regular file, or, with O_CREAT, a name not yet taken. The
 // descriptor, or -1 with errno set: ENOENT for anything not a regular file.
 int openRegular(const std::string& hostPath, int flags);
+
+// True when the open file is the one the path names now (links followed):
+// a lock taken on a file that its holder replaced or removed meanwhile
+// locks nothing.
+bool namesOpenFile(int fd, const std::string& hostPath);
 
 }  // namespace platform

@@ -435,14 +435,4 @@ void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {
   termVisible_ = 1;
 }
 
-std::string enterFullScreen(const std::string& keypadOn, const std::string& charsetOn) {
-  return "\x1b[?1049h" + keypadOn + charsetOn + "\x1b[?25l";
-}
-
-// The character set is put back last, so that it holds on the ordinary
-// screen also where the terminal has no alternate one.
-std::string leaveFullScreen(const std::string& keypadOff, const std::string& charsetOff) {
-  return "\x1b[0m\x1b[?25h\x1b[0 q" + keypadOff + "\x1b[?1049l" + charsetOff;
-}
-
 }  // namespace platform

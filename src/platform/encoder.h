@@ -46,7 +46,6 @@ class ScreenEncoder {
   // clears the terminal and draws every cell.
   std::string encode(const VideoMemory& video, const CursorState& cursor);
   void invalidate() { valid_ = false; }
-  ColourMode mode() const { return mode_; }
   // The terminal's window: the screen stands at originFor() in it (see
   // screen_origin.h), and its whole height is the scroll region between
   // frames. A change clears the terminal, the cells beside the screen in
@@ -156,12 +155,5 @@ class ScreenEncoder {
   int termShape_ = -1;    // DECSCUSR number, -1: unknown
   bool termLineDrawing_ = false;  // in the line-drawing set (only within a frame)
 };
-
-// Sequences that enter and leave full-screen mode (alternate screen,
-// keypad mode from terminfo when given, the line-drawing set made ready
-// where it needs that) and the one that restores the ordinary modes, written
-// also from the crash handler.
-std::string enterFullScreen(const std::string& keypadOn, const std::string& charsetOn = "");
-std::string leaveFullScreen(const std::string& keypadOff, const std::string& charsetOff = "");
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/encoder.h"
@@ -21,10 +22,10 @@ void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
   for (const std::vector<uint8_t>& order : passOrders(cells, pending))
     orders.push_back(passesFor(cells, pending, order));
   orders.push_back({pending});
-  ScreenEncoder best = *this;
+  std::optional<ScreenEncoder> best;  // row by row, last and unbounded, always fits
   std::string bestBytes;
-  bool found = false;
   for (size_t i = 0; i < orders.size(); ++i) {
+    const bool found = best.has_value();
     const bool byRows = i + 1 == orders.size();
     const size_t most = !found ? SIZE_MAX : byRows ? bestBytes.size() : bestBytes.size() - 1;
     ScreenEncoder trial = *this;
@@ -37,10 +38,9 @@ void ScreenEncoder::appendChangedCells(std::string& out, const uint8_t* cells) {
     if (within && bytes.size() <= most) {
       best = std::move(trial);
       bestBytes = std::move(bytes);
-      found = true;
     }
   }
-  *this = std::move(best);
+  *this = std::move(*best);
   out += bestBytes;
 }
 

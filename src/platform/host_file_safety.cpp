@@ -22,14 +22,6 @@ using file_failures::failOn;
 
 constexpr int kLockAttempts = 10;
 
-// True when path still names the file open as fd: a lock taken on a file
-// that its holder removed meanwhile locks nothing.
-bool lockedFileStillNamed(int fd, const std::string& path) {
-  struct stat held {}, named {};
-  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
 }  // namespace
 
 // Opened for reading only, so that a lock file another user made can be
@@ -45,7 +37,7 @@ FileHandle HostFiles::tryLock(std::string_view dosPath) {
       if (error == EWOULDBLOCK) return 0;
       fail(error);
     }
-    if (lockedFileStillNamed(fd, path.hostPath)) {
+    if (namesOpenFile(fd, path.hostPath)) {
       const FileHandle handle = adopt(fd);
       locks_[handle] = path.hostPath;
       return handle;

@@ -33,13 +33,6 @@ off_t toOffset(uint64_t position) {
   return static_cast<off_t>(position);
 }
 
-std::string parentOf(const std::string& hostPath) {
-  const size_t slash = hostPath.rfind('/');
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-std::string baseName(const std::string& hostPath) { return hostPath.substr(hostPath.rfind('/') + 1); }
-
 // Writes all bytes at position; 0, or the errno of the failure (a write
 // that makes no progress counts as a full disk).
 int writeAt(int fd, uint64_t position, std::string_view bytes) {
@@ -162,13 +155,6 @@ std::string ownExecutable() {
   if (got <= 0 || static_cast<size_t>(got) >= path.size()) return {};
   path.resize(static_cast<size_t>(got));
   return path;
-}
-
-// True when the open file is the one the path names now.
-bool namesOpenFile(int fd, const std::string& path) {
-  struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 // Waits for the exclusive lock; a wait a signal interrupts goes on.
@@ -343,14 +329,14 @@ void HostFiles::rename(std::string_view fromDos, std::string_view toDos) {
     const int error = errno;
     failOn(error, ResolvedPath{"", from.parentExists && to.parentExists});
   }
-  syncDirectory(parentOf(to.hostPath));
-  if (parentOf(from.hostPath) != parentOf(to.hostPath)) syncDirectory(parentOf(from.hostPath));
+  syncDirectory(folderOf(to.hostPath));
+  if (folderOf(from.hostPath) != folderOf(to.hostPath)) syncDirectory(folderOf(from.hostPath));
 }
 
 void HostFiles::remove(std::string_view dosPath) {
   const ResolvedPath path = resolveConfined(dosPath, false);
   if (::unlink(path.hostPath.c_str()) != 0) failOn(errno, path);
-  syncDirectory(parentOf(path.hostPath));
+  syncDirectory(folderOf(path.hostPath));
 }
 
 bool HostFiles::findFirst(std::string_view dosPattern) {
@@ -387,8 +373,8 @@ void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
   // file, although the directory would let the rename replace it.
   if (::faccessat(AT_FDCWD, target.hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
     failOn(errno, target);
-  const std::string dir = parentOf(target.hostPath);
-  TempFile temp(dir, baseName(target.hostPath), target);
+  const std::string dir = folderOf(target.hostPath);
+  TempFile temp(dir, nameOf(target.hostPath), target);
   if (const int error = writeAt(temp.fd(), 0, bytes); error != 0) fail(error);
   keepMode(temp.fd(), target.hostPath);
   if (::fsync(temp.fd()) != 0 && errno != EINVAL) fail(errno);
@@ -421,7 +407,7 @@ bool HostFiles::mayReplace(std::string_view dosPath) {
     return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
   };
   return (info.st_mode & 0222) != 0 && mayWrite(target.hostPath, W_OK) &&
-         mayWrite(parentOf(target.hostPath), W_OK | X_OK);
+         mayWrite(folderOf(target.hostPath), W_OK | X_OK);
 }
 
 // A holder that replaced the file by a new copy (replaceWhole) leaves its

@@ -34,17 +34,18 @@ int readAll(int fd, size_t limit, std::string& bytes) {
   }
 }
 
+}  // namespace
+
 int writeAll(int fd, std::string_view bytes) {
   for (size_t done = 0; done < bytes.size();) {
     const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) return -1;
+    if (wrote < 0) return errno;
+    if (wrote == 0) return ENOSPC;
     done += static_cast<size_t>(wrote);
   }
   return 0;
 }
-
-}  // namespace
 
 bool readNamedFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
   const bool standard = path == kStandardStream;
@@ -63,8 +64,7 @@ bool writeNamedFile(const std::string& path, std::string_view bytes, std::string
                           : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return failed(error, path);
   const std::string name = standard ? "standard output" : path;
-  if (writeAll(fd, bytes) != 0) {
-    const int writeError = errno;
+  if (const int writeError = writeAll(fd, bytes); writeError != 0) {
     if (!standard) ::close(fd);
     errno = writeError;
     return failed(error, name);
@@ -77,10 +77,16 @@ bool writeNamedFile(const std::string& path, std::string_view bytes, std::string
   return ::close(fd) == 0 || failed(error, name);
 }
 
+std::string currentDirectory() {
+  std::string dir(4096, '\0');
+  if (::getcwd(dir.data(), dir.size()) == nullptr) return "";
+  dir.resize(dir.find('\0'));
+  return dir;
+}
+
 std::unique_ptr<HostFiles> openWorkingFiles(std::string_view ownExecutable) {
-  char cwd[4096];
-  auto files = std::make_unique<HostFiles>(DriveTable::fromEnvironment(),
-                                           getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/");
+  const std::string cwd = currentDirectory();
+  auto files = std::make_unique<HostFiles>(DriveTable::fromEnvironment(), cwd.empty() ? "/" : cwd);
   files->setOwnExecutable(std::string(ownExecutable));
   return files;
 }

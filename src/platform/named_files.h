@@ -22,6 +22,15 @@ bool readNamedFile(const std::string& path, size_t limit, std::string& bytes, st
 // output), on the disk when it returns; false with the host's reason.
 bool writeNamedFile(const std::string& path, std::string_view bytes, std::string& error);
 
+// Writes all bytes at the descriptor's position, retried on interruption:
+// 0, or the errno of the failure (a write that makes no progress counts as
+// a full disk).
+int writeAll(int fd, std::string_view bytes);
+
+// The process's working directory; empty when it cannot be told (removed,
+// or too long a path).
+std::string currentDirectory();
+
 // The file services of the drives the environment sets, relative paths
 // from the working directory; ownExecutable as for HostFiles.
 std::unique_ptr<HostFiles> openWorkingFiles(std::string_view ownExecutable);

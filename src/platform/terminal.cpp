@@ -22,7 +22,9 @@
 #include <curses.h>
 #include <term.h>
 
+#include "platform/full_screen.h"
 #include "platform/mouse_reporting.h"
+#include "platform/terminfo_description.h"
 
 namespace platform {
 namespace {
@@ -41,12 +43,6 @@ termios rawModes(const termios& saved) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   return raw;
-}
-
-std::string capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
-  return value;
 }
 
 // The character set of the user's locale. The process's own locale is left
@@ -93,13 +89,13 @@ void Terminal::readDescription() {
   bool describedMouse = false;
   if (!termName_.empty() && setupterm(termName_.c_str(), fd_, &err) == OK) {
     colours = tigetnum(const_cast<char*>("colors"));
-    keypadOn_ = capability("smkx");
-    keypadOff_ = capability("rmkx");
+    keypadOn_ = capabilityText("smkx");
+    keypadOff_ = capabilityText("rmkx");
     output_ = loadedOutputCapabilities();
-    acsc = capability("acsc");
-    smacs = capability("smacs");
-    rmacs = capability("rmacs");
-    enableLineDrawing_ = capability("enacs");
+    acsc = capabilityText("acsc");
+    smacs = capabilityText("smacs");
+    rmacs = capabilityText("rmacs");
+    enableLineDrawing_ = capabilityText("enacs");
     descriptionKeys = loadedDescriptionKeyTable();
     describedMouse = loadedDescriptionHasMouse();
     del_curterm(cur_term);

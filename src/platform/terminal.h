@@ -70,7 +70,6 @@ class Terminal {
   ColourMode colourMode() const { return colourMode_; }
   // What the description offers the encoder: erasing, scrolling, repeating.
   const OutputCapabilities& outputCapabilities() const { return output_; }
-  const std::string& termName() const { return termName_; }
   // The terminal is asked for mouse reports while the program holds it.
   bool reportsMouse() const { return !mouseOn_.empty(); }
   const KeyTable& keyTable() const { return keys_; }

@@ -26,8 +26,6 @@ struct PendingSignals {
   int stop = 0;            // SIGTSTP, SIGTTIN or SIGTTOU: give the terminal back, stop
   bool continued = false;  // SIGCONT: take the terminal again, redraw
   bool resized = false;    // SIGWINCH
-
-  bool any() const { return ending != 0 || stop != 0 || continued || resized; }
 };
 
 class SignalWatch {

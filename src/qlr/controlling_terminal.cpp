@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/full_screen.h"
 #include "platform/mouse_reporting.h"
 #include "qlr/ignored_signals.h"
 
@@ -18,11 +19,12 @@ namespace qlr {
 namespace {
 
 // What a full-screen program leaves behind is undone: the mouse reports
-// off, the whole screen the scroll region, the colours reset, the cursor
-// shown in its usual shape, the cursor keys and keypad in their ordinary
-// mode, the alternate screen left.
-constexpr std::string_view kMendScreen =
-    "\x1b[r\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l";
+// off, the whole screen the scroll region, then as the menu leaves full
+// screen: the colours reset, the cursor shown in its usual shape, the
+// cursor keys and keypad in their ordinary mode, the alternate screen left.
+std::string mendScreen() {
+  return platform::mouseReportingOff() + "\x1b[r" + platform::leaveFullScreen("\x1b[?1l\x1b>");
+}
 
 // Whether the menu asks this terminal for mouse reports; PAUSE then asks
 // for them too, so that a click is its key.
@@ -65,7 +67,7 @@ void ControllingTerminal::restoreModes() const {
 void ControllingTerminal::mend() const {
   restoreModes();
   const IgnoredSignals ignored({SIGTTOU});
-  writeAll(fd_, platform::mouseReportingOff() + std::string(kMendScreen));
+  writeAll(fd_, mendScreen());
 }
 
 // The single-key mode is set before the prompt shows: a key typed as soon

@@ -12,7 +12,9 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/drive_files.h"
 #include "platform/host_files.h"
+#include "platform/named_files.h"
 #include "platform/temporary_files.h"
 #include "qlr/dos_location.h"
 
@@ -34,13 +36,11 @@ std::optional<std::string> readWhole(const std::string& path) {
   return bytes;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+// The bytes written whole and on the disk; false with errno set.
+bool writeDurably(int fd, const std::string& bytes) {
+  if (const int error = platform::writeAll(fd, bytes); error != 0) {
+    errno = error;
+    return false;
   }
   return ::fsync(fd) == 0;
 }
@@ -52,9 +52,9 @@ bool writeAll(int fd, const std::string& bytes) {
 // a target that exists already counts as done.
 int createWith(const std::string& dir, const std::string& target, const std::string& bytes) {
   std::string temporary;
-  const int fd = platform::createTemporary(dir, target.substr(target.rfind('/') + 1), temporary);
+  const int fd = platform::createTemporary(dir, platform::nameOf(target), temporary);
   if (fd < 0) return errno;
-  const bool written = writeAll(fd, bytes);
+  const bool written = writeDurably(fd, bytes);
   int error = written ? 0 : (errno != 0 ? errno : EIO);
   const bool named = written && platform::renameNoReplace(temporary, target) == 0;
   if (written && !named && errno != EEXIST) error = errno;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/named_files.h"
 #include "platform/start_command.h"
 #include "qlr/ignored_signals.h"
 
@@ -62,13 +63,6 @@ std::vector<char*> pointersTo(const std::vector<std::string>& words) {
   return pointers;
 }
 
-std::string currentDirectory() {
-  std::string dir(4096, '\0');
-  if (::getcwd(dir.data(), dir.size()) == nullptr) return "";
-  dir.resize(dir.find('\0'));
-  return dir;
-}
-
 std::string fromEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -77,7 +71,7 @@ std::string fromEnvironment(const char* name) {
 }  // namespace
 
 ForegroundRunner::ForegroundRunner(const ControllingTerminal* terminal)
-    : terminal_(terminal), pwd_(currentDirectory()), oldPwd_(fromEnvironment("OLDPWD")) {}
+    : terminal_(terminal), pwd_(platform::currentDirectory()), oldPwd_(fromEnvironment("OLDPWD")) {}
 
 RunResult ForegroundRunner::run(const std::string& path, const std::vector<std::string>& argv,
                                 const std::string& directory) {

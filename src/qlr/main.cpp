@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/named_files.h"
 #include "qlr/command_line.h"
 #include "qlr/controlling_terminal.h"
 #include "qlr/cycle.h"
@@ -29,13 +30,6 @@ std::string selfDirectory() {
   if (n <= 0) return ".";
   self.resize(static_cast<size_t>(n));
   return self.substr(0, self.rfind('/'));
-}
-
-std::string workingDirectory() {
-  std::string dir(4096, '\0');
-  if (::getcwd(dir.data(), dir.size()) == nullptr) return "/";
-  dir.resize(dir.find('\0'));
-  return dir;
 }
 
 void printHelp(const std::string& name) {
@@ -71,7 +65,8 @@ qlr::CycleSetup setupFor(bool secured) {
   setup.secured = secured;
   setup.drives = platform::DriveTable::fromEnvironment();
   passRootsOnAbsolute(setup.drives);
-  setup.startDrive = setup.drives.driveOf(workingDirectory());
+  const std::string cwd = platform::currentDirectory();
+  setup.startDrive = setup.drives.driveOf(cwd.empty() ? "/" : cwd);
   setup.helpSources = qlr::helpSourcesFor(here, QLR_DATA_DIRECTORY);
   const char* path = std::getenv("PATH");
   setup.pathVariable = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";

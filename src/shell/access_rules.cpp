@@ -32,9 +32,8 @@ std::string ownerRefusesCommand(platform::Host& host, const Edition& edition,
   screen::setColours(console, screen::kPlainText);
   console.clearScreen();
   console.printLine("The owner password is needed to " + std::string(what) + ".");
-  MenuState state(edition);
-  state.ownerPassword = reading.ownerPassword;
-  if (ownerPasswordAccepted(host, state)) return "";
+  std::string entered;
+  if (ownerPasswordMatches(host, reading.ownerPassword, entered)) return "";
   return "wrong owner password; nothing done";
 }
 

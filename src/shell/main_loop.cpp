@@ -64,15 +64,14 @@ int chooseMainItem(platform::Host& host, MenuState& state) {
 }
 
 // Edit, Add, Delete and Move change the pages: each holds the change lock
-// from start to end, and first finishes a Move that another run left
-// unfinished. With the lock held by another menu the command is refused.
+// from start to end (taking it finishes a Move that another run left
+// unfinished). With the lock held by another menu the command is refused.
 void runMaintenance(platform::Host& host, MenuState& state, int item) {
   const maintenance::ChangeLock lock(host.files());
   if (!lock.held()) {
     state.statusNotice = maintenance::kChangedElsewhere;
     return;
   }
-  maintenance::finishInterruptedMove(host.files());
   maintenance::MaintenanceContext context{
       host,          state.page,       state.itemTexts,     state.screenBuffer,
       state.addMode, state.deleteMode, state.edition.form, state.edition.errorSound};

@@ -44,10 +44,14 @@ void askPassword(platform::Host& host, std::string& enteredPassword) {
   }
 }
 
+bool ownerPasswordMatches(platform::Host& host, const std::string& ownerPassword,
+                          std::string& enteredPassword) {
+  askPassword(host, enteredPassword);
+  return !ownerPassword.empty() && store::trimRight(enteredPassword) == ownerPassword;
+}
+
 bool ownerPasswordAccepted(platform::Host& host, MenuState& state) {
-  askPassword(host, state.enteredPassword);
-  return !state.ownerPassword.empty() &&
-         store::trimRight(state.enteredPassword) == state.ownerPassword;
+  return ownerPasswordMatches(host, state.ownerPassword, state.enteredPassword);
 }
 
 bool entryHasPassword(std::string_view unscrambledPassword) {

@@ -21,6 +21,9 @@ void askPassword(platform::Host& host, std::string& enteredPassword);
 // askPassword, then true when the answer without its trailing blanks is
 // exactly the owner password (case counts). Never true without an owner
 // password.
+bool ownerPasswordMatches(platform::Host& host, const std::string& ownerPassword,
+                          std::string& enteredPassword);
+// The same for the menu's owner password, the answer kept in the state.
 bool ownerPasswordAccepted(platform::Host& host, MenuState& state);
 
 // True when the unscrambled password field begins with a digit or a letter

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "maintenance/change_lock.h"
-#include "maintenance/move_intent.h"
 #include "menu_text/menu_transfer.h"
 #include "platform/named_files.h"
 #include "platform/program_end.h"
@@ -61,13 +60,12 @@ std::string onWorkingFiles(const edition::Edition& edition, Work work) {
 }
 
 // An import changes the pages, so it holds the change lock as Edit, Add,
-// Delete and Move do, and first finishes a Move a killed run left, whose
+// Delete and Move do; taking it finishes a Move a killed run left, whose
 // records would otherwise land in the imported pages at the next start.
 menu_text::ImportReport importUnderTheChangeLock(platform::Files& files,
                                                  const std::vector<menu_text::PageBytes>& pages) {
   const maintenance::ChangeLock lock(files);
   if (!lock.held()) throw platform::ProgramEnd{1, maintenance::kChangedElsewhere};
-  maintenance::finishInterruptedMove(files);
   return menu_text::writePages(files, pages);
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/charset.h"
 #include "platform/cp437.h"
+#include "platform/full_screen.h"
 #include "support/model_terminal.h"
 #include "support/random_frames.h"
 

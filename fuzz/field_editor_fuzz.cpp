@@ -9,7 +9,7 @@
 
 #include "editor/field_editor.h"
 #include "fuzz_support.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 
 namespace {
 

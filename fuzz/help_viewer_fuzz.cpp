@@ -9,9 +9,9 @@
 
 #include "fuzz_support.h"
 #include "help/help_viewer.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 
 namespace {
 

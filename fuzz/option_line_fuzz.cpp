@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "shell/run_options.h"
 
 namespace {

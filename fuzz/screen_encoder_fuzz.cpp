@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/encoder.h"
+#include "platform/encoder/encoder.h"
 #include "support/model_terminal.h"
 #include "support/shifted_screen.h"
 #include "support/terminal_descriptions.h"

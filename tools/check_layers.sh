@@ -8,6 +8,10 @@
 #    stay in the files of its host library (qlr_host in src/qlr/CMakeLists.txt)
 #    and main.cpp, and the rest of qlr includes none of those files' headers:
 #    it reaches them through its interfaces.
+#  - Inside the host layer the same holds for its folders, in the order
+#    src/platform/CMakeLists.txt names them: a folder includes its own
+#    headers, those of the folders before it and the interface headers at
+#    the top of src/platform/; those top headers include only each other.
 #  - Only the host layer touches the host: escape bytes, terminal modes,
 #    ioctl and the wall clock stay in src/platform/ (and qlr's host files).
 cd "$(dirname "$0")/.." || exit 2
@@ -44,6 +48,39 @@ for folder in $order; do
             match($0, /"[^"\/]+\//); dir = substr($0, RSTART + 1, RLENGTH - 2)
             if (index(ok, " " dir " ") == 0) print }')
   [ -z "$found" ] || fail "include of a folder above src/$folder/:
+$found"
+done
+
+# The host layer's own folders, lowest first, and the same rule inside it.
+platform_order=$(sed -n 's/^add_subdirectory(\([a-z_0-9]*\)).*/\1/p' src/platform/CMakeLists.txt)
+for dir in src/platform/*/; do
+  name=$(basename "$dir")
+  echo "$platform_order" | grep -qx "$name" ||
+    fail "src/platform/$name is not named in src/platform/CMakeLists.txt"
+done
+# Includes of a platform folder (platform/NAME/...) in the given files
+# whose NAME is not among the allowed ones.
+platform_includes_outside() {
+  ok=" $1 "
+  shift
+  [ "$#" -gt 0 ] || return 0
+  grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/[^"/]+/' "$@" /dev/null |
+    awk -v ok="$ok" '{
+      match($0, /"platform\/[^"\/]+\//); dir = substr($0, RSTART + 10, RLENGTH - 11)
+      if (index(ok, " " dir " ") == 0) print }'
+}
+top_files=$(ls src/platform/*.h src/platform/*.cpp 2>/dev/null)
+# shellcheck disable=SC2086
+found=$(platform_includes_outside "" $top_files)
+[ -z "$found" ] || fail "include of a platform folder from the interface headers of src/platform/:
+$found"
+for folder in $platform_order; do
+  [ -d "src/platform/$folder" ] || continue
+  ok=$(echo "$platform_order" | sed "/^$folder\$/q" | tr '\n' ' ')
+  files=$(find "src/platform/$folder" -name '*.h' -o -name '*.cpp' | sort)
+  # shellcheck disable=SC2086
+  found=$(platform_includes_outside "$ok" $files)
+  [ -z "$found" ] || fail "include of a platform folder above src/platform/$folder/:
 $found"
 done
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/cp437/cp437.h"
 #include "store/option_record.h"
 
 namespace menu_text {

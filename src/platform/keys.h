@@ -34,4 +34,7 @@ inline std::string extendedKey(int scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};
 }
 
+// A readable name for a key text: "Ctrl+Left", "F1", "Enter", "A".
+std::string keyName(std::string_view keyText);
+
 }  // namespace platform

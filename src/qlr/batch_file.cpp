@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "platform/drive_files.h"
-#include "platform/host_files.h"
+#include "platform/files/drive_files.h"
+#include "platform/files/host_files.h"
 
 namespace qlr {
 namespace {

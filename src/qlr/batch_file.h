@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 
 namespace qlr {
 

@@ -5,7 +5,7 @@
 // line shows control codes as the PC's glyphs, never as controls.
 #include "qlr/batch_interpreter.h"
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "qlr/program_lookup.h"
 
 namespace qlr {

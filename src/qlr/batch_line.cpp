@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/ascii.h"
-#include "platform/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace qlr {
 namespace {

@@ -1,7 +1,7 @@
 // Command-line parsing and the places qlr finds its companions.
 #include "qlr/command_line.h"
 
-#include "platform/command_options.h"
+#include "platform/cli/command_options.h"
 
 namespace qlr {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/full_screen.h"
-#include "platform/mouse_reporting.h"
+#include "platform/terminal/full_screen.h"
+#include "platform/keys/mouse_reporting.h"
 #include "qlr/ignored_signals.h"
 
 namespace qlr {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "qlr/batch_console.h"
 #include "qlr/program_runner.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 
 namespace qlr {
 

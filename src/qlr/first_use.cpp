@@ -12,10 +12,10 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/drive_files.h"
-#include "platform/host_files.h"
-#include "platform/named_files.h"
-#include "platform/temporary_files.h"
+#include "platform/files/drive_files.h"
+#include "platform/files/host_files.h"
+#include "platform/files/named_files.h"
+#include "platform/files/temporary_files.h"
 #include "qlr/dos_location.h"
 
 namespace qlr {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 
 namespace qlr {
 

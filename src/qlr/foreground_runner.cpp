@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/named_files.h"
-#include "platform/start_command.h"
+#include "platform/files/named_files.h"
+#include "platform/cli/start_command.h"
 #include "qlr/ignored_signals.h"
 
 extern char** environ;

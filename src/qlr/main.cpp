@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/named_files.h"
+#include "platform/files/named_files.h"
 #include "qlr/command_line.h"
 #include "qlr/controlling_terminal.h"
 #include "qlr/cycle.h"

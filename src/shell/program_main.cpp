@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_options.h"
+#include "platform/cli/command_options.h"
 #include "platform/program_end.h"
-#include "platform/start_command.h"
-#include "platform/terminal_host.h"
+#include "platform/cli/start_command.h"
+#include "platform/terminal/terminal_host.h"
 #include "shell/change_password.h"
 #include "shell/main_loop.h"
 #include "shell/text_commands.h"

@@ -1,7 +1,7 @@
 // The menu program, basic edition. Ctrl+C and Ctrl+\ are keys from its
 // first instruction on.
 #include "edition/edition.h"
-#include "platform/terminal_signals.h"
+#include "platform/terminal/terminal_signals.h"
 #include "shell/program_main.h"
 
 int main(int argc, char** argv) {

@@ -10,9 +10,9 @@
 
 #include "maintenance/change_lock.h"
 #include "menu_text/menu_transfer.h"
-#include "platform/named_files.h"
+#include "platform/files/named_files.h"
 #include "platform/program_end.h"
-#include "platform/terminal_host.h"
+#include "platform/terminal/terminal_host.h"
 #include "shell/access_rules.h"
 
 namespace shell {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "screen/text_output.h"
 #include "support/mouse_script.h"
 #include "support/records.h"

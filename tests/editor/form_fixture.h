@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 
 namespace editor_test {
 

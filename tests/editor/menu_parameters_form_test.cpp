@@ -15,7 +15,7 @@
 #include "edition/edition.h"
 #include "editor/form_fixture.h"
 #include "editor/sub_page_file.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/page_store.h"
 #include "store/scramble.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/temp_drive.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "platform/program_end.h"
 
 namespace faults {

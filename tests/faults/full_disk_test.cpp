@@ -17,7 +17,7 @@
 #include <string>
 
 #include "faults/menu_run.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "support/temp_dir.h"
 
 namespace faults {

@@ -9,10 +9,10 @@
 
 #include "edition/edition.h"
 #include "platform/files.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "platform/keys.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "shell/main_loop.h"
 #include "store/option_record.h"
 #include "support/records.h"

@@ -17,7 +17,7 @@
 
 #include "faults/faulty_files.h"
 #include "faults/menu_run.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "support/temp_drive.h"
 
 namespace faults {

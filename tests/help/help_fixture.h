@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "help/help_viewer.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "support/temp_drive.h"
 
 namespace help_test {

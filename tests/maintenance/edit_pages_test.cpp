@@ -15,7 +15,7 @@
 #include "maintenance/maintenance.h"
 #include "maintenance/maintenance_fixture.h"
 #include "platform/keys.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "store/scramble.h"
 #include "support/records.h"
 #include "support/screen_watch.h"

@@ -9,7 +9,7 @@
 
 #include "edition/edition.h"
 #include "maintenance/maintenance.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 
 namespace maintenance_test {
 

@@ -16,7 +16,7 @@
 #include "maintenance/maintenance.h"
 #include "maintenance/maintenance_fixture.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "support/records.h"
 #include "support/temp_drive.h"
 

@@ -1,7 +1,7 @@
 // The one command-line parser on a table like the programs' own: short and
 // long names, values after "=" or as the next word, "-" as a value, and
 // each kind of mistake named in words.
-#include "platform/command_options.h"
+#include "platform/cli/command_options.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Python's cp437 codec for the printable codes, a list of the PC's glyphs
 // for the control codes, the blanks at 0 and 255, the reverse lookup, and
 // the UTF-8 forms the table's glyphs are written in.
-#include "platform/cp437.h"
+#include "platform/cp437/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/drive_files.h"
-#include "platform/host_files.h"
+#include "platform/files/drive_files.h"
+#include "platform/files/host_files.h"
 #include "platform/program_end.h"
 #include "support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "support/temp_dir.h"
 
 namespace platform {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoder.h"
-#include "platform/output_capabilities.h"
-#include "platform/terminfo_description.h"
+#include "platform/encoder/encoder.h"
+#include "platform/encoder/output_capabilities.h"
+#include "platform/terminfo/terminfo_description.h"
 #include "support/model_terminal.h"
 #include "support/shifted_screen.h"
 #include "support/shown_bytes.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "e2e/screen_model.h"
-#include "platform/encoder.h"
+#include "platform/encoder/encoder.h"
 #include "support/random_frames.h"
 #include "support/terminal_descriptions.h"
 

@@ -3,7 +3,7 @@
 // menu screen stays small; the single-byte glyphs of non-UTF-8 locales;
 // and, through a small model terminal, that any sequence of frames leaves
 // the terminal showing exactly the screen.
-#include "platform/encoder.h"
+#include "platform/encoder/encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/charset.h"
-#include "platform/cp437.h"
-#include "platform/full_screen.h"
+#include "platform/encoder/charset.h"
+#include "platform/cp437/cp437.h"
+#include "platform/terminal/full_screen.h"
 #include "support/model_terminal.h"
 #include "support/random_frames.h"
 

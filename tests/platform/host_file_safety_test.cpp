@@ -13,9 +13,9 @@
 #include <set>
 #include <string>
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "platform/program_end.h"
-#include "platform/temporary_files.h"
+#include "platform/files/temporary_files.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 

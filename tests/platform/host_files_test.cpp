@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "platform/program_end.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/mouse.h"
-#include "platform/mouse_reporting.h"
+#include "platform/keys/mouse_reporting.h"
 #include "support/key_names.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // Where the screen stands in the window: centred with the offsets rounded
 // down, or in the corner under QUILL_ALIGN=top-left.
-#include "platform/screen_origin.h"
+#include "platform/encoder/screen_origin.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 #include "support/key_names.h"
 #include "support/shown_bytes.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "screen/palette.h"
 #include "screen/screen_saver.h"
 #include "screen_planes.h"

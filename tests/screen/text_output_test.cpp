@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "support/screen_watch.h"
 
 namespace screen {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "screen/text_output.h"
 #include "screen_planes.h"
 #include "support/screen_watch.h"

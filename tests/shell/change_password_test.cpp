@@ -12,7 +12,7 @@
 
 #include "edition/edition.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "shell/password_area.h"
 #include "shell/password_lines.h"
 #include "store/option_record.h"

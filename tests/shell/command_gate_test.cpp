@@ -9,7 +9,7 @@
 
 #include "edition/edition.h"
 #include "platform/keys.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "shell/access_rules.h"
 #include "shell/password_area.h"
 #include "store/scramble.h"

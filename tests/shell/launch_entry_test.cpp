@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "edition/edition.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "store/option_record.h"
 #include "store/page_store.h"
 #include "support/records.h"

@@ -8,7 +8,7 @@
 
 #include "edition/edition.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "shell/main_loop.h"
 #include "support/temp_drive.h"
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "edition/edition.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "shell/password_lines.h"
 #include "store/option_record.h"
 #include "store/scramble.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "edition/edition.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
 

@@ -10,7 +10,7 @@
 
 #include "edition/edition.h"
 #include "platform/keys.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/option_record.h"
 #include "support/mouse_script.h"

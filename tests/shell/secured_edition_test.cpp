@@ -13,7 +13,7 @@
 #include "edition/edition.h"
 #include "platform/keys.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "screen/text_output.h"
 #include "shell/main_loop.h"

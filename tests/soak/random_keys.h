@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/keys.h"
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 
 namespace soak {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 #include "platform/user_input.h"
 
 namespace test_support {

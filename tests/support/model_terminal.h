@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/charset.h"
-#include "platform/cp437.h"
-#include "platform/encoder.h"
-#include "platform/screen_origin.h"
+#include "platform/encoder/charset.h"
+#include "platform/cp437/cp437.h"
+#include "platform/encoder/encoder.h"
+#include "platform/encoder/screen_origin.h"
 #include "platform/video.h"
 
 namespace test_support {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_host.h"
+#include "platform/scripted/scripted_host.h"
 #include "platform/video.h"
 
 namespace test_support {

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "support/temp_dir.h"
 
 namespace test_support {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/charset.h"
-#include "platform/output_capabilities.h"
-#include "platform/terminfo_description.h"
+#include "platform/encoder/charset.h"
+#include "platform/encoder/output_capabilities.h"
+#include "platform/terminfo/terminfo_description.h"
 
 namespace test_support {
 

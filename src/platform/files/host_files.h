@@ -1,0 +1,82 @@
+// Files on the host's file system through the drive table: the real
+// implementation of the DOS-like file services.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/files/drives.h"
+#include "platform/files.h"
+
+namespace platform {
+
+// The failure name for an errno value, as the menu prints it.
+std::string failureName(int error);
+
+class HostFiles : public Files {
+ public:
+  // workingDirectory is the host directory relative DOS paths start from;
+  // the current drive is the drive that holds it.
+  HostFiles(DriveTable drives, std::string workingDirectory);
+  ~HostFiles() override;
+  HostFiles(const HostFiles&) = delete;
+  HostFiles& operator=(const HostFiles&) = delete;
+
+  char currentDrive() override;
+  void setCurrentDrive(char letter) override;
+  bool driveExists(char letter) override;
+
+  FileHandle create(std::string_view dosPath) override;
+  FileHandle open(std::string_view dosPath) override;
+  FileHandle openRead(std::string_view dosPath) override;
+  std::string read(FileHandle h, uint64_t position, size_t count) override;
+  void write(FileHandle h, uint64_t position, std::string_view bytes) override;
+  uint64_t length(FileHandle h) override;
+  void flush(FileHandle h) override;
+  void close(FileHandle h) override;
+
+  void rename(std::string_view fromDos, std::string_view toDos) override;
+  void remove(std::string_view dosPath) override;
+  bool findFirst(std::string_view dosPattern) override;
+  void makeDirectory(std::string_view dosPath) override;
+  void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
+  bool isFile(std::string_view dosPath) override;
+  void removeLeftovers(std::string_view dosFolder) override;
+  void reserve(FileHandle h, uint64_t position, size_t count) override;
+  FileHandle tryLock(std::string_view dosPath) override;
+  void unlock(FileHandle h) override;
+  std::string hostPath(std::string_view dosPath) override;
+  bool mayReplace(std::string_view dosPath) override;
+  FileHandle openLocked(std::string_view dosPath) override;
+
+  const DriveTable& drives() const { return drives_; }
+  // The DOS name (any case) under which the program opens its own
+  // executable file, wherever it was started from; none by default. The
+  // file's path is taken now, so that the name still finds the file after
+  // another run has replaced the executable by a new copy.
+  void setOwnExecutable(std::string dosName);
+
+ private:
+  ResolvedPath resolve(std::string_view dosPath);
+  ResolvedPath resolveOnDrive(std::string_view dosPath);  // "Path not found" without a root
+  // As resolveOnDrive, and "Path not found" for a real path on no drive;
+  // followLinks: where the name leads, else the entry itself.
+  ResolvedPath resolveConfined(std::string_view dosPath, bool followLinks);
+  FileHandle openAs(std::string_view dosPath, int flags, bool readableWhenLocked = false);
+  FileHandle adopt(int fd);  // the smallest free handle from 1 up
+  int descriptor(FileHandle h) const;  // fails on an unknown handle
+
+  DriveTable drives_;
+  std::string workingDirectory_;
+  char workingDrive_;  // the drive that holds workingDirectory_
+  char currentDrive_;
+  std::map<FileHandle, int> open_;  // handle -> host file descriptor
+  std::set<FileHandle> readOnly_;   // opened for reading only: writes are refused
+  std::map<FileHandle, std::string> locks_;  // lock handle -> host path of its file
+  std::string ownExecutable_;
+  std::string ownExecutablePath_;  // empty when the kernel does not say
+};
+
+}  // namespace platform

@@ -1,0 +1,291 @@
+// Turns terminal bytes into PC key texts. Bytes wait in pending_ only while
+// they may still grow into a longer sequence; everything decidable is
+// decoded as soon as it is fed, so the keys depend on the bytes and their
+// times alone, never on when take() is called.
+#include <charconv>
+#include <cstddef>
+#include <utility>
+
+#include "platform/cp437/cp437.h"
+#include "platform/keys/key_decoder.h"
+
+namespace platform {
+namespace {
+
+constexpr char kEscByte = '\x1b';
+const std::string kEscText(1, kEscKey);
+
+// One decoded piece at the front of the pending bytes.
+struct Unit {
+  enum class Kind { Wait, Key, Swallow, Mouse };
+  Kind kind = Kind::Wait;
+  size_t length = 0;
+  std::string key;
+  size_t repeat = 1;
+};
+
+Unit waitForMore() { return {}; }
+Unit keyOf(size_t length, std::string key) { return {Unit::Kind::Key, length, std::move(key)}; }
+Unit swallow(size_t length) { return {Unit::Kind::Swallow, length, {}}; }
+
+uint8_t byteAt(std::string_view bytes, size_t i) { return static_cast<uint8_t>(bytes[i]); }
+
+bool inRange(std::string_view bytes, size_t i, unsigned low, unsigned high) {
+  return byteAt(bytes, i) >= low && byteAt(bytes, i) <= high;
+}
+
+// A mouse report as its numbers: the button code (xterm's bits: 0 to 2 the
+// button, 3 a release in the X10 form; 32 motion, 64 the wheel, 128 the
+// buttons past the wheel; 4, 8 and 16 the modifiers, not looked at) and the
+// cell, counted from 1 on the terminal.
+struct MouseReport {
+  int code = 0;
+  int column = 0;
+  int row = 0;
+  bool release = false;
+};
+
+constexpr int kMotionBit = 32, kWheelBit = 64, kMoreButtonsBit = 128, kX10Release = 3;
+
+// ESC [ M and three bytes, each a number plus 32.
+MouseReport x10Report(std::string_view report) {
+  MouseReport r{byteAt(report, 3) - 32, byteAt(report, 4) - 32, byteAt(report, 5) - 32, false};
+  r.release = (r.code & kWheelBit) == 0 && (r.code & 3) == kX10Release;
+  return r;
+}
+
+// ESC [ < code ; column ; row, then M for a press or m for a release.
+std::optional<MouseReport> sgrReport(std::string_view report) {
+  int numbers[3] = {};
+  const char* at = report.data() + 3;
+  const char* end = report.data() + report.size() - 1;
+  for (int i = 0; i < 3; ++i) {
+    const auto [next, error] = std::from_chars(at, end, numbers[i]);
+    if (error != std::errc()) return std::nullopt;
+    const bool last = i == 2;
+    if (last ? next != end : next == end || *next != ';') return std::nullopt;
+    at = next + 1;
+  }
+  return MouseReport{numbers[0], numbers[1], numbers[2], report.back() == 'm'};
+}
+
+MouseButton buttonOf(int held) {
+  if (held == 1) return MouseButton::Middle;
+  return held == 2 ? MouseButton::Right : MouseButton::Left;
+}
+
+struct TableHit {
+  bool couldGrow = false;  // the bytes are the start of a longer entry
+  const std::string* key = nullptr;
+  size_t length = 0;
+};
+
+// The longest entry the bytes start with (the first of equals wins).
+TableHit lookUp(const KeyTable& table, std::string_view bytes) {
+  TableHit hit;
+  for (const auto& [sequence, key] : table) {
+    if (sequence.size() > bytes.size()) {
+      if (std::string_view(sequence).starts_with(bytes)) hit.couldGrow = true;
+    } else if (sequence.size() > hit.length && bytes.starts_with(sequence)) {
+      hit.key = &key;
+      hit.length = sequence.size();
+    }
+  }
+  return hit;
+}
+
+// ESC [ ...: the Linux console's ESC [ [ x, the X10 mouse report ESC [ M
+// and three bytes, or a control sequence (parameters 0x30-0x3F,
+// intermediates 0x20-0x2F, one final byte 0x40-0x7E). A byte that breaks
+// the form ends it: what came before is dropped, the byte read anew.
+Unit scanCsi(std::string_view bytes) {
+  if (bytes.size() < 3) return waitForMore();
+  if (bytes[2] == '[') {
+    if (bytes.size() < 4) return waitForMore();
+    return inRange(bytes, 3, 0x40, 0x7E) ? swallow(4) : swallow(3);
+  }
+  if (bytes[2] == 'M') return bytes.size() < 6 ? waitForMore() : Unit{Unit::Kind::Mouse, 6, {}};
+  size_t i = 2;
+  while (i < bytes.size() && inRange(bytes, i, 0x30, 0x3F)) ++i;
+  // rxvt ends its shifted editing keys with '$' (ESC [ 3 $ for Shift+Del).
+  if (i > 2 && i < bytes.size() && bytes[i] == '$') return swallow(i + 1);
+  while (i < bytes.size() && inRange(bytes, i, 0x20, 0x2F)) ++i;
+  if (i == bytes.size()) return waitForMore();
+  if (!inRange(bytes, i, 0x40, 0x7E)) return swallow(i);
+  const bool sgrMouse = bytes[2] == '<' && (bytes[i] == 'M' || bytes[i] == 'm');
+  return sgrMouse ? Unit{Unit::Kind::Mouse, i + 1, {}} : swallow(i + 1);
+}
+
+// ESC O x, with the modifier digits some terminals put before x (ESC O 5 P).
+Unit scanSs3(std::string_view bytes) {
+  size_t i = 2;
+  while (i < bytes.size() && (inRange(bytes, i, '0', '9') || bytes[i] == ';')) ++i;
+  if (i == bytes.size()) return waitForMore();
+  return inRange(bytes, i, 0x40, 0x7E) ? swallow(i + 1) : swallow(i);
+}
+
+Unit scanEscape(const KeyTable& table, std::string_view bytes) {
+  if (bytes.size() == 1) return waitForMore();
+  const TableHit hit = lookUp(table, bytes);
+  if (hit.couldGrow) return waitForMore();
+  if (hit.key != nullptr) return hit.key->empty() ? swallow(hit.length) : keyOf(hit.length, *hit.key);
+  if (bytes[1] == kEscByte) {
+    // Two Escs with nothing after them are two Esc keys at once.
+    if (bytes.size() > 2) return keyOf(1, kEscText);
+    Unit both = keyOf(2, kEscText);
+    both.repeat = 2;
+    return both;
+  }
+  if (bytes[1] == '[') return scanCsi(bytes);
+  if (bytes[1] == 'O') return scanSs3(bytes);
+  return keyOf(1, kEscText);  // Esc, then the next byte on its own
+}
+
+// The range a UTF-8 sequence's second byte must lie in: this keeps out
+// overlong forms, surrogates and code points past U+10FFFF.
+std::pair<unsigned, unsigned> secondByteRange(uint8_t lead) {
+  if (lead == 0xE0) return {0xA0, 0xBF};
+  if (lead == 0xED) return {0x80, 0x9F};
+  if (lead == 0xF0) return {0x90, 0xBF};
+  if (lead == 0xF4) return {0x80, 0x8F};
+  return {0x80, 0xBF};
+}
+
+size_t utf8Length(uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// A UTF-8 character as its code page 437 byte; dropped when invalid or
+// when the code page lacks it.
+Unit scanUtf8(std::string_view bytes) {
+  const uint8_t lead = byteAt(bytes, 0);
+  const size_t length = utf8Length(lead);
+  if (length == 0) return swallow(1);
+  char32_t codePoint = lead & (0x7Fu >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return waitForMore();
+    const auto [low, high] = i == 1 ? secondByteRange(lead) : std::pair{0x80u, 0xBFu};
+    if (!inRange(bytes, i, low, high)) return swallow(i);
+    codePoint = (codePoint << 6) | (byteAt(bytes, i) & 0x3Fu);
+  }
+  const std::optional<uint8_t> code = unicodeToCp437(codePoint);
+  if (!code || *code == 0) return swallow(length);
+  return keyOf(length, std::string(1, static_cast<char>(*code)));
+}
+
+// A Latin-1 byte is its own code point; the C1 controls below 0xA0 are no
+// keys.
+Unit scanLatin1(uint8_t byte) {
+  const std::optional<uint8_t> code = byte >= 0xA0 ? unicodeToCp437(byte) : std::nullopt;
+  if (!code || *code == 0) return swallow(1);
+  return keyOf(1, std::string(1, static_cast<char>(*code)));
+}
+
+// A plain byte is its own key: CR is Enter, LF stays Ctrl+J (code 10), 127
+// is Backspace, NUL is no key.
+Unit scanByte(char byte) {
+  if (byte == '\0') return swallow(1);
+  if (byte == '\x7f') return keyOf(1, "\b");
+  return keyOf(1, std::string(1, byte));
+}
+
+Unit scanUnit(const KeyTable& table, std::string_view bytes, TextEncoding encoding) {
+  if (bytes[0] == kEscByte) return scanEscape(table, bytes);
+  if (byteAt(bytes, 0) < 0x80) return scanByte(bytes[0]);
+  if (encoding == TextEncoding::Utf8) return scanUtf8(bytes);
+  if (encoding == TextEncoding::Latin1) return scanLatin1(byteAt(bytes, 0));
+  return swallow(1);
+}
+
+}  // namespace
+
+int escDelayFrom(const char* value) {
+  if (value == nullptr) return kDefaultEscDelayMs;
+  const std::string_view text(value);
+  int ms = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  const bool whole = error == std::errc() && end == text.data() + text.size();
+  return whole && ms >= 0 && ms <= kLongestEscDelayMs ? ms : kDefaultEscDelayMs;
+}
+
+KeyDecoder::KeyDecoder(KeyTable table, int escDelayMs, TextEncoding encoding)
+    : table_(std::move(table)), escDelayMs_(escDelayMs), encoding_(encoding) {}
+
+void KeyDecoder::feed(std::string_view bytes, int64_t nowMs) {
+  expire(nowMs);
+  if (bytes.empty()) return;
+  pending_.append(bytes);
+  lastByteMs_ = nowMs;
+  decodePending();
+}
+
+std::vector<UserInput> KeyDecoder::take(int64_t nowMs) {
+  expire(nowMs);
+  return std::exchange(ready_, {});
+}
+
+// Pending bytes are either the start of an escape sequence or the first
+// bytes of a UTF-8 character. Only the first wait on the delay: the rest
+// of a character may come in a later read, however late, and is kept.
+bool KeyDecoder::waitsOnDelay() const { return !pending_.empty() && pending_[0] == kEscByte; }
+
+std::optional<int64_t> KeyDecoder::deadline() const {
+  if (!ready_.empty()) return lastByteMs_;
+  if (waitsOnDelay()) return lastByteMs_ + escDelayMs_;
+  return std::nullopt;
+}
+
+void KeyDecoder::expire(int64_t nowMs) {
+  if (!waitsOnDelay() || nowMs - lastByteMs_ < escDelayMs_) return;
+  // Only a lone Esc is a key; the start of a sequence that never finished
+  // is dropped rather than leaked as letters.
+  if (pending_ == kEscText) ready_.push_back(UserInput::ofKey(kEscText));
+  pending_.clear();
+}
+
+void KeyDecoder::clear() {
+  pending_.clear();
+  ready_.clear();
+  held_.reset();
+}
+
+// A press is kept until its button is let go: the click is the release
+// (so nothing of it is left for whoever reads the terminal next), at the
+// cell of the release. The X10 form's release names no button.
+std::optional<MouseEvent> KeyDecoder::mouseEvent(std::string_view report) {
+  const std::optional<MouseReport> r = report[2] == 'M' ? x10Report(report) : sgrReport(report);
+  if (!r || (r->code & (kMotionBit | kMoreButtonsBit)) != 0) return std::nullopt;
+  const int button = r->code & 3;
+  if ((r->code & kWheelBit) != 0) {
+    if (r->release || button > 1) return std::nullopt;  // the sideways wheel
+    return MouseEvent{button == 0 ? MouseButton::WheelUp : MouseButton::WheelDown, r->row,
+                      r->column};
+  }
+  if (!r->release) {
+    held_ = button;
+    return std::nullopt;
+  }
+  const std::optional<int> held = std::exchange(held_, std::nullopt);
+  if (!held || (button != kX10Release && button != *held)) return std::nullopt;
+  return MouseEvent{buttonOf(*held), r->row, r->column};
+}
+
+void KeyDecoder::decodePending() {
+  size_t done = 0;
+  while (done < pending_.size()) {
+    const std::string_view rest = std::string_view(pending_).substr(done);
+    const Unit unit = scanUnit(table_, rest, encoding_);
+    if (unit.kind == Unit::Kind::Wait) break;
+    if (unit.kind == Unit::Kind::Key)
+      ready_.insert(ready_.end(), unit.repeat, UserInput::ofKey(unit.key));
+    if (unit.kind == Unit::Kind::Mouse)
+      if (auto event = mouseEvent(rest.substr(0, unit.length))) ready_.push_back(UserInput::ofMouse(*event));
+    done += unit.length;
+  }
+  pending_.erase(0, done);
+}
+
+}  // namespace platform

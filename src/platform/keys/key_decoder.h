@@ -1,0 +1,92 @@
+// Key decoding as a pure function of the bytes read and the time that
+// passed: terminal bytes in, PC key texts out (one byte for a character,
+// NUL plus scan code for an extended key). Escape sequences come from a
+// table (terminfo plus the usual xterm, VT220 and Linux console forms);
+// well-formed sequences that are not in it are swallowed. UTF-8 input (or
+// Latin-1 in such a locale) is turned into code page 437; characters it
+// lacks are dropped, as are all bytes past ASCII in any other locale.
+// Mouse reports (SGR and X10 forms) become mouse events.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/encoder/charset.h"
+#include "platform/keys.h"
+#include "platform/user_input.h"
+
+namespace platform {
+
+// Escape sequence to key text. An empty key text marks a sequence the
+// terminal sends for a key the menu does not have: it is swallowed. Where
+// two entries have the same sequence, the first one counts.
+using KeyTable = std::vector<std::pair<std::string, std::string>>;
+
+// The usual xterm, VT220, rxvt and Linux console sequences for every key
+// the menu knows.
+KeyTable builtinKeyTable();
+// The key capabilities of a terminal description (via terminfo); empty when
+// the description is unknown.
+KeyTable terminfoKeyTable(const std::string& termName);
+// The table a terminal of that name is read with: its own description's
+// entries first, so that they win where terminals disagree, then the usual
+// forms.
+KeyTable keyTableFor(const std::string& termName);
+// The key capabilities of the description loaded now (after setupterm),
+// for a caller that reads the description once for everything it needs.
+KeyTable loadedDescriptionKeyTable();
+// The table followed by the built-in forms (the first entry of a sequence wins).
+KeyTable withBuiltinKeys(KeyTable table);
+
+inline constexpr int kDefaultEscDelayMs = 25;
+inline constexpr int kLongestEscDelayMs = 10000;
+
+// The Esc delay that ESCDELAY's value names: a whole number of
+// milliseconds up to 10 s; anything else (unset, empty, "fast", "-5",
+// "30ms") is the default.
+int escDelayFrom(const char* value);
+
+class KeyDecoder {
+ public:
+  // encoding: the locale's character set, which the bytes from 128 on are in.
+  explicit KeyDecoder(KeyTable table, int escDelayMs = kDefaultEscDelayMs,
+                      TextEncoding encoding = TextEncoding::Utf8);
+
+  // Takes bytes read at nowMs (milliseconds on any steady clock).
+  void feed(std::string_view bytes, int64_t nowMs);
+  // Keys and mouse events complete at nowMs, oldest first. A lone Esc, or
+  // the start of a sequence that never completes, is released once
+  // escDelayMs have passed since its last byte: a lone Esc as the Esc key,
+  // a broken sequence not at all. Two Escs in a row are two Esc keys at
+  // once. The first bytes of a UTF-8 character wait for the rest without a
+  // deadline. A click is given when its button is let go, a wheel step at
+  // once; motion, other buttons and a release without its press are none.
+  std::vector<UserInput> take(int64_t nowMs);
+  // When take() may release something without more bytes; none when idle.
+  std::optional<int64_t> deadline() const;
+  // Forgets everything fed and not yet taken.
+  void clear();
+
+ private:
+  bool waitsOnDelay() const;
+  // Releases or drops an unfinished sequence once its delay has passed.
+  void expire(int64_t nowMs);
+  // Turns the complete keys at the front of pending_ into ready_.
+  void decodePending();
+  // The event a whole mouse report makes, if any.
+  std::optional<MouseEvent> mouseEvent(std::string_view report);
+
+  KeyTable table_;
+  int escDelayMs_;
+  TextEncoding encoding_;
+  std::string pending_;
+  int64_t lastByteMs_ = 0;
+  std::vector<UserInput> ready_;
+  std::optional<int> held_;  // the mouse button pressed and not yet let go
+};
+
+}  // namespace platform

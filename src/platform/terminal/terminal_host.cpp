@@ -1,0 +1,205 @@
+// The real host. Waiting sleeps in poll() on the terminal and the signal
+// self-pipe, with the timeout the caller names (the clock's next second,
+// the saver's next move) or the key decoder's Esc deadline, whichever is
+// sooner: an idle menu wakes about once a second. Bytes are read only as
+// far as the next key needs, so that keys typed after the one that ends
+// the run stay in the terminal for whatever runs next.
+#include "platform/terminal/terminal_host.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/files/named_files.h"
+#include "platform/program_end.h"
+
+namespace platform {
+namespace {
+
+int64_t steadyMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1'000'000;
+}
+
+// While the window is too small, what is typed is read in pieces of this
+// size and dropped.
+constexpr size_t kDroppedChunk = 256;
+
+[[noreturn]] void hangUp() { throw ProgramEnd{kHangUpStatus, ""}; }
+
+}  // namespace
+
+TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files)
+    : terminal_(std::move(terminal)),
+      files_(std::move(files)),
+      encoder_(terminal_->colourMode(), terminal_->outputCapabilities(), terminal_->characterSet()),
+      decoder_(terminal_->keyTable(), escDelayFrom(std::getenv("ESCDELAY")),
+               terminal_->characterSet().encoding),
+      random_(static_cast<std::mt19937::result_type>(steadyMs())),
+      alignment_(alignmentFrom(std::getenv("QUILL_ALIGN"))) {
+  if (terminal_->colourMode() == ColourMode::Monochrome) {
+    video().bios.equipmentWord = 0x0030;
+    video().bios.crtPort = 0x3B4;
+  }
+  checkSize();
+}
+
+void TerminalHost::queueDecoded() {
+  for (UserInput& input : decoder_.take(steadyMs())) {
+    if (input.mouse) {
+      // Reports the terminal was not asked for (QUILL_MOUSE=0) are nobody's.
+      if (!terminal_->reportsMouse()) continue;
+      input.mouse->row -= encoder_.origin().rows;
+      input.mouse->column -= encoder_.origin().columns;
+    }
+    std::string& key = input.key;
+    // The Linux console sends plain arrows for Ctrl+Left and Ctrl+Right.
+    if (isExtended(key) && (scanCodeOf(key) == kLeft || scanCodeOf(key) == kRight)) {
+      const int shift = terminal_->linuxShiftState();
+      if (shift > 0 && (shift & 4) != 0)
+        key = extendedKey(scanCodeOf(key) == kLeft ? kCtrlLeft : kCtrlRight);
+    }
+    keys_.push_back(std::move(input));
+  }
+}
+
+// An ending signal ends the run; a stop gives the terminal back and, once
+// the program is continued, takes it again with a full redraw; a continue
+// alone (after a SIGSTOP) takes it again too.
+void TerminalHost::actOnSignals() {
+  PendingSignals pending = terminal_->takeSignals();
+  if (pending.ending != 0) throw ProgramEnd{128 + pending.ending, ""};
+  if (pending.stop != 0) {
+    terminal_->suspend(pending.stop);
+    const PendingSignals meanwhile = terminal_->takeSignals();
+    if (meanwhile.ending != 0) throw ProgramEnd{128 + meanwhile.ending, ""};
+    pending.continued = true;
+    pending.resized = pending.resized || meanwhile.resized;
+  }
+  if (pending.continued) retakeTerminal();
+  else if (pending.resized) checkSize();
+}
+
+void TerminalHost::retakeTerminal() {
+  terminal_->resume();
+  encoder_.invalidate();
+  checkSize();
+}
+
+void TerminalHost::checkSize() {
+  const TerminalSize size = terminal_->size();
+  const bool small = size.rows < kRows || size.columns < kColumns;
+  if (small && terminal_->holdsScreen()) {
+    char text[120];
+    std::snprintf(text, sizeof text,
+                  "\x1b[0m\x1b[H\x1b[2JPlease make the window at least 80 x 25 (it is %d x %d).",
+                  size.columns, size.rows);
+    terminal_->write(text);
+  }
+  if (small) {
+    keys_.clear();
+    decoder_.clear();
+  }
+  // A new size places the screen anew and draws it whole.
+  if (!small) encoder_.setWindow(size.rows, size.columns, alignment_);
+  if (small || tooSmall_) encoder_.invalidate();
+  tooSmall_ = small;
+}
+
+// Blocks until the window is large enough again; keys typed meanwhile are
+// dropped, since nothing they would act on is visible.
+void TerminalHost::waitForLargerWindow() {
+  while (tooSmall_) takeInput(true, -1, true);
+}
+
+// Reads until a key is complete or the terminal has nothing more.
+void TerminalHost::readKeys() {
+  while (keys_.empty()) {
+    const TerminalInput input = terminal_->read(tooSmall_ ? kDroppedChunk : 1);
+    if (input.hungUp) hangUp();
+    if (input.bytes.empty()) return;
+    if (tooSmall_) continue;
+    decoder_.feed(input.bytes, steadyMs());
+    queueDecoded();
+  }
+}
+
+// Waits (when blocking) up to timeoutMs for the terminal or a signal, acts
+// on the signals that arrived and reads what the terminal has. The end of
+// the terminal ends the run.
+void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
+  if (blocking && terminal_->wentAwayWhileWaiting(timeoutMs, wantKeys)) hangUp();
+  actOnSignals();
+  if (wantKeys) readKeys();
+  if (terminal_->hungUp()) hangUp();
+  queueDecoded();
+}
+
+UserInput TerminalHost::readInput() {
+  if (keys_.empty() || tooSmall_) takeInput(false, 0, true);
+  if (keys_.empty() || tooSmall_) return {};
+  UserInput input = std::move(keys_.front());
+  keys_.pop_front();
+  return input;
+}
+
+void TerminalHost::waitForKey(int maxMs) {
+  waitForLargerWindow();
+  if (!keys_.empty()) return;
+  present();
+  int timeout = std::max(maxMs, 0);
+  if (auto deadline = decoder_.deadline())
+    timeout = std::clamp(static_cast<int>(*deadline - steadyMs()), 0, timeout);
+  takeInput(true, timeout, true);
+}
+
+void TerminalHost::pause(int ms) {
+  waitForLargerWindow();
+  present();
+  const int64_t end = steadyMs() + ms;
+  for (int64_t left = ms; left > 0; left = end - steadyMs())
+    takeInput(true, static_cast<int>(left), false);
+}
+
+LocalTime TerminalHost::localTime() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm parts{};
+  localtime_r(&ts.tv_sec, &parts);
+  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                   parts.tm_min,         parts.tm_sec,     static_cast<int>(ts.tv_nsec / 1'000'000)};
+}
+
+double TerminalHost::random() {
+  return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+}
+
+// A terminal has one sound: each sound rings the bell once, with the next frame.
+void TerminalHost::playTones(const std::vector<Tone>& tones, bool /*background*/) {
+  if (!tones.empty()) bellPending_ = true;
+}
+
+void TerminalHost::present() {
+  if (tooSmall_ || !terminal_->holdsScreen()) return;
+  std::string bytes = encoder_.encode(video(), console().cursor());
+  if (bellPending_) bytes += '\a';
+  bellPending_ = false;
+  if (!bytes.empty()) terminal_->write(bytes);
+}
+
+std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable) {
+  auto terminal = Terminal::open(error);
+  if (!terminal) return nullptr;
+  return std::make_unique<TerminalHost>(std::move(terminal), openWorkingFiles(ownExecutable));
+}
+
+void TerminalHost::shutdown() {
+  if (!tooSmall_) present();
+  terminal_->restore();
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// The real host: the console rendered on the terminal, keys and mouse
+// events decoded from it, the system clock, the bell for sounds and the files of the drives.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/encoder/encoder.h"
+#include "platform/host.h"
+#include "platform/keys/key_decoder.h"
+#include "platform/terminal/terminal.h"
+
+namespace platform {
+
+class TerminalHost : public Host {
+ public:
+  TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files);
+
+  void waitForKey(int maxMs) override;
+  void pause(int ms) override;
+  LocalTime localTime() override;
+  double random() override;
+  void playTones(const std::vector<Tone>& tones, bool background) override;
+  Files& files() override { return *files_; }
+
+  // Sends what changed on the screen since the last frame.
+  void present();
+  // Gives the terminal back; the host is unusable afterwards.
+  void shutdown();
+
+ protected:
+  UserInput readInput() override;
+
+ private:
+  void takeInput(bool blocking, int timeoutMs, bool wantKeys);
+  void actOnSignals();
+  void retakeTerminal();
+  void readKeys();
+  void checkSize();
+  void waitForLargerWindow();
+  void queueDecoded();
+
+  std::unique_ptr<Terminal> terminal_;
+  std::unique_ptr<Files> files_;
+  ScreenEncoder encoder_;
+  KeyDecoder decoder_;
+  std::deque<UserInput> keys_;
+  std::mt19937 random_;
+  bool tooSmall_ = false;
+  bool bellPending_ = false;
+  Alignment alignment_;  // where the screen stands in a larger window
+};
+
+// The status of a run whose terminal went away, as for SIGHUP.
+inline constexpr int kHangUpStatus = 129;
+
+// The host for a menu run: the controlling terminal and the drives of the
+// environment, relative paths from the working directory, ownExecutable
+// the DOS name of the program's own file (empty: none). Null with a
+// reason in error when there is no terminal.
+std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable);
+
+}  // namespace platform

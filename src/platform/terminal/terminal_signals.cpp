@@ -1,0 +1,145 @@
+// The signal plumbing of a menu run. The only process-wide state is what
+// the handlers need: the self-pipe, the stop flag, and for the crash
+// handler the terminal's descriptor, saved modes and restore bytes.
+#include "platform/terminal/terminal_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+struct HandlerState {
+  int ttyFd = -1;
+  termios saved{};
+  char restoreBytes[128] = {};
+  size_t restoreLength = 0;
+  int pipeRead = -1;
+  int pipeWrite = -1;
+  volatile sig_atomic_t stopPending = 0;
+};
+HandlerState g_handlers;  // NOLINT: the one process-wide state, for the handlers
+
+// Signals whose default action ends the program (besides the real-time
+// ones): they end it through main(), with the terminal given back.
+constexpr int kEndSignals[] = {SIGHUP,  SIGTERM,   SIGALRM, SIGUSR1, SIGUSR2,  SIGXCPU,
+                               SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kLifeIgnored[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ};
+
+bool isStopSignal(int sig) { return sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU; }
+
+void onSignal(int sig) {
+  const int savedErrno = errno;
+  if (isStopSignal(sig)) g_handlers.stopPending = 1;
+  const unsigned char byte = static_cast<unsigned char>(sig);
+  if (g_handlers.pipeWrite >= 0) (void)!::write(g_handlers.pipeWrite, &byte, 1);
+  errno = savedErrno;
+}
+
+void onCrash(int sig) {
+  if (g_handlers.ttyFd >= 0) {
+    (void)!::write(g_handlers.ttyFd, g_handlers.restoreBytes, g_handlers.restoreLength);
+    tcsetattr(g_handlers.ttyFd, TCSADRAIN, &g_handlers.saved);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void setAction(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, nullptr);
+}
+
+bool ignoredNow(int sig) {
+  struct sigaction old {};
+  return sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+}
+
+std::vector<int> endSignals() {
+  std::vector<int> signals(std::begin(kEndSignals), std::end(kEndSignals));
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+  return signals;
+}
+
+}  // namespace
+
+void ignoreSignalsForLife() {
+  for (int sig : kLifeIgnored) setAction(sig, SIG_IGN, 0);
+}
+
+bool SignalWatch::start(int ttyFd, const termios& saved, std::string_view leaveBytes) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  g_handlers.ttyFd = ttyFd;
+  g_handlers.saved = saved;
+  g_handlers.restoreLength = std::min(leaveBytes.size(), sizeof g_handlers.restoreBytes);
+  std::memcpy(g_handlers.restoreBytes, leaveBytes.data(), g_handlers.restoreLength);
+  g_handlers.pipeRead = fds[0];
+  g_handlers.pipeWrite = fds[1];
+  const auto install = [this](int sig, void (*handler)(int), int flags) {
+    setAction(sig, handler, flags);
+    installed_.push_back(sig);
+  };
+  for (int sig : endSignals())
+    if (!ignoredNow(sig)) install(sig, onSignal, 0);
+  // No restart for the stops: a read or write they interrupt returns, so
+  // that the stop is acted on.
+  for (int sig : kStopSignals) install(sig, onSignal, 0);
+  install(SIGCONT, onSignal, SA_RESTART);
+  install(SIGWINCH, onSignal, SA_RESTART);
+  for (int sig : kCrashSignals) install(sig, onCrash, SA_RESETHAND);
+  return true;
+}
+
+SignalWatch::~SignalWatch() {
+  for (int sig : installed_) setAction(sig, SIG_DFL, 0);
+  g_handlers.ttyFd = -1;
+  if (g_handlers.pipeRead >= 0) ::close(g_handlers.pipeRead);
+  if (g_handlers.pipeWrite >= 0) ::close(g_handlers.pipeWrite);
+  g_handlers.pipeRead = g_handlers.pipeWrite = -1;
+}
+
+int SignalWatch::fd() const { return g_handlers.pipeRead; }
+
+PendingSignals SignalWatch::take() {
+  PendingSignals pending;
+  unsigned char byte = 0;
+  while (g_handlers.pipeRead >= 0 && ::read(g_handlers.pipeRead, &byte, 1) == 1) {
+    const int sig = byte;
+    if (sig == SIGWINCH) {
+      pending.resized = true;
+    } else if (sig == SIGCONT) {
+      pending.continued = true;
+    } else if (isStopSignal(sig)) {
+      pending.stop = sig;
+    } else if (pending.ending == 0) {
+      pending.ending = sig;
+    }
+  }
+  return pending;
+}
+
+bool SignalWatch::stopPending() { return g_handlers.stopPending != 0; }
+
+void SignalWatch::stopWith(int sig) {
+  g_handlers.stopPending = 0;
+  setAction(sig, SIG_DFL, 0);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+  setAction(sig, onSignal, 0);
+}
+
+}  // namespace platform

@@ -187,6 +187,10 @@ TEST(ScreenEncoder, MovedRowsGoAsTheDescriptionScrollsThem) {
        "\x1b[40m\x1b[12;27r\x1b[27H\n\x1b[1;40r"},
       {"top-left in a wider window: black first", xtermStrings(), 5, 20, -2,
        {25, 120, Alignment::TopLeft}, "\x1b[40m\x1b[5;20r\x1b[5H\x1b[2T\x1b[1;25r"},
+      {"a window one row short: its rows are the whole region", xtermStrings(), 1, 25, 1,
+       {kRows - 1, kColumns}, "\x1b[24H\n"},
+      {"a window one row short gets its own rows back", xtermStrings(), 5, 20, 1,
+       {kRows - 1, kColumns}, "\x1b[5;20r\x1b[20H\n\x1b[1;24r"},
       {"single scrolls only", regionWith("\n", "\x1bM", false), 5, 20, -2, {},
        "\x1b[5;20r\x1b[5H\x1bM\x1bM\x1b[1;25r"},
       {"single line deletions only", regionWith("\x1b[M", "\x1b[L", true), 5, 20, 2, {},
@@ -420,6 +424,15 @@ void checkRandomShifts(const std::vector<ShiftTrial>& trials, unsigned seed, int
 
 TEST(ScreenEncoder, RandomShiftsReplayExactlyForEveryKnownDescription) {
   checkRandomShifts({{ColourMode::Palette256, false, {}}, {ColourMode::Ansi16, true, {}}}, 14, 40);
+}
+
+// The same in a window one row short, where the scrolls span the rows it
+// shows and the screen's last row is never drawn.
+TEST(ScreenEncoder, RandomShiftsReplayExactlyInAWindowOneRowShort) {
+  checkRandomShifts({{ColourMode::Palette256, false, {kRows - 1, kColumns}},
+                     {ColourMode::Ansi16, true, {kRows - 1, kColumns}},
+                     {ColourMode::Direct, false, {kRows - 1, 100}}},
+                    240, 40);
 }
 
 // The same in windows larger than the screen: centred (rows and columns

@@ -118,6 +118,43 @@ TEST(ScreenEncoderOrigin, AnEightyByTwentyFiveWindowChangesNoByte) {
   }
 }
 
+// A window one row short shows the screen's rows 1 to 24 as the full
+// window does, in no more bytes; the last row is never sent, a change
+// there alone sends nothing, and the cursor stays in the rows shown.
+TEST(ScreenEncoderOrigin, AWindowOneRowShortShowsAllButTheLastRowInNoMoreBytes) {
+  std::mt19937 random(24);
+  ScreenEncoder full(ColourMode::Palette256, xtermStrings());
+  ScreenEncoder oneShort(ColourMode::Palette256, xtermStrings());
+  oneShort.setWindow(kRows - 1, kColumns, Alignment::Centred);
+  EXPECT_EQ(oneShort.origin(), ScreenOrigin{});
+  EXPECT_EQ(oneShort.shownRows(), kRows - 1);
+  ScreenModel fullModel, shortModel(kRows - 1, kColumns);
+  VideoMemory video;
+  for (int row = 1; row <= kRows; ++row) video.setCell(row, 40, static_cast<uint8_t>('A' + row), 0x1E);
+  size_t fullBytes = 0, shortBytes = 0;
+  CursorState cursor;
+  for (int frame = 0; frame < 100; ++frame) {
+    if (frame > 0) test_support::changeSomeCells(random, video);
+    cursor = test_support::randomCursor(random);
+    const std::string a = full.encode(video, cursor), b = oneShort.encode(video, cursor);
+    fullBytes += a.size();
+    shortBytes += b.size();
+    if (frame == 0) EXPECT_LE(b.size(), a.size());
+    fullModel.feed(a);
+    shortModel.feed(b);
+    for (int row = 1; row < kRows; ++row)
+      for (int column = 1; column <= kColumns; ++column)
+        ASSERT_EQ(shortModel.glyph(row, column), fullModel.glyph(row, column))
+            << "frame " << frame << " cell " << row << "," << column;
+    if (cursor.visible) {
+      ASSERT_EQ(shortModel.cursorRow(), std::min(cursor.row, kRows - 1)) << "frame " << frame;
+    }
+  }
+  EXPECT_LE(shortBytes, fullBytes);
+  video.setCell(kRows, 1, 'x', 0x4F);
+  EXPECT_EQ(oneShort.encode(video, cursor), "");
+}
+
 TEST(ScreenEncoderOrigin, TheFirstCellOfACentredScreenIsAddressedAtItsOrigin) {
   ScreenEncoder encoder(ColourMode::Ansi16, xtermStrings());
   encoder.setWindow(40, 120, Alignment::Centred);

@@ -283,12 +283,14 @@ inline char32_t modelGlyph(uint8_t code, const platform::CharacterSet& set) {
 }
 
 // The first cell the model does not show as the screen (standing at origin
-// in the window) has it, in words; empty when it shows every cell. A blank
-// shows only its background, and is a blank in either character set.
+// in the window) has it, in words; empty when it shows every cell the
+// window holds (a window one row short leaves out the last). A blank shows
+// only its background, and is a blank in either character set.
 inline std::string firstDifference(const ModelTerminal& model, const platform::VideoMemory& video,
                                    const platform::CharacterSet& set,
                                    platform::ScreenOrigin origin = {}) {
-  for (int row = 1; row <= platform::kRows; ++row)
+  const int rows = std::min(platform::kRows, model.rows() - origin.rows);
+  for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= platform::kColumns; ++column) {
       const uint8_t code = video.charAt(row, column);
       const char32_t glyph = model.glyph(origin.rows + row, origin.columns + column);

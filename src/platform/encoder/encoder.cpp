@@ -233,6 +233,7 @@ void ScreenEncoder::setWindow(int rows, int columns, Alignment alignment) {
   origin_ = origin;
   windowRows_ = rows;
   windowColumns_ = columns;
+  shownRows_ = shownRowsFor(rows);
   invalidate();
 }
 
@@ -426,7 +427,7 @@ void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {
     out += " q";
     termShape_ = shape;
   }
-  const int row = std::clamp(cursor.row, 1, kRows);
+  const int row = std::clamp(cursor.row, 1, shownRows_);
   const int column = std::clamp(cursor.column, 1, kColumns);
   if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
   termRow_ = row;

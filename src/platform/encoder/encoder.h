@@ -48,10 +48,14 @@ class ScreenEncoder {
   void invalidate() { valid_ = false; }
   // The terminal's window: the screen stands at originFor() in it (see
   // screen_origin.h), and its whole height is the scroll region between
-  // frames. A change clears the terminal, the cells beside the screen in
-  // black, and draws the screen whole.
+  // frames. In a window one row short the screen's last row is left out:
+  // neither drawn nor scrolled, and the cursor stays above it. A change
+  // clears the terminal, the cells beside the screen in black, and draws
+  // the screen whole.
   void setWindow(int rows, int columns, Alignment alignment);
   ScreenOrigin origin() const { return origin_; }
+  // The screen's rows the window shows, from row 1.
+  int shownRows() const { return shownRows_; }
 
  private:
   // Scrolls that bring rows the terminal shows to where the screen wants
@@ -146,6 +150,7 @@ class ScreenEncoder {
   bool valid_ = false;
   ScreenOrigin origin_;
   int windowRows_ = kRows, windowColumns_ = kColumns;
+  int shownRows_ = kRows;
   ScreenCells shown_{};
   KnownCells known_;  // none before the first frame, none in rows a scroll emptied
   // What the terminal is known to hold right now.

@@ -52,7 +52,7 @@ size_t ScreenEncoder::rowOrderBytes(const uint8_t* cells) {
 
 std::vector<ScreenEncoder::Place> ScreenEncoder::changedCells(const uint8_t* cells) const {
   std::vector<Place> places;
-  for (int row = 1; row <= kRows; ++row) {
+  for (int row = 1; row <= shownRows_; ++row) {
     const auto offset = static_cast<size_t>(row - 1) * kBytesPerRow;
     if (known_[static_cast<size_t>(row - 1)].all() &&
         std::memcmp(cells + offset, shown_.data() + offset, kBytesPerRow) == 0)

@@ -51,7 +51,8 @@ const std::string& ScreenEncoder::Fixed::sequence(Counted kind, int count) const
 void ScreenEncoder::appendRowMoves(std::string& out, const uint8_t* cells) {
   if (!fixed_->caps.movesRows()) return;
   for (int round = 0; round < kMostMovesAFrame; ++round) {
-    const std::vector<RowMove> moves = candidateRowMoves(shown_, known_, cells, kMovesTried);
+    const std::vector<RowMove> moves =
+        candidateRowMoves(shown_, known_, cells, shownRows_, kMovesTried);
     if (moves.empty()) return;
     size_t fewest = bytesAfterMove(cells, nullptr);
     const RowMove* best = nullptr;
@@ -82,7 +83,7 @@ bool ScreenEncoder::appendRowMove(std::string& out, RowMove move) {
   const std::string& lines = fixed_->sequence(up ? kDeleteLines : kInsertLines, count);
   if (scroll.empty() && lines.empty()) return false;
   appendEraseBackground(out);
-  const bool whole = move.top == 1 && move.bottom == kRows && windowRows_ == kRows;
+  const bool whole = move.top == 1 && move.bottom == shownRows_ && windowRows_ == shownRows_;
   if (!whole) out += scrollRegion(move.top, move.bottom);
   // Setting the region leaves the cursor where the terminal likes.
   termRow_ = termColumn_ = 0;

@@ -39,10 +39,10 @@ struct Candidate {
 
 // The rows that gain from one shift, and the region that spans them.
 Candidate candidateFor(int shift, const ScreenCells& shown, const KnownCells& known,
-                       const uint8_t* wanted, const std::array<int, kRows>& unmoved) {
+                       const uint8_t* wanted, const std::array<int, kRows>& unmoved, int rows) {
   Candidate c;
   int first = 0, last = 0;
-  for (int row = std::max(1, 1 - shift); row <= std::min(kRows, kRows - shift); ++row) {
+  for (int row = std::max(1, 1 - shift); row <= std::min(rows, rows - shift); ++row) {
     const int now = unmoved[static_cast<size_t>(row - 1)];
     if (now == 0) continue;
     const int from = row + shift;
@@ -60,19 +60,19 @@ Candidate candidateFor(int shift, const ScreenCells& shown, const KnownCells& kn
 }  // namespace
 
 std::vector<RowMove> candidateRowMoves(const ScreenCells& shown, const KnownCells& known,
-                                       const uint8_t* wanted, size_t most) {
+                                       const uint8_t* wanted, int rows, size_t most) {
   std::array<int, kRows> unmoved{};
   bool anyChanged = false;
-  for (int row = 1; row <= kRows; ++row) {
+  for (int row = 1; row <= rows; ++row) {
     const auto i = static_cast<size_t>(row - 1);
     unmoved[i] = differingCells(rowOf(wanted, row), shown, known, row);
     anyChanged = anyChanged || unmoved[i] > 0;
   }
   std::vector<Candidate> found;
   if (!anyChanged) return {};
-  for (int shift = 1 - kRows; shift < kRows; ++shift) {
+  for (int shift = 1 - rows; shift < rows; ++shift) {
     if (shift == 0) continue;
-    const Candidate c = candidateFor(shift, shown, known, wanted, unmoved);
+    const Candidate c = candidateFor(shift, shown, known, wanted, unmoved, rows);
     if (c.gain >= kLeastGain) found.push_back(c);
   }
   std::stable_sort(found.begin(), found.end(),

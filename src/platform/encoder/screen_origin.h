@@ -1,7 +1,7 @@
 // Where the 80 x 25 screen stands in the terminal's window: centred in a
 // larger window (the offsets rounded down), or in its top-left corner when
 // QUILL_ALIGN is top-left. Cells of the screen are the terminal's cells
-// shifted by the offsets.
+// shifted by the offsets. A window of 24 rows shows the screen's first 24.
 #pragma once
 
 #include <cstring>
@@ -25,6 +25,14 @@ struct ScreenOrigin {
   int columns = 0;
   bool operator==(const ScreenOrigin&) const = default;
 };
+
+// The fewest rows a window may have: one row short of the screen, the
+// bottom edge of the backdrop's frame left out.
+inline constexpr int kLeastWindowRows = kRows - 1;
+
+// The screen's rows a window of that many rows shows: all of them, or in a
+// window one row short all but the last.
+inline int shownRowsFor(int windowRows) { return windowRows < kRows ? kLeastWindowRows : kRows; }
 
 // The origin in a window of that many rows and columns; none in a window
 // that is not larger.

@@ -55,6 +55,8 @@ void TerminalHost::queueDecoded() {
       if (!terminal_->reportsMouse()) continue;
       input.mouse->row -= encoder_.origin().rows;
       input.mouse->column -= encoder_.origin().columns;
+      // A row the window leaves out shows nothing to click on.
+      if (input.mouse->row > encoder_.shownRows()) continue;
     }
     std::string& key = input.key;
     // The Linux console sends plain arrows for Ctrl+Left and Ctrl+Right.
@@ -92,12 +94,12 @@ void TerminalHost::retakeTerminal() {
 
 void TerminalHost::checkSize() {
   const TerminalSize size = terminal_->size();
-  const bool small = size.rows < kRows || size.columns < kColumns;
+  const bool small = size.rows < kLeastWindowRows || size.columns < kColumns;
   if (small && terminal_->holdsScreen()) {
     char text[120];
     std::snprintf(text, sizeof text,
-                  "\x1b[0m\x1b[H\x1b[2JPlease make the window at least 80 x 25 (it is %d x %d).",
-                  size.columns, size.rows);
+                  "\x1b[0m\x1b[H\x1b[2JPlease make the window at least 80 x %d (it is %d x %d).",
+                  kLeastWindowRows, size.columns, size.rows);
     terminal_->write(text);
   }
   if (small) {

@@ -139,7 +139,9 @@ TEST(ScreenEncoderOrigin, AWindowOneRowShortShowsAllButTheLastRowInNoMoreBytes) 
     const std::string a = full.encode(video, cursor), b = oneShort.encode(video, cursor);
     fullBytes += a.size();
     shortBytes += b.size();
-    if (frame == 0) EXPECT_LE(b.size(), a.size());
+    if (frame == 0) {
+      EXPECT_LE(b.size(), a.size());
+    }
     fullModel.feed(a);
     shortModel.feed(b);
     for (int row = 1; row < kRows; ++row)

@@ -58,6 +58,7 @@ class Viewer {
     screen::drawDivider(video, {window_.top, right_ - 2, bottom_, right_ - 2},
                         dividerFor(window_.frame), window_.frameColours);
     drawPage();
+    host_.console().restCursorAt(window_.top + 1, window_.left + 1);
   }
 
   // Acts on keys until Escape. The last byte of the key text decides, so

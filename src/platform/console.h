@@ -16,6 +16,11 @@ struct CursorState {
   bool visible = true;
   int shapeStart = 6;  // scan lines of the cursor shape
   int shapeStop = 7;
+  // Where the hidden cursor rests on the terminal: the cell the user's
+  // attention is on (the bar's first character, the help window's first
+  // text cell), for whatever follows the cursor there. 0: nowhere.
+  int restRow = 0;
+  int restColumn = 0;
 };
 
 class Console {
@@ -32,13 +37,18 @@ class Console {
   void moveCursor(int row, int column);
   void showCursor(bool visible) { cursor_.visible = visible; }
   void setCursorShape(int start, int stop);
+  // The cell the hidden cursor rests on until the next rest or clear.
+  void restCursorAt(int row, int column) {
+    cursor_.restRow = row;
+    cursor_.restColumn = column;
+  }
   const CursorState& cursor() const { return cursor_; }
 
   // Prints each byte as its glyph at the cursor and advances it; past
   // column 80 it wraps, past row 25 the screen scrolls up one row.
   void print(std::string_view text);
   void printLine(std::string_view text);  // print, then a line break
-  void clearScreen();                     // blanks in the current colours, cursor home
+  void clearScreen();  // blanks in the current colours, cursor home, no resting cell
 
   uint8_t charAt(int row, int column) const { return video.charAt(row, column); }
   uint8_t attrAt(int row, int column) const { return video.attrAt(row, column); }

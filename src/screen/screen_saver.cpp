@@ -46,6 +46,7 @@ void screenSaver(platform::Host& host) {
     console.clearScreen();
     console.moveCursor(row, column);
     console.printLine(kSaverMessage);
+    console.restCursorAt(row, column);
     // The next place, drawn now, shown after the wait.
     row = 1 + static_cast<int>(host.random() * 20);
     column = 1 + static_cast<int>(host.random() * 54);

@@ -199,6 +199,8 @@ int runSelectionList(platform::Host& host, const ItemTexts& items, int count, in
   ListState s{host, items, count, column, row, marker, colours, {}};
   openList(s);
   for (;;) {
+    // The cursor, hidden, rests on the bar's first character.
+    host.console().restCursorAt(s.row + s.cur - 1, s.column);
     const std::optional<std::string> key = waitForListKey(host, listMouse(s));
     if (!key) {
       screenSaver(host);

@@ -34,11 +34,12 @@ void askPassword(platform::Host& host, std::string& enteredPassword) {
   // keyboard hands them over one at a time.
   std::string pending;
   while (enteredPassword.size() < kMaxCharacters) {
+    const int column = kFirstStarColumn + static_cast<int>(enteredPassword.size());
+    console.restCursorAt(kPromptRow, column);
     if (pending.empty()) pending = host.nextKey();
     const char c = pending.front();
     pending.erase(0, 1);
     if (endsInput(c)) break;
-    const int column = kFirstStarColumn + static_cast<int>(enteredPassword.size());
     screen::printAt(console, kPromptRow, column, kPromptText, "*");
     enteredPassword += c;
   }

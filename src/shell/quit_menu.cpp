@@ -15,6 +15,7 @@ void quitMenu(platform::Host& host) {
   screen::setColours(console, screen::kPlainText);
   console.clearScreen();
   screen::printAt(console, 8, 29, screen::kPlainText, "Menu system produced by");
+  console.restCursorAt(8, 29);
   screen::printAt(console, 12, 32, screen::kPlainText, kMakerNameLine);
   screen::printAt(console, 13, 29, screen::kPlainText, kMakerTownLine);
 

@@ -203,6 +203,37 @@ TEST(ScreenEncoder, CursorIsSentOnlyWhenItChanges) {
   }
 }
 
+// A hidden cursor with a resting cell ends every frame there: one move
+// after the cells that changed, none when it is there already.
+TEST(ScreenEncoder, AHiddenCursorEndsEveryFrameOnItsRestingCell) {
+  struct RestStep {
+    const char* what;
+    int restRow, restColumn;
+    int changedRow;  // a cell 'x' at column 11 of this row first; 0: none
+    std::string expected;
+  };
+  const std::vector<RestStep> steps = {
+      {"nothing changed: no move", 6, 11, 0, ""},
+      {"a tick elsewhere: the cell, then back", 6, 11, 23, "\x1b[23;11Hx\x1b[6;11H"},
+      {"the bar one down: a line feed", 7, 11, 0, "\n"},
+      {"no resting cell: the cursor stays after the cell", 0, 0, 9, "\n\nx"},
+  };
+  ScreenEncoder encoder(ColourMode::Palette256);
+  VideoMemory video;
+  CursorState cursor = hiddenCursor();
+  cursor.restRow = 6;
+  cursor.restColumn = 11;
+  const std::string first = encoder.encode(video, cursor);
+  EXPECT_EQ(shown(first.substr(first.size() - 7)), shown("\x1b[6;11H"));
+  for (const RestStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    cursor.restRow = step.restRow;
+    cursor.restColumn = step.restColumn;
+    if (step.changedRow > 0) video.setCell(step.changedRow, 11, 'x', 0x07);
+    EXPECT_EQ(shown(encoder.encode(video, cursor)), shown(step.expected));
+  }
+}
+
 TEST(ScreenEncoder, MonochromeCursorShapeCountsFourteenScanLines) {
   ScreenEncoder encoder(ColourMode::Monochrome);
   VideoMemory video;
@@ -292,6 +323,10 @@ std::string checkRandomFrames(const CharacterSet& set) {
       EXPECT_EQ((std::vector<int>{terminal.row_, terminal.column_}),
                 (std::vector<int>{cursor.row, std::min(cursor.column, kColumns)}))
           << "frame " << frame;
+    } else if (cursor.restRow > 0) {
+      EXPECT_EQ((std::vector<int>{terminal.row_, terminal.column_}),
+                (std::vector<int>{cursor.restRow, cursor.restColumn}))
+          << "frame " << frame << ": the hidden cursor rests elsewhere";
     }
   }
   return sent;

@@ -15,12 +15,15 @@ struct Seen {
   int row = 0, column = 0;  // 0 when the message is not on the screen
   int64_t atMs = 0;
   int otherCells = 0;       // non-blank cells outside the message
+  int restRow = 0, restColumn = 0;  // where the hidden cursor rests
 };
 
 // Where the message stands and what else is on the screen.
-Seen look(const platform::ScriptedHost& host) {
+Seen look(platform::ScriptedHost& host) {
   Seen seen;
   seen.atMs = host.nowMs();
+  seen.restRow = host.console().cursor().restRow;
+  seen.restColumn = host.console().cursor().restColumn;
   const std::string message = kSaverMessage;
   for (int row = 1; row <= 25; ++row) {
     const std::string text = host.rowText(row);
@@ -77,6 +80,8 @@ TEST(ScreenSaver, LaterPlacesComeFromTheRandomValuesEveryMoveSpan) {
     EXPECT_EQ(places[i].column, expected[i].column) << "place " << i;
     EXPECT_EQ(places[i].atMs - start, static_cast<int64_t>(i) * kSaverMoveMs) << "place " << i;
     EXPECT_EQ(places[i].otherCells, 0) << "place " << i;
+    EXPECT_EQ(places[i].restRow, expected[i].row) << "the cursor rests on the message " << i;
+    EXPECT_EQ(places[i].restColumn, expected[i].column) << "the cursor rests on the message " << i;
   }
 }
 

@@ -23,10 +23,17 @@ inline void changeSomeCells(std::mt19937& random, platform::VideoMemory& video) 
   }
 }
 
-// Column 81 stands for a cursor past the end of the row.
+// Column 81 stands for a cursor past the end of the row. Half the cursors
+// have a resting cell, where a hidden one goes.
 inline platform::CursorState randomCursor(std::mt19937& random) {
-  return {1 + static_cast<int>(random() % platform::kRows),
-          1 + static_cast<int>(random() % (platform::kColumns + 1)), random() % 3 != 0, 6, 7};
+  platform::CursorState cursor{1 + static_cast<int>(random() % platform::kRows),
+                               1 + static_cast<int>(random() % (platform::kColumns + 1)),
+                               random() % 3 != 0, 6, 7};
+  if (random() % 2 == 0) {
+    cursor.restRow = 1 + static_cast<int>(random() % platform::kRows);
+    cursor.restColumn = 1 + static_cast<int>(random() % platform::kColumns);
+  }
+  return cursor;
 }
 
 }  // namespace test_support

@@ -57,6 +57,7 @@ void Console::printLine(std::string_view text) {
 
 void Console::clearScreen() {
   video.clear(attribute());
+  restCursorAt(0, 0);
   cursor_.row = 1;
   cursor_.column = 1;
 }

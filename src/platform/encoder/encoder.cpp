@@ -409,15 +409,27 @@ void ScreenEncoder::appendAttribute(std::string& out, uint8_t attr) {
   out += 'm';
 }
 
+// The cursor to (row, column), kept within the cells the window shows.
+void ScreenEncoder::appendMove(std::string& out, int row, int column) {
+  row = std::clamp(row, 1, shownRows_);
+  column = std::clamp(column, 1, kColumns);
+  if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
+  termRow_ = row;
+  termColumn_ = column;
+}
+
 // Every cursor move the encoder sends is made here.
 std::string ScreenEncoder::cursorTo(int row, int column) const {
   return cursorPosition(row, column, termRow_, termColumn_, origin_);
 }
 
+// A hidden cursor still goes to its resting cell, where there is one.
 void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {
   if (!cursor.visible) {
     if (termVisible_ != 0) out += "\x1b[?25l";
     termVisible_ = 0;
+    if (cursor.restRow > 0 && cursor.restColumn > 0)
+      appendMove(out, cursor.restRow, cursor.restColumn);
     return;
   }
   const int shape = cursorShape(cursor, mode_ == ColourMode::Monochrome ? 14 : 8);
@@ -427,11 +439,7 @@ void ScreenEncoder::appendCursor(std::string& out, const CursorState& cursor) {
     out += " q";
     termShape_ = shape;
   }
-  const int row = std::clamp(cursor.row, 1, shownRows_);
-  const int column = std::clamp(cursor.column, 1, kColumns);
-  if (row != termRow_ || column != termColumn_) out += cursorTo(row, column);
-  termRow_ = row;
-  termColumn_ = column;
+  appendMove(out, cursor.row, cursor.column);
   if (termVisible_ != 1) out += "\x1b[?25h";
   termVisible_ = 1;
 }

@@ -120,6 +120,7 @@ class ScreenEncoder {
     }
   }
   void appendCursor(std::string& out, const CursorState& cursor);
+  void appendMove(std::string& out, int row, int column);
   // The shortest move from where the terminal's cursor is to (row, column).
   std::string cursorTo(int row, int column) const;
   std::string clearTerminal();

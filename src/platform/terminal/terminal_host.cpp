@@ -95,10 +95,12 @@ void TerminalHost::retakeTerminal() {
 void TerminalHost::checkSize() {
   const TerminalSize size = terminal_->size();
   const bool small = size.rows < kLeastWindowRows || size.columns < kColumns;
+  // The cursor rests on the request's first character.
   if (small && terminal_->holdsScreen()) {
     char text[120];
     std::snprintf(text, sizeof text,
-                  "\x1b[0m\x1b[H\x1b[2JPlease make the window at least 80 x %d (it is %d x %d).",
+                  "\x1b[0m\x1b[H\x1b[2JPlease make the window at least 80 x %d (it is %d x %d)."
+                  "\x1b[H",
                   kLeastWindowRows, size.columns, size.rows);
     terminal_->write(text);
   }

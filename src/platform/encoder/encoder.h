@@ -5,33 +5,22 @@
 // scroll and runs of one character as a repeat where the terminal's
 // description has those. Where the locale is not UTF-8 each cell is one
 // byte instead, boxes through the line-drawing set.
+//
+// The encoder plans: what the terminal shows, which cells are known, the
+// order the changed cells go in, the rows to scroll. The terminal writer
+// (terminal_writer.h) holds what the terminal is in and makes the bytes.
 #pragma once
 
-#include <array>
-#include <bitset>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/encoder/charset.h"
 #include "platform/console.h"
-#include "platform/encoder/output_capabilities.h"
 #include "platform/encoder/row_moves.h"
 #include "platform/encoder/screen_origin.h"
+#include "platform/encoder/terminal_writer.h"
 
 namespace platform {
-
-enum class ColourMode { Monochrome, Ansi16, Palette256, Direct };
-
-struct Rgb {
-  uint8_t r, g, b;
-};
-// The sixteen PC text colours.
-Rgb pcColour(int colour);
-// The nearest entry of the xterm 256-colour palette (16 to 255) to a PC colour.
-int nearest256(int colour);
 
 class ScreenEncoder {
  public:
@@ -53,7 +42,7 @@ class ScreenEncoder {
   // clears the terminal, the cells beside the screen in black, and draws
   // the screen whole.
   void setWindow(int rows, int columns, Alignment alignment);
-  ScreenOrigin origin() const { return origin_; }
+  ScreenOrigin origin() const { return writer_.origin(); }
   // The screen's rows the window shows, from row 1.
   int shownRows() const { return shownRows_; }
 
@@ -66,9 +55,6 @@ class ScreenEncoder {
   // The scroll of one move and the full region back; false where the
   // terminal has no way to do it.
   bool appendRowMove(std::string& out, RowMove move);
-  // The region of the screen's rows top to bottom, and of the whole window.
-  std::string scrollRegion(int top, int bottom) const;
-  std::string windowRegion() const;
   // A scroll erases the rows it brings in, across the window's whole width,
   // in the current background: where that takes in cells beside the screen,
   // the background is first made the black they were cleared in.
@@ -99,13 +85,6 @@ class ScreenEncoder {
   // Whether rewriting the unchanged cells between the terminal's cursor and
   // this cell costs fewer bytes than a cursor move.
   bool cheaperToRewrite(const uint8_t* cells, int row, int column) const;
-  void appendCell(std::string& out, int row, int column, uint8_t ch, uint8_t attr, int nextAttr);
-  void appendAttribute(std::string& out, uint8_t attr);
-  void appendGlyph(std::string& out, uint8_t ch);
-  // Bytes of a glyph sent without a change of character set; 0 when it
-  // needs one.
-  size_t plainGlyphBytes(uint8_t ch) const;
-  uint8_t shownAttribute(uint8_t ch, uint8_t attr, int nextAttr) const;
   int blankRun(const uint8_t* cells, int row, int column) const;
   // Cells from (row, column) on worth sending as one character and its
   // repeat; 0 where that is not shorter.
@@ -119,47 +98,13 @@ class ScreenEncoder {
       known_[static_cast<size_t>(row - 1)].set(cell - first + static_cast<size_t>(column - 1));
     }
   }
-  void appendCursor(std::string& out, const CursorState& cursor);
-  void appendMove(std::string& out, int row, int column);
-  // The shortest move from where the terminal's cursor is to (row, column).
-  std::string cursorTo(int row, int column) const;
-  std::string clearTerminal();
 
-  // The sequences that take a count, by what they do.
-  enum Counted { kRepeat, kScrollUp, kScrollDown, kDeleteLines, kInsertLines, kCountedKinds };
-  // What stays the same for the encoder's life, shared by the copies it
-  // tries alternatives on; the counted sequences are filled in when first
-  // wanted.
-  struct Fixed {
-    OutputCapabilities caps;
-    CharacterSet charset;
-    bool repeats = false;  // rep can follow a glyph
-    // The shortest form of a counted sequence: what follows a character
-    // for it to show count times in all, or the scroll of a region by count
-    // rows (each way by scrolling and by deleting or inserting lines); empty
-    // where the description has no form.
-    const std::string& sequence(Counted kind, int count) const;
-
-   private:
-    mutable std::array<std::string, kColumns + 1> repeats_;
-    mutable std::array<std::array<std::string, kRows>, kCountedKinds - 1> scrolls_;
-    mutable std::array<std::bitset<kColumns + 1>, kCountedKinds> filled_;
-  };
-
-  ColourMode mode_;
-  std::shared_ptr<const Fixed> fixed_;
+  TerminalWriter writer_;  // the terminal's state, and every byte sent
   bool valid_ = false;
-  ScreenOrigin origin_;
   int windowRows_ = kRows, windowColumns_ = kColumns;
   int shownRows_ = kRows;
   ScreenCells shown_{};
   KnownCells known_;  // none before the first frame, none in rows a scroll emptied
-  // What the terminal is known to hold right now.
-  int termRow_ = 0, termColumn_ = 0;  // 0: unknown
-  int termAttr_ = -1;                 // -1: SGR just reset (default colours)
-  int termVisible_ = -1;  // -1: unknown, 0 hidden, 1 shown
-  int termShape_ = -1;    // DECSCUSR number, -1: unknown
-  bool termLineDrawing_ = false;  // in the line-drawing set (only within a frame)
 };
 
 }  // namespace platform

@@ -97,7 +97,7 @@ class PassIndex {
 
 std::vector<std::vector<uint8_t>> ScreenEncoder::passOrders(const uint8_t* cells,
                                                             const std::vector<Place>& pending) const {
-  const bool blanksByBackground = mode_ != ColourMode::Monochrome;
+  const bool blanksByBackground = writer_.mode() != ColourMode::Monochrome;
   std::vector<uint8_t> order;
   PassIndex index({}, blanksByBackground);
   for (const auto& [row, column] : pending) {
@@ -108,7 +108,7 @@ std::vector<std::vector<uint8_t>> ScreenEncoder::passOrders(const uint8_t* cells
   }
   if (order.size() <= 1) return {};
   std::vector<std::vector<uint8_t>> orders = {order};
-  const auto current = std::find(order.begin(), order.end(), termAttr_);
+  const auto current = std::find(order.begin(), order.end(), writer_.attribute());
   if (current != order.end() && current != order.begin()) {
     std::rotate(order.begin(), current, current + 1);
     orders.push_back(order);
@@ -119,7 +119,7 @@ std::vector<std::vector<uint8_t>> ScreenEncoder::passOrders(const uint8_t* cells
 std::vector<std::vector<ScreenEncoder::Place>> ScreenEncoder::passesFor(
     const uint8_t* cells, const std::vector<Place>& pending,
     const std::vector<uint8_t>& order) const {
-  const PassIndex index(order, mode_ != ColourMode::Monochrome);
+  const PassIndex index(order, writer_.mode() != ColourMode::Monochrome);
   std::vector<std::vector<Place>> passes(order.size());
   for (const Place& place : pending) {
     const auto at = static_cast<size_t>(VideoMemory::cellOffset(place.row, place.column));
@@ -142,16 +142,17 @@ bool ScreenEncoder::appendPass(std::string& out, const uint8_t* cells,
       continue;
     }
     if (cheaperToRewrite(cells, row, column))
-      for (int gap = termColumn_; gap < column; ++gap) {
+      for (int gap = writer_.column(); gap < column; ++gap) {
         const auto g = static_cast<size_t>(VideoMemory::cellOffset(row, gap));
-        appendCell(out, row, gap, cells[g], cells[g + 1], cells[g + 3]);
+        writer_.appendCell(out, row, gap, cells[g], cells[g + 1], cells[g + 3]);
         markShown(cells, row, gap, 1);
       }
     if (const int run = repeatRun(cells, row, column); run > 0) {
       appendRepeat(out, cells, row, column, run);
       continue;
     }
-    appendCell(out, row, column, cells[at], cells[at + 1], column < kColumns ? cells[at + 3] : -1);
+    writer_.appendCell(out, row, column, cells[at], cells[at + 1],
+                       column < kColumns ? cells[at + 3] : -1);
     markShown(cells, row, column, 1);
   }
   return out.size() <= most;

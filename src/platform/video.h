@@ -14,12 +14,15 @@ inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 inline constexpr int kBytesPerRow = kColumns * 2;
 
-// BIOS data area values (segment 0040h) that the toolkit reads.
+// The values the drawing routines read where the PC keeps them in its BIOS
+// data area: the columns per row and the regen size (the screen's
+// geometry), and the CRT controller's port, whose low byte B4h marks a
+// monochrome display. The terminal host sets the port for a terminal
+// without colours; it is the one place that fact is kept.
 struct BiosData {
-  uint16_t equipmentWord = 0x0020;  // offset 10h; bits 4-5 = 11b: monochrome
-  uint16_t columnsPerRow = 80;      // offset 4Ah
-  uint16_t regenSize = 4096;        // offset 4Ch
-  uint16_t crtPort = 0x3D4;         // offset 63h; 3B4h on monochrome
+  uint16_t columnsPerRow = 80;  // offset 4Ah
+  uint16_t regenSize = 4096;    // offset 4Ch
+  uint16_t crtPort = 0x3D4;     // offset 63h; 3B4h on monochrome
 };
 
 class VideoMemory {
@@ -29,8 +32,6 @@ class VideoMemory {
   BiosData bios;
 
   VideoMemory() { clear(0x07); }
-
-  bool monochrome() const { return (bios.equipmentWord & 0x30) == 0x30; }
 
   // Byte access by offset into the page; offsets outside the page are
   // ignored on write and read as 0, so a stray write never leaves the page.

@@ -37,8 +37,7 @@ void screenGeometry(const platform::VideoMemory& video, int& columns, int& rows,
   }
 }
 
-// The adapter kinds differ only in how they avoid snow on the display;
-// the page here is plain memory, so every kind is one block copy.
+// The page is plain memory: every display kind is one block copy.
 void saveRows(const platform::VideoMemory& video, int& firstRow, int& lastRow,
               ScreenBuffer& buffer) {
   if (!clampRows(video, firstRow, lastRow)) return;

@@ -24,9 +24,8 @@ void fastWrite(platform::VideoMemory& video, std::string_view text, int row, int
                int attribute) {
   if (text.empty()) return;
   // The offset follows the columns-per-row word, so a text running past
-  // the right edge simply continues on the next row. The colour adapter's
-  // retrace wait has no counterpart here: the page is plain memory, the
-  // same for the monochrome (B000h) and the colour (B800h) segment.
+  // the right edge simply continues on the next row. The page is plain
+  // memory, written the same way on every display.
   int offset = ((row - 1) * video.bios.columnsPerRow + (column - 1)) * 2;
   const auto attr = static_cast<uint8_t>(attribute & 0xFF);
   for (char c : text) {

@@ -110,7 +110,7 @@ void drawDivider(platform::VideoMemory& video, const Rect& line, Divider divider
 }
 
 void dropShadow(platform::VideoMemory& video, const Rect& shadow) {
-  if (video.monochrome()) return;
+  if (isColourDisplay(video) == 0) return;
   // The shade comes from one sampled cell: its foreground made dark, or
   // dark grey when it has no dark counterpart. Rows are 160 bytes apart.
   const int sampled = video.attrAt(shadow.bottom - 1, shadow.right + 1) & 15;

@@ -100,7 +100,7 @@ TEST(FastWrite, EmptyTextWritesNothing) {
 
 TEST(FastWrite, MonochromeWritesTheSamePage) {
   platform::VideoMemory video;
-  video.bios.equipmentWord = 0x0030;
+  video.bios.crtPort = 0x3B4;
   fastWrite(video, "Hi", 25, 79, 112);
   EXPECT_EQ(video.charAt(25, 79), 'H');
   EXPECT_EQ(video.charAt(25, 80), 'i');

@@ -190,7 +190,7 @@ TEST(DropShadow, SamplesTheCellAboveTheBottomBeyondTheRightEdge) {
 
 TEST(DropShadow, MonochromeLeavesTheScreenUnchanged) {
   platform::VideoMemory video;
-  video.bios.equipmentWord = 0x0030;
+  video.bios.crtPort = 0x3B4;
   drawWindow(video, {5, 10, 10, 30}, Frame::Double, kWhiteOnBlue, "");
   const platform::VideoMemory before = video;
   dropShadow(video, {7, 9, 10, 27});

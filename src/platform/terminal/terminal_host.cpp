@@ -41,10 +41,7 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
                terminal_->characterSet().encoding),
       random_(static_cast<std::mt19937::result_type>(steadyMs())),
       alignment_(alignmentFrom(std::getenv("QUILL_ALIGN"))) {
-  if (terminal_->colourMode() == ColourMode::Monochrome) {
-    video().bios.equipmentWord = 0x0030;
-    video().bios.crtPort = 0x3B4;
-  }
+  if (terminal_->colourMode() == ColourMode::Monochrome) video().bios.crtPort = 0x3B4;
   checkSize();
 }
 

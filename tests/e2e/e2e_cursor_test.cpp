@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/clock_shift.h"
 #include "e2e/terminal_fixture.h"
 #include "support/records.h"
 
@@ -108,6 +109,14 @@ TEST_F(CursorRests, AfterDownAndTwoClockTicksOnTheBar) {
     EXPECT_EQ(cursorOf(session()).row, 7) << "after tick " << tick + 1;
     EXPECT_TRUE(restsOn("Edit Menu")) << "after tick " << tick + 1;
   }
+}
+
+// In the screen saver the cursor rests on the message's first character.
+TEST_F(CursorRests, InTheSaverOnItsMessage) {
+  ClockShift clock;
+  start(built("quill"), Launch().withEnv(clock.env()));
+  ASSERT_TRUE(clock.bringUpSaver(session()));
+  EXPECT_TRUE(restsOn(screen::kSaverMessage));
 }
 
 // The request for a larger window has the cursor on its first character.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/clock_shift.h"
 #include "e2e/terminal_fixture.h"
 #include "support/owner_area.h"
 #include "support/records.h"
@@ -164,6 +165,20 @@ TEST_F(ShortWindow, TheQuitScreenShows) {
   ASSERT_EQ(rows.size(), static_cast<size_t>(kShort));
   EXPECT_EQ(columnOf(rows[7], "Menu system produced by"), 29) << rows[7];
   EXPECT_EQ(session().waitForExit(), 0);
+}
+
+// The saver's message stays in rows 1 to 20, all of them shown; a key
+// brings the menu back.
+TEST_F(ShortWindow, TheSaverShows) {
+  ClockShift clock;
+  start(built("quill"), Launch().sized(80, kShort).withEnv(clock.env()));
+  ASSERT_TRUE(clock.bringUpSaver(session()));
+  const std::vector<std::string> rows = session().lines();
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kShort));
+  size_t row = 0;
+  while (row < rows.size() && rows[row].find(screen::kSaverMessage) == std::string::npos) ++row;
+  EXPECT_LT(row, 20u) << session().capture();
+  press("x", "Quit Menu");
 }
 
 // A resize in the middle of a form, to 24 rows and back, keeps the form

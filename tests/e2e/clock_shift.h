@@ -1,0 +1,66 @@
+// The menu's wall clock moved on from a test, through the clock_shift
+// library loaded into the program: env() is what the program's environment
+// needs, and bringUpSaver() moves the clock a minute at a time until the
+// list's idle timeout gives way to the screen saver.
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+#include "screen/screen_saver.h"
+#include "support/temp_dir.h"
+
+namespace e2e {
+
+class ClockShift {
+ public:
+  ClockShift() { set(0); }
+  // The settings that load the library into a program and point it here;
+  // the sanitizers' runtime is then not the first library loaded.
+  std::string env() const {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan != nullptr ? asan : "") +
+                                (asan != nullptr && *asan ? ":" : "") +
+                                "verify_asan_link_order=0";
+    return "LD_PRELOAD=" + quote(std::string(QUILL_BUILD_DIR) + "/tests/e2e/clock_shift.so") +
+           " QUILL_TEST_CLOCK_SHIFT=" + quote(file()) + " ASAN_OPTIONS=" + quote(options);
+  }
+  // Moves the clock on a minute at a time, each step once the menu's clock
+  // line shows it, until the saver's message stands; false if it never does.
+  ::testing::AssertionResult bringUpSaver(TmuxSession& session) {
+    for (int step = 1; step <= 8; ++step) {
+      const std::string minute = hoursAndMinutes(session.capture());
+      set(60 * step);
+      const bool moved = session.waitUntil([&](const std::string& screen) {
+        return screen.find(screen::kSaverMessage) != std::string::npos ||
+               hoursAndMinutes(screen) != minute;
+      });
+      if (!moved) return ::testing::AssertionFailure() << "the clock did not move on";
+      if (session.capture().find(screen::kSaverMessage) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no saver after eight minutes";
+  }
+
+ private:
+  // "hh:mm" of the clock line (row 23); empty when it is not there.
+  static std::string hoursAndMinutes(const std::string& screen) {
+    const std::vector<std::string> rows = rowsOf(screen);
+    if (rows.size() < 23) return "";
+    const std::string& row = rows[22];
+    const auto digit = [&](size_t i) { return i < row.size() && row[i] >= '0' && row[i] <= '9'; };
+    for (size_t i = 0; i + 5 <= row.size(); ++i)
+      if (digit(i) && digit(i + 1) && row[i + 2] == ':' && digit(i + 3) && digit(i + 4))
+        return row.substr(i, 5);
+    return "";
+  }
+  std::string file() const { return dir_.base() + "/shift"; }
+  void set(long seconds) { std::ofstream(file()) << seconds << "\n"; }
+
+  test_support::TempDir dir_{"clock"};
+};
+
+}  // namespace e2e

@@ -86,5 +86,20 @@ TEST_F(WindowOnPty, AResizePlacesTheScreenAnewAndDrawsItWhole) {
   EXPECT_TRUE(waitForGlyph(1, 1, kTopLeft)) << window().text();
 }
 
+// A window one row short leaves out the screen's last row: a report of a
+// click there (one sent before the window shrank) is dropped, while a click
+// on the row above it counts. The help notice takes any click.
+TEST_F(WindowOnPty, AWindowOneRowShortDropsAClickOnTheRowItLeavesOut) {
+  start(24, 80);
+  const auto notice = [&] { return screen(24, 80).shows(kNoHelp); };
+  ASSERT_TRUE(waitForGlyph(1, 1, kTopLeft)) << window().text();
+  pty_->type("h");
+  ASSERT_TRUE(pollUntil(notice)) << window().text();
+  pty_->type(sgrClick(25, 40));
+  EXPECT_FALSE(pollUntil([&] { return !notice(); }, kSettle)) << "the click on row 25 counted";
+  pty_->type(sgrClick(24, 40));
+  EXPECT_TRUE(pollUntil([&] { return !notice(); })) << window().text();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -4,7 +4,8 @@
 // writer makes every byte: the moves, the attributes, the glyphs.
 #include "platform/encoder/encoder.h"
 
-#include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/cp437/cp437.h"
 

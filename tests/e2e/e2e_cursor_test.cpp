@@ -4,11 +4,13 @@
 // first text cell of the help window; the clock's tick puts it back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "e2e/clock_shift.h"
 #include "e2e/terminal_fixture.h"
+#include "support/owner_area.h"
 #include "support/records.h"
 
 namespace e2e {
@@ -109,6 +111,20 @@ TEST_F(CursorRests, AfterDownAndTwoClockTicksOnTheBar) {
     EXPECT_EQ(cursorOf(session()).row, 7) << "after tick " << tick + 1;
     EXPECT_TRUE(restsOn("Edit Menu")) << "after tick " << tick + 1;
   }
+}
+
+// At the owner's password prompt of the secured edition the cursor rests
+// where the next character goes.
+TEST_F(CursorRests, AtThePasswordPromptWhereTheNextCharacterGoes) {
+  std::filesystem::create_directories(root_ / "bin");
+  const std::filesystem::path copy = root_ / "bin" / "quillpw";
+  test_support::copyWithOwnerPassword(std::filesystem::path(QUILL_BUILD_DIR) / "quillpw", copy,
+                                      "owner");
+  start(quote(copy.string()));
+  press("e", "Enter Password Please");
+  EXPECT_TRUE(restsOn("[        ]", -1));
+  press("-l ab", "[**");
+  EXPECT_TRUE(restsOn("[**", -3));
 }
 
 // In the screen saver the cursor rests on the message's first character.

@@ -58,6 +58,7 @@ class WatchedFiles : public platform::Files {
   }
   bool findFirst(std::string_view p) override { return inner_.findFirst(p); }
   void makeDirectory(std::string_view p) override { inner_.makeDirectory(p); }
+  std::vector<std::string> namesIn(std::string_view p) override { return inner_.namesIn(p); }
   void replaceWhole(std::string_view p, std::string_view bytes) override {
     inner_.replaceWhole(p, bytes);
   }

@@ -4,7 +4,10 @@
 // untouched; browsing and launching go on. At the start the menu removes
 // what a killed run left (its temporaries, its lock file) and finishes a
 // Move left unfinished, but not one another menu is still making.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -168,6 +171,33 @@ TEST_F(ChangeLockTest, TheStartUndoesALeftFirstPickUnlessItsMenuStillHoldsTheLoc
   state_ = MenuState(edition::basic());
   ASSERT_FALSE(run());
   EXPECT_EQ(drive_.snapshot(), (FileMap{{"QUILL.DAT", kMain}, {"QUILL.002", kSub}}));
+}
+
+// A local user who may read the lock file a killed Move left flocks it,
+// shared or exclusive: the start still finishes the Move (and removes the
+// file), and Edit is not refused.
+TEST_F(ChangeLockTest, AReadersFlockOnALeftLockFileStopsNeitherTheStartNorACommand) {
+  for (const int kind : {LOCK_SH, LOCK_EX}) {
+    SCOPED_TRACE(kind == LOCK_SH ? "shared" : "exclusive");
+    maintenance::MoveIntent firstPick;
+    firstPick.first = 2;
+    firstPick.parked = true;
+    drive_.putAll({{"QUILL.JNL", maintenance::intentText(firstPick)}, {"QUILL.TMP", kSub},
+                   {"QUILL.LCK", ""}});
+    std::filesystem::remove(drive_.path("QUILL.002"));
+    const int reader = ::open(drive_.path("QUILL.LCK").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::flock(reader, kind | LOCK_NB), 0);
+    host_ = std::make_unique<platform::ScriptedHost>(&drive_.files());
+    host_->setIdleAllowance(0);
+    typeLater("e");
+    state_ = MenuState(edition::basic());
+    ASSERT_FALSE(run());
+    EXPECT_FALSE(noticeShown());
+    EXPECT_NE(host_->rowText(6, 11, 23), "Programs Menu") << "Edit's list is up";
+    ::close(reader);
+    EXPECT_EQ(drive_.snapshot(), (FileMap{{"QUILL.DAT", kMain}, {"QUILL.002", kSub}}));
+  }
 }
 
 }  // namespace

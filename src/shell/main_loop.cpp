@@ -65,11 +65,12 @@ int chooseMainItem(platform::Host& host, MenuState& state) {
 
 // Edit, Add, Delete and Move change the pages: each holds the change lock
 // from start to end (taking it finishes a Move that another run left
-// unfinished). With the lock held by another menu the command is refused.
+// unfinished). With the lock held by another menu, or two files standing
+// for one page, the command is refused.
 void runMaintenance(platform::Host& host, MenuState& state, int item) {
   const maintenance::ChangeLock lock(host.files());
   if (!lock.held()) {
-    state.statusNotice = maintenance::kChangedElsewhere;
+    state.statusNotice = lock.refusal();
     return;
   }
   maintenance::MaintenanceContext context{
@@ -115,7 +116,7 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
 void runMenu(platform::Host& host, MenuState& state) {
   screen::setColours(host.console(), screen::kPlainText);
   host.console().clearScreen();
-  maintenance::tidyUpAtStart(host.files());
+  state.statusNotice = maintenance::tidyUpAtStart(host.files());
   checkAtStartUp(host, state);
   runMainLoop(host, state);
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -560,6 +561,24 @@ TEST_F(SecuredEdition, ChangePasswordWaitsForAnotherProgramsLockFiveSecondsAtMos
     }
     EXPECT_EQ(test_support::namesIn(root_ / "bin"), (std::set<std::string>{"quillpw", "qlr"}));
   }
+}
+
+// A rewrite killed before its rename leaves its copy and its lock file
+// beside the executable: the next start removes them, and nothing else.
+TEST_F(SecuredEdition, TheStartRemovesWhatAKilledRewriteLeftBesideTheExecutable) {
+  firstRun("Owner7");
+  const fs::path bin = root_ / "bin";
+  for (const char* name : {".quillpw.quill-tmp-Ab12Cd", ".quillpw.quill-lock",
+                           ".qlr.quill-tmp-Ab12Cd", ".quillpw.quill-tmp-Ab12Cd.old"})
+    std::ofstream(bin / name) << "left";
+  start("quillpw", "Quit Menu");
+  EXPECT_EQ(test_support::namesIn(bin),
+            (std::set<std::string>{"quillpw", "qlr", ".qlr.quill-tmp-Ab12Cd",
+                                   ".quillpw.quill-tmp-Ab12Cd.old"}));
+  session().send("q");
+  ASSERT_TRUE(session().waitFor("Enter Password Please"));
+  typeLine("Owner7");
+  EXPECT_EQ(session().waitForExit(), 0) << session().capture();
 }
 
 // The option is the secured edition's alone and its help says so; the

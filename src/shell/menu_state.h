@@ -21,12 +21,8 @@ struct MenuState {
   Edition edition;                 // chosen once, by main
   store::PageState page;           // working record, record number, page, link position
   screen::ItemTexts itemTexts;     // the one item table every list is filled into
-  int itemCount = 7;
-  bool addMode = false;
-  bool deleteMode = false;
   bool splashShown = false;
   screen::ScreenBuffer screenBuffer;
-  maintenance::MoveState move;     // the Move command's pick state
   std::string statusNotice;        // shown in the status rows at the next pass
   std::string ownerPassword;       // secured edition
   std::string enteredPassword;     // secured edition: the last prompt's answer

@@ -124,7 +124,7 @@ class DeleteEntryTest : public maintenance_test::MaintenanceTest {
   MaintenanceContext context() { return contextOn(*host_); }
   // The command as the main loop runs it for "Delete Option".
   void runDelete() {
-    deleteMode_ = true;
+    command_ = PageCommand::Delete;
     runEditMainPage(*host_);
   }
   WatchingHost& host() { return *host_; }
@@ -316,7 +316,7 @@ TEST_F(DeleteEntryTest, ScreenRowsAreGivenBack) {
     page_.currentRecordNumber = 2;
     readRecord(host().files(), page_, 2);
     for (const std::string& k : c.keys) host().key(k);
-    deleteMode_ = true;
+    command_ = PageCommand::Delete;
     MaintenanceContext ctx = context();
     deleteEntry(ctx);
     closePage(host().files(), page_);
@@ -332,7 +332,7 @@ TEST_F(DeleteEntryTest, ALinkMadeLaterAtTheSamePlaceGetsANewPage) {
   host().keys("bdy");
   runDelete();
   ASSERT_FALSE(drive_.exists("QUILL.002"));
-  deleteMode_ = false;
+  command_ = PageCommand::Edit;
   host().extended(platform::kDown);  // the cleared line has no hot key
   host().key("\r");
   host().keys("^New\rP\r");

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "edition/edition.h"
-#include "maintenance/maintenance.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
 #include "store/page_store.h"
@@ -25,8 +24,6 @@ struct MenuState {
   screen::ScreenBuffer screenBuffer;
   std::string statusNotice;        // shown in the status rows at the next pass
   std::string ownerPassword;       // secured edition
-  std::string enteredPassword;     // secured edition: the last prompt's answer
-  bool entryPasswordWanted = false;  // secured edition: the chosen entry has a password
 };
 
 }  // namespace shell

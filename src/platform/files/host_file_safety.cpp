@@ -1,8 +1,7 @@
 // The host file services that keep the pages whole across menus and
-// crashes: the lock of a command that changes them (one only their writers
-// can take), room reserved
-// before a write that must not fail half-done, and the removal of the
-// temporaries a killed run left behind.
+// crashes: the lock of a command that changes them (one that only their
+// writers can take), room reserved before a write that must not fail
+// half-done, and the removal of what a killed run left behind.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -34,12 +34,37 @@ bool namedBy(int fd, const std::string& hostPath) {
          S_ISREG(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+bool isRegular(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The lock file opened for reading and writing, made when missing; -1 with
+// errno set, ENOENT for anything but a regular file (a pipe, a folder, a
+// link), which is never waited on.
+int openLockFile(const std::string& hostPath, mode_t mode) {
+  struct stat info {};
+  if (::lstat(hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int fd =
+      ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) {
+    if (errno == EISDIR || errno == ELOOP) errno = ENOENT;
+    return -1;
+  }
+  if (isRegular(fd)) return fd;
+  ::close(fd);
+  errno = ENOENT;
+  return -1;
+}
+
 // One attempt: the descriptor with the lock taken on the named file, or -1
 // with errno (EWOULDBLOCK while another holds it).
 int takeOnce(const std::string& hostPath, mode_t mode) {
   for (int attempt = 0; attempt < kRenamedAttempts; ++attempt) {
-    const int fd = ::open(hostPath.c_str(),
-                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    const int fd = openLockFile(hostPath, mode);
     if (fd < 0) return -1;
     if (!tryWriteLock(fd)) {
       const int error = errno;

@@ -3,6 +3,8 @@
 // can take that lock itself, so only files whose writer has died go. The
 // writer checks after locking that its file still has its name, since a
 // cleaner may take the lock in the instant between the create and the lock.
+// Writer and cleaner both use flock; the lock files of lock_files.h, which
+// use another kind of lock, are named outside this pattern.
 #include "platform/files/temporary_files.h"
 
 #include <fcntl.h>

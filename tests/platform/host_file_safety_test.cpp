@@ -196,6 +196,29 @@ TEST_F(HostFileSafetyTest, AReadersFlockKeepsNoWriterOut) {
   EXPECT_EQ(names(), std::set<std::string>{"PROG.EXE"}) << "a lock file was left behind";
 }
 
+// A lock file that anyone may read (as runs of an older version made it,
+// 0644) lets a reader hold a read lock on it: such a file is replaced by a
+// new one, which the reader cannot open, and the reader keeps nobody out.
+TEST_F(HostFileSafetyTest, AReadersLockOnALockFileOpenToReadersKeepsNoWriterOut) {
+  tree_.file("QUILL.LCK", "");
+  fs::permissions(tree_.at("QUILL.LCK"), fs::perms(0644));
+  const int reader = ::open(tree_.at("QUILL.LCK").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  struct flock readLock {};
+  readLock.l_type = F_RDLCK;
+  readLock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(reader, F_OFD_SETLK, &readLock), 0);
+  HostFiles files = filesOf();
+  const FileHandle lock = files.tryLock("\\QUILL.LCK");
+  EXPECT_NE(lock, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(tree_.at("QUILL.LCK").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0077, 0u) << "open to others again";
+  files.unlock(lock);
+  ::close(reader);
+  EXPECT_TRUE(names().empty());
+}
+
 // The change lock's file can be opened only by those who may write its
 // folder, so nobody else can hold any lock on it; the executable's lock
 // file is its owner's alone.

@@ -34,6 +34,17 @@ mode_t lockFileModeIn(const std::string& folder) {
   return mode | 0600;
 }
 
+// A lock file that others may open who may not write the folder was not
+// made by this rule (a run of an older version left it): anyone who could
+// read it may hold a lock on it, so it is no lock, and a new one replaces
+// it.
+void removeIfOpenToOthers(const std::string& lockPath, mode_t mode) {
+  struct stat info {};
+  if (::lstat(lockPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      (info.st_mode & 0777 & ~mode) != 0)
+    ::unlink(lockPath.c_str());
+}
+
 }  // namespace
 
 // A lock file that exists but that this user may not open for writing is
@@ -42,8 +53,9 @@ mode_t lockFileModeIn(const std::string& folder) {
 FileHandle HostFiles::tryLock(std::string_view dosPath) {
   const ResolvedPath path = resolveConfined(dosPath, true);
   const std::string lockPath = realLocation(path.hostPath);
-  const int fd = takeLockFile(lockPath, lockFileModeIn(folderOf(lockPath)),
-                              std::chrono::milliseconds(0));
+  const mode_t mode = lockFileModeIn(folderOf(lockPath));
+  removeIfOpenToOthers(lockPath, mode);
+  const int fd = takeLockFile(lockPath, mode, std::chrono::milliseconds(0));
   if (fd < 0) {
     const int error = errno;
     if (error == EWOULDBLOCK) return 0;

@@ -280,6 +280,31 @@ TEST_F(HostFileSafetyTest, AnotherWritersLockIsWaitedForFiveSecondsAtMost) {
   holder.unlock(change);
 }
 
+// The write lock on a given descriptor: one open file holds it at a time,
+// a reader's read-only descriptor cannot take it, and a wait for it ends
+// when its holder lets go, or after the patience given.
+TEST_F(HostFileSafetyTest, AWriteLockIsOneOpenFilesAtATimeAndAWaitForItEnds) {
+  tree_.file("QLR.LCK", "");
+  const std::string path = tree_.at("QLR.LCK");
+  const int holder = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_TRUE(holder >= 0 && other >= 0 && reader >= 0);
+  EXPECT_FALSE(tryWriteLock(reader)) << "taken without write access";
+  ASSERT_TRUE(tryWriteLock(holder));
+  EXPECT_FALSE(tryWriteLock(other));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(waitForWriteLock(other, std::chrono::milliseconds(200)));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  bool taken = false;
+  std::thread waiter([&] { taken = waitForWriteLock(other, std::chrono::seconds(5)); });
+  releaseWriteLock(holder);
+  waiter.join();
+  EXPECT_TRUE(taken);
+  EXPECT_FALSE(tryWriteLock(holder)) << "the waiter holds it now";
+  for (const int fd : {holder, other, reader}) ::close(fd);
+}
+
 // A rewrite of the executable killed before its rename leaves its copy and
 // its lock file beside it; they go at the next start unless held, and
 // nothing of another name goes with them.

@@ -229,7 +229,7 @@ void showHelpDocument(platform::Host& host, const HelpStyle& style) {
     return;
   }
   // A cut document ends in a line of asterisks, so the reader sees the cut.
-  if (count < 0) lines.back() = std::string(70, '*');
+  if (count < 0) lines[static_cast<std::size_t>(-count - 1)] = std::string(70, '*');
   TextWindow window;
   window.frame = style.frame;
   window.refusal = style.refusal;

@@ -19,11 +19,18 @@ class LineReader {
  public:
   LineReader(platform::Files& files, platform::FileHandle handle)
       : files_(files), handle_(handle), end_(files.length(handle)) {
+    if (end_ > kLargestTextBytes) {
+      end_ = kLargestTextBytes;
+      cut_ = true;
+      return;
+    }
     if (end_ > 0 && files_.read(handle_, end_ - 1, 1) == std::string(1, kEndOfFileMark)) --end_;
   }
 
   // True when no byte is left to read.
   bool atEnd() { return position_ >= end_ || !fill(); }
+  // True when the file goes on past the bytes that are read.
+  bool cut() const { return cut_; }
 
   // The bytes up to the next line end, without it; call only when !atEnd().
   std::string nextLine() {
@@ -56,6 +63,7 @@ class LineReader {
   platform::Files& files_;
   platform::FileHandle handle_;
   uint64_t end_;
+  bool cut_ = false;
   uint64_t position_ = 0;
   uint64_t bufferStart_ = 0;
   std::string buffer_;
@@ -80,7 +88,7 @@ int loadTextLines(platform::Files& files, std::string_view name, TextLines& line
       ++count;
       if (reader.atEnd()) break;
     }
-    if (!reader.atEnd()) count = -count;
+    if (!reader.atEnd() || reader.cut()) count = -count;
   }
   files.close(handle);
   return count;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,15 @@ using TextLines = std::vector<std::string>;
 inline constexpr std::size_t kLineByteLimit = 255;
 inline constexpr std::size_t kTabStop = 8;
 
+// At most this many bytes of a document are read, so that a huge file
+// (one line of gigabytes) cannot hold the viewer up; the rest is cut.
+inline constexpr std::size_t kLargestTextBytes = 1024 * 1024;
+
 // Reads the file into lines 1 onward. Returns 0 when the file does not
 // exist or holds nothing, n when all of its n lines fitted, and minus the
-// capacity when more lines followed. CR LF and a lone LF end a line; a
+// number of lines read when the text was cut: more lines followed than the
+// capacity, or the file goes on past its first kLargestTextBytes bytes
+// (the last line read may then be a part of one). CR LF and a lone LF end a line; a
 // final line without a line end still counts; a Ctrl+Z as the last byte
 // of the file is the DOS end-of-file mark and is not part of the text.
 int loadTextLines(platform::Files& files, std::string_view name, TextLines& lines);

@@ -4,13 +4,23 @@
 #include "maintenance/change_lock.h"
 
 #include "maintenance/move_intent.h"
+#include "maintenance/name_clashes.h"
 
 namespace maintenance {
 
 ChangeLock::ChangeLock(platform::Files& files)
     : files_(files), handle_(files.tryLock(kChangeLockName)) {
-  if (!held()) return;
+  if (!held()) {
+    refusal_ = kChangedElsewhere;
+    return;
+  }
   try {
+    refusal_ = nameClash(files_);
+    if (!refusal_.empty()) {
+      files_.unlock(handle_);
+      handle_ = 0;
+      return;
+    }
     finishInterruptedMove(files_);
   } catch (...) {
     files_.unlock(handle_);
@@ -18,13 +28,15 @@ ChangeLock::ChangeLock(platform::Files& files)
   }
 }
 
-void tidyUpAtStart(platform::Files& files) {
+std::string tidyUpAtStart(platform::Files& files) {
   files.removeLeftovers("\\QUILL");
   // Only a Move leaves anything to finish, and a killed command its lock
   // file, which goes when its lock is let go; a drive without either needs
   // no lock (and may lack \QUILL altogether).
-  if (!files.isFile(kIntentName) && !files.isFile(kChangeLockName)) return;
+  if (!files.isFile(kIntentName) && !files.isFile(kChangeLockName)) return "";
   const ChangeLock finishesAMoveLeftUnfinished(files);
+  const std::string& refusal = finishesAMoveLeftUnfinished.refusal();
+  return refusal == kChangedElsewhere ? "" : refusal;
 }
 
 }  // namespace maintenance

@@ -4,6 +4,8 @@
 // lock go with it, so nothing ever needs cleaning up.
 #pragma once
 
+#include <string>
+
 #include "platform/files.h"
 
 namespace maintenance {
@@ -14,6 +16,8 @@ inline constexpr const char* kChangedElsewhere = "The menu is being changed in a
 
 // Held, it also stands for whole pages: taking it finishes a Move that a
 // killed or refused run left, before the holder reads or writes a page.
+// A drive on which one page name stands for two files (see name_clashes.h)
+// is not taken at all: nothing is finished or changed there.
 class ChangeLock {
  public:
   explicit ChangeLock(platform::Files& files);
@@ -21,17 +25,23 @@ class ChangeLock {
   ChangeLock(const ChangeLock&) = delete;
   ChangeLock& operator=(const ChangeLock&) = delete;
 
-  // False when another menu is changing the pages.
+  // False when another menu is changing the pages, or a name clashes.
   bool held() const { return handle_ != 0; }
+  // What the command is told when the lock is not held: kChangedElsewhere,
+  // or the files that stand for one page; empty when held.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   platform::Files& files_;
   platform::FileHandle handle_;
+  std::string refusal_;
 };
 
 // At the start of the menu: the temporaries a killed run left in \QUILL
 // are removed, and a Move left unfinished is finished, unless another menu
-// is changing the pages (its Move may be the one under way).
-void tidyUpAtStart(platform::Files& files);
+// is changing the pages (its Move may be the one under way) or a page name
+// stands for two files (the Move stays as it is until one is kept). That
+// refusal, for the menu to show; empty otherwise.
+std::string tidyUpAtStart(platform::Files& files);
 
 }  // namespace maintenance

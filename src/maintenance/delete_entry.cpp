@@ -5,6 +5,7 @@
 #include <string>
 
 #include "maintenance/maintenance.h"
+#include "screen/list_places.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
@@ -17,8 +18,9 @@ enum Action { kLeave = 0, kDeletePage = 1, kProceed = 2 };
 int chooseDeleteAction(MaintenanceContext& context) {
   context.itemTexts[1] = "  ^Delete Option and Page  ";
   context.itemTexts[2] = "  ^Proceed to Page         ";
-  return screen::runSelectionList(context.host, context.itemTexts, 2, 26, 11, '^',
-                                  screen::kChoiceList);
+  return screen::runSelectionList(context.host, context.itemTexts, 2,
+                                  screen::kLinkChoicePlace.column, screen::kLinkChoicePlace.row,
+                                  '^', screen::kChoiceList);
 }
 
 // Y keeps the deletion, N turns it into going into the page; any other key

@@ -7,6 +7,7 @@
 #include "editor/menu_parameters_form.h"
 #include "maintenance/maintenance.h"
 #include "platform/ascii.h"
+#include "screen/list_places.h"
 #include "screen/palette.h"
 #include "screen/windows.h"
 
@@ -41,11 +42,13 @@ bool saveAndGoOn(MaintenanceContext& context) {
 }
 
 // The page named by pageExtension, listed with the new slot in add mode.
-int openAndLoad(MaintenanceContext& context) { return openPageList(context, context.addMode); }
+int openAndLoad(MaintenanceContext& context) {
+  return openPageList(context, context.command == PageCommand::Add);
+}
 
-int showPageList(MaintenanceContext& context, int count, int column, int row) {
-  return screen::runSelectionList(context.host, context.itemTexts, count, column, row, '^',
-                                  screen::kMaintenanceList);
+int showPageList(MaintenanceContext& context, int count, screen::ListPlace place) {
+  return screen::runSelectionList(context.host, context.itemTexts, count, place.column, place.row,
+                                  '^', screen::kMaintenanceList);
 }
 
 // The page-link choice, with rows 1 to 25 put back as they were after it.
@@ -60,17 +63,18 @@ int chooseWithScreenKept(MaintenanceContext& context, bool pageLink) {
 bool mainPagePass(MaintenanceContext& context) {
   store::PageState& page = context.page;
   const int count = openAndLoad(context);
-  const int picked = showPageList(context, count, 20, 4);
+  const int picked = showPageList(context, count, screen::kMainPagePlace);
   if (picked < 1 || picked > store::kMaxEntries) return false;
   page.currentRecordNumber = picked;
   store::readRecord(context.host.files(), page, picked);
-  if (context.deleteMode) {
+  if (context.command == PageCommand::Delete) {
     deleteEntry(context);
     return false;
   }
   const bool pageLink = store::isPageLink(page.working);
   // In add mode a page link leads straight into its page, to add there.
-  const int action = pageLink && context.addMode ? 2 : chooseWithScreenKept(context, pageLink);
+  const bool adding = context.command == PageCommand::Add;
+  const int action = pageLink && adding ? 2 : chooseWithScreenKept(context, pageLink);
   if (action == 2) editSubPage(context, picked);
   if (action != 1) return false;
   page.linkPosition = picked;
@@ -88,7 +92,6 @@ void editMainPage(MaintenanceContext& context) {
   // main menu rather than at the list of the main page.
   store::closePage(context.host.files(), context.page);
   context.page.pageExtension = store::kMainPageExtension;
-  context.addMode = false;
 }
 
 SubPageOutcome editSubPage(MaintenanceContext& context, int position) {
@@ -101,10 +104,10 @@ SubPageOutcome editSubPage(MaintenanceContext& context, int position) {
       store::closePage(context.host.files(), page);
       return SubPageOutcome::Done;
     }
-    const int picked = showPageList(context, count, 32, 5);
+    const int picked = showPageList(context, count, screen::kEditedSubPagePlace);
     if (picked < 1 || picked > store::kMaxEntries) return SubPageOutcome::Left;
     page.currentRecordNumber = picked;
-    if (context.deleteMode) return SubPageOutcome::Chosen;  // the sub-page stays open
+    if (context.command == PageCommand::Delete) return SubPageOutcome::Chosen;  // stays open
     store::readRecord(context.host.files(), page, picked);
     editor::editMenuParameters(context.host, page, false, context.form);
     if (!saveAndGoOn(context)) return SubPageOutcome::Done;
@@ -116,8 +119,9 @@ int choosePageAction(MaintenanceContext& context) {
     context.itemTexts[1] = "  ^Edit Menu Option  ";
     context.itemTexts[2] = "  ^Proceed to Page   ";
   }
-  return screen::runSelectionList(context.host, context.itemTexts, 2, 31, 12, '^',
-                                  screen::kChoiceList);
+  return screen::runSelectionList(context.host, context.itemTexts, 2,
+                                  screen::kEditLinkChoicePlace.column,
+                                  screen::kEditLinkChoicePlace.row, '^', screen::kChoiceList);
 }
 
 }  // namespace maintenance

@@ -1,5 +1,5 @@
 // The page maintenance commands: Edit, Add and Delete (one command steered
-// by the add and delete flags) and Move. They get the shared state they
+// by which of the three it is) and Move. They get the shared state they
 // need by reference from the shell.
 #pragma once
 
@@ -15,20 +15,24 @@
 
 namespace maintenance {
 
-// What the maintenance commands share with the rest of the run, and what
-// they take from the edition: the form's layout and the error sound.
+// Which of the three commands editMainPage runs: Add lists each page with
+// a new slot after its entries, Delete clears the picked entry.
+enum class PageCommand { Edit, Add, Delete };
+
+// What the maintenance commands share with the rest of the run, which
+// command it is, and what they take from the edition: the form's layout
+// and the error sound.
 struct MaintenanceContext {
   platform::Host& host;
   store::PageState& page;
   screen::ItemTexts& itemTexts;
   screen::ScreenBuffer& screenBuffer;
-  bool& addMode;
-  bool& deleteMode;
+  PageCommand command;
   const editor::FormLayout& form;
   const screen::ErrorSound& errorSound;
 };
 
-// The pick state of the Move command, reset by each main-loop pass.
+// The pick state of one run of the Move command.
 struct MoveState {
   bool picked = false;               // a first entry has been picked
   int pickedPosition = 0;            // its record number, 1 to 15
@@ -49,7 +53,7 @@ void deleteEntry(MaintenanceContext& context);
 
 // Exchanges two entries of the main page (carrying sub-page files with
 // their links) or of one sub-page.
-void moveEntries(MaintenanceContext& context, MoveState& move);
+void moveEntries(MaintenanceContext& context);
 void swapInSubPage(MaintenanceContext& context, MoveState& move, int position);
 
 // Opens the page named by pageExtension afresh and puts its titles into the

@@ -8,23 +8,21 @@
 
 #include "maintenance/maintenance.h"
 #include "platform/program_end.h"
+#include "screen/list_places.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
 
 namespace maintenance {
 namespace {
 
-constexpr int kMainPageColumn = 20;
-constexpr int kSubPageColumn = 32;
-constexpr int kListRow = 4;
 constexpr int kRescueSlots = 99;  // \QUILL\QUILL.T01 to .T99
 
 // Opens the page named by pageExtension afresh and lets the user pick one
 // of its entries (at most 15). The list's result: 0 when it was left.
-int pickFromPage(MaintenanceContext& context, int column) {
+int pickFromPage(MaintenanceContext& context, screen::ListPlace place) {
   const int count = openPageList(context, false);
-  return screen::runSelectionList(context.host, context.itemTexts, count, column, kListRow, '^',
-                                  screen::kMaintenanceList);
+  return screen::runSelectionList(context.host, context.itemTexts, count, place.column, place.row,
+                                  '^', screen::kMaintenanceList);
 }
 
 std::string rescueName(int slot) {
@@ -67,7 +65,9 @@ void leaveMainPage(platform::Files& files, const MoveState& move) {
 int chooseLinkAction(MaintenanceContext& context) {
   context.itemTexts[1] = "  ^Move Option and Page  ";
   context.itemTexts[2] = "  ^Proceed to Page       ";
-  const int action = screen::runSelectionList(context.host, context.itemTexts, 2, 26, 11, '^',
+  const int action = screen::runSelectionList(context.host, context.itemTexts, 2,
+                                              screen::kLinkChoicePlace.column,
+                                              screen::kLinkChoicePlace.row, '^',
                                               screen::kChoiceList);
   screen::restoreScreen(context.host.video(), context.screenBuffer);
   return action;
@@ -136,7 +136,7 @@ void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
   platform::Files& files = context.host.files();
   for (;;) {
     context.page.pageExtension = store::kMainPageExtension;
-    const int position = pickFromPage(context, kMainPageColumn);
+    const int position = pickFromPage(context, screen::kMainPagePlace);
     if (position < 1 || position > store::kMaxEntries) {
       leaveMainPage(files, move);
       break;
@@ -167,8 +167,8 @@ void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
 
 }  // namespace
 
-void moveEntries(MaintenanceContext& context, MoveState& move) {
-  move.reset();
+void moveEntries(MaintenanceContext& context) {
+  MoveState move;
   screen::ScreenBuffer before;  // the screen as the command found it
   screen::saveScreen(context.host.video(), before);
   runMainPagePasses(context, move);
@@ -182,7 +182,7 @@ void swapInSubPage(MaintenanceContext& context, MoveState& move, int position) {
   page.pageExtension = store::pageExtensionFor(position);
   move.reset();  // nothing picked in the sub-page yet
   for (;;) {
-    const int entry = pickFromPage(context, kSubPageColumn);
+    const int entry = pickFromPage(context, screen::kMovedSubPagePlace);
     if (entry < 1 || entry > store::kMaxEntries) break;
     page.currentRecordNumber = entry;
     store::readRecord(files, page, entry);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -52,23 +53,31 @@ class Files {
   // that open would open. Never fails.
   virtual bool isFile(std::string_view dosPath) = 0;
   virtual void makeDirectory(std::string_view dosPath) = 0;
+  // The names in a folder as the host spells them, in sorted order; none
+  // when it cannot be searched. Never fails.
+  virtual std::vector<std::string> namesIn(std::string_view dosFolder) = 0;
 
   // Replaces the whole file at once: a reader sees the old file or the new
   // one, never a part; on the disk when it returns. Its temporary file lies
   // beside it under a name that removeLeftovers recognises.
   virtual void replaceWhole(std::string_view dosPath, std::string_view bytes) = 0;
   // Removes the temporaries of replaceWhole in the folder that no live
-  // process holds any more (left by a killed run); nothing else. Never fails.
-  virtual void removeLeftovers(std::string_view dosFolder) = 0;
+  // process holds any more (left by a killed run); nothing else. Given a
+  // file rather than a folder, only that file's own temporaries beside it
+  // and the lock file of openLocked when nobody holds it. Never fails.
+  virtual void removeLeftovers(std::string_view dosPath) = 0;
 
   // Makes sure that writing count bytes at position of the file cannot fail
   // for want of space, without changing its length or contents; "Disk full"
   // now instead. Where the host cannot tell, it does nothing.
   virtual void reserve(FileHandle h, uint64_t position, size_t count) = 0;
 
-  // Takes the exclusive advisory lock named by the file (made when missing)
-  // without waiting: its handle, or 0 when another process holds it. The
-  // host lets the lock go when its holder ends, however it ends.
+  // Takes the exclusive lock named by the file (made when missing, readable
+  // and writable only by those who may write its folder) without waiting:
+  // its handle, or 0 when another process holds it, or when the file is
+  // there and this user may not open it for writing. Only a program that
+  // may write the file can hold it. The host lets the lock go when its
+  // holder ends, however it ends.
   virtual FileHandle tryLock(std::string_view dosPath) = 0;
   // Lets a lock of tryLock go and removes its file. Never fails.
   virtual void unlock(FileHandle h) = 0;
@@ -81,9 +90,10 @@ class Files {
   // write the file and its folder, and the file has a write bit at all, so
   // that a read-only file stays read-only even for the superuser.
   virtual bool mayReplace(std::string_view dosPath) = 0;
-  // Opens an existing file for reading with an exclusive advisory lock,
-  // waiting while another holder has one; close gives the lock up. When
-  // the holder replaced the file meanwhile, the new file is opened.
+  // Opens an existing file for reading with an exclusive lock, which only a
+  // program that may write the file's folder can hold; waits up to five
+  // seconds while another holds it, then answers 0. close gives the lock
+  // up. When the holder replaced the file meanwhile, the new file is opened.
   virtual FileHandle openLocked(std::string_view dosPath) = 0;
 };
 

@@ -1,9 +1,10 @@
-// Browsing the pages. The main page is listed at column 20, row 4; a page
-// link opens its sub-page at column 37, row 5. Sub-pages hold no page
+// Browsing the pages: the main page, and through a page link its sub-page,
+// each listed at its place (list_places.h). Sub-pages hold no page
 // links, so their entries go to the launch without a kind test.
 #include "shell/browse_programs.h"
 
 #include "platform/ascii.h"
+#include "screen/list_places.h"
 #include "screen/palette.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
@@ -16,13 +17,13 @@ namespace {
 
 // Lists the open page; the chosen entry is read into the working copy.
 // False when nothing was chosen (the page is closed again then).
-bool chooseEntry(platform::Host& host, MenuState& state, int count, int column, int row,
+bool chooseEntry(platform::Host& host, MenuState& state, int count, screen::ListPlace place,
                  const screen::ListColours& colours) {
   store::PageState& page = state.page;
   state.itemTexts.assignFrom(store::loadTitles(host.files(), page));
   page.working.password.clear();
   const int chosen =
-      screen::runSelectionList(host, state.itemTexts, count, column, row, '^', colours);
+      screen::runSelectionList(host, state.itemTexts, count, place.column, place.row, '^', colours);
   if (chosen < 1 || chosen > store::kMaxEntries) {
     store::closePage(host.files(), page);
     screen::setColours(host.console(), screen::kPlainText);
@@ -50,7 +51,7 @@ void browseSubPage(platform::Host& host, MenuState& state) {
     store::closePage(host.files(), page);
     return;
   }
-  if (!chooseEntry(host, state, count, 37, 5, screen::kSubPageList)) return;
+  if (!chooseEntry(host, state, count, screen::kBrowsedSubPagePlace, screen::kSubPageList)) return;
   if (!entryAllows(host, state)) {
     store::closePage(host.files(), page);
     return;
@@ -69,7 +70,7 @@ void browsePrograms(platform::Host& host, MenuState& state) {
   page.pageExtension = store::kMainPageExtension;
   store::openPage(host.files(), page);
   const int count = store::countEntries(host.files(), page, false);
-  if (!chooseEntry(host, state, count, 20, 4, screen::kProgramsList)) return;
+  if (!chooseEntry(host, state, count, screen::kMainPagePlace, screen::kProgramsList)) return;
   const std::string& drive = page.working.driveSpec;
   const char kind = drive.empty() ? '\0' : platform::asciiUpper(drive[0]);
   // The entry's own password comes before the page-link test, so a page

@@ -6,6 +6,7 @@
 #include "help/help_viewer.h"
 #include "maintenance/change_lock.h"
 #include "maintenance/maintenance.h"
+#include "screen/list_places.h"
 #include "screen/palette.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
@@ -20,6 +21,7 @@ namespace shell {
 namespace {
 
 constexpr int kNoticeRow = 24;
+constexpr int kMainMenuItems = 7;
 
 void fillMainMenu(MenuState& state) {
   const char* const rest[] = {"^Edit Menu", "^Add to Menu", "^Delete Option",
@@ -39,13 +41,9 @@ void showNotice(platform::Host& host, MenuState& state) {
 
 void startPass(platform::Host& host, MenuState& state) {
   screen::flushKeyboard(host);
-  state.addMode = false;
-  state.deleteMode = false;
   state.page.currentRecordNumber = 0;
-  state.itemCount = 7;
   screen::drawBackdrop(host.console());
   showNotice(host, state);
-  state.move.reset();
   state.page.working.password.clear();
   if (!state.splashShown) showCredits(host.console(), state.edition.credits);
   fillMainMenu(state);
@@ -55,7 +53,9 @@ void startPass(platform::Host& host, MenuState& state) {
 // Shows the main menu until an item is chosen; 0 shows it again in place.
 int chooseMainItem(platform::Host& host, MenuState& state) {
   for (;;) {
-    const int item = screen::runSelectionList(host, state.itemTexts, state.itemCount, 11, 6, '^',
+    const int item = screen::runSelectionList(host, state.itemTexts, kMainMenuItems,
+                                              screen::kMainMenuPlace.column,
+                                              screen::kMainMenuPlace.row, '^',
                                               screen::kMainMenuList);
     if (item != 0) return item;
     store::closePage(host.files(), state.page);
@@ -65,22 +65,25 @@ int chooseMainItem(platform::Host& host, MenuState& state) {
 
 // Edit, Add, Delete and Move change the pages: each holds the change lock
 // from start to end (taking it finishes a Move that another run left
-// unfinished). With the lock held by another menu the command is refused.
+// unfinished). With the lock held by another menu, or two files standing
+// for one page, the command is refused.
 void runMaintenance(platform::Host& host, MenuState& state, int item) {
   const maintenance::ChangeLock lock(host.files());
   if (!lock.held()) {
-    state.statusNotice = maintenance::kChangedElsewhere;
+    state.statusNotice = lock.refusal();
     return;
   }
-  maintenance::MaintenanceContext context{
-      host,          state.page,       state.itemTexts,     state.screenBuffer,
-      state.addMode, state.deleteMode, state.edition.form, state.edition.errorSound};
+  using maintenance::PageCommand;
+  const PageCommand command = item == kAdd      ? PageCommand::Add
+                              : item == kDelete ? PageCommand::Delete
+                                                : PageCommand::Edit;
+  maintenance::MaintenanceContext context{host,    state.page,         state.itemTexts,
+                                          state.screenBuffer, command, state.edition.form,
+                                          state.edition.errorSound};
   if (item == kMove) {
-    maintenance::moveEntries(context, state.move);
+    maintenance::moveEntries(context);
     return;
   }
-  state.addMode = item == kAdd;
-  state.deleteMode = item == kDelete;
   maintenance::editMainPage(context);
 }
 
@@ -115,7 +118,7 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
 void runMenu(platform::Host& host, MenuState& state) {
   screen::setColours(host.console(), screen::kPlainText);
   host.console().clearScreen();
-  maintenance::tidyUpAtStart(host.files());
+  state.statusNotice = maintenance::tidyUpAtStart(host.files());
   checkAtStartUp(host, state);
   runMainLoop(host, state);
 }

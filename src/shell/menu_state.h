@@ -6,7 +6,6 @@
 #include <string>
 
 #include "edition/edition.h"
-#include "maintenance/maintenance.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
 #include "store/page_store.h"
@@ -21,16 +20,10 @@ struct MenuState {
   Edition edition;                 // chosen once, by main
   store::PageState page;           // working record, record number, page, link position
   screen::ItemTexts itemTexts;     // the one item table every list is filled into
-  int itemCount = 7;
-  bool addMode = false;
-  bool deleteMode = false;
   bool splashShown = false;
   screen::ScreenBuffer screenBuffer;
-  maintenance::MoveState move;     // the Move command's pick state
   std::string statusNotice;        // shown in the status rows at the next pass
   std::string ownerPassword;       // secured edition
-  std::string enteredPassword;     // secured edition: the last prompt's answer
-  bool entryPasswordWanted = false;  // secured edition: the chosen entry has a password
 };
 
 }  // namespace shell

@@ -157,6 +157,7 @@ bool replacePasswordUnderLock(platform::Host& host, const Edition& edition,
                               std::string_view password) {
   platform::Files& files = host.files();
   const platform::FileHandle lock = files.openLocked(fileName);
+  if (lock == 0) refuseToRun(host, kExecutableLockedMessage);
   uint64_t areaPosition = 0;
   const std::optional<std::string> stored = searchArea(files, lock, edition, areaPosition);
   const PasswordAreaReading reading = decodeArea(stored.value_or(""), areaPosition);
@@ -194,6 +195,9 @@ void initialisePassword(platform::Host& host, const Edition& edition, std::strin
 void startSecuredEdition(platform::Host& host, MenuState& state) {
   const Edition& edition = state.edition;
   if (!edition.secured) return;
+  // A rewrite of the executable killed before its rename left its copy
+  // beside it: removed here, as the menu's own are in \QUILL.
+  host.files().removeLeftovers(edition.ownExecutable);
   const PasswordAreaReading reading = readPasswordArea(host, edition, edition.ownExecutable);
   if (reading.areaAltered) refuseToRun(host, kAreaAlteredMessage);
   if (reading.ownerPassword.empty()) initialisePassword(host, edition, edition.ownExecutable);

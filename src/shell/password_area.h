@@ -23,6 +23,9 @@ inline constexpr std::string_view kMarkerMissingMessage =
 inline constexpr std::string_view kAreaAlteredMessage =
     "The Program Data Area is Altered - Program Terminated!";
 inline constexpr std::string_view kPermissionDenied = "Permission denied";
+// When another program keeps the lock of the rewrite for five seconds.
+inline constexpr std::string_view kExecutableLockedMessage =
+    "the executable is locked by another program: try again";
 inline constexpr std::string_view kAlreadySetMessage =
     "The owner password has been set meanwhile by another run; yours was not stored.";
 
@@ -71,7 +74,8 @@ void refuseUnlessReplaceable(platform::Host& host, std::string_view fileName);
 // Under an exclusive lock on the file: finds the area again and, when its
 // owner password is still expected (empty: not set), writes password into
 // it. False, with nothing written, when another run has changed it
-// meanwhile; a missing tag or an altered area end the program.
+// meanwhile; a missing tag, an altered area or a lock another program
+// keeps for five seconds end the program.
 bool replacePasswordUnderLock(platform::Host& host, const Edition& edition,
                               std::string_view fileName, std::string_view expected,
                               std::string_view password);
@@ -83,8 +87,9 @@ bool replacePasswordUnderLock(platform::Host& host, const Edition& edition,
 [[noreturn]] void initialisePassword(platform::Host& host, const Edition& edition,
                                      std::string_view fileName);
 
-// Start-up of the secured edition on a cleared screen: reads the area of
-// its own executable (the edition's own name for it), runs the first-run
+// Start-up of the secured edition on a cleared screen: removes what a
+// killed rewrite left beside its executable, reads the area of its own
+// executable (the edition's own name for it), runs the first-run
 // dialogue or refuses to go on when it must (both end the program), else
 // sets ownerPassword. Does nothing in the basic edition.
 void startSecuredEdition(platform::Host& host, MenuState& state);

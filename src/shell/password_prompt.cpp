@@ -52,7 +52,8 @@ bool ownerPasswordMatches(platform::Host& host, const std::string& ownerPassword
 }
 
 bool ownerPasswordAccepted(platform::Host& host, MenuState& state) {
-  return ownerPasswordMatches(host, state.ownerPassword, state.enteredPassword);
+  std::string entered;
+  return ownerPasswordMatches(host, state.ownerPassword, entered);
 }
 
 bool entryHasPassword(std::string_view unscrambledPassword) {
@@ -64,10 +65,10 @@ bool entryHasPassword(std::string_view unscrambledPassword) {
 bool entryPasswordAccepted(platform::Host& host, MenuState& state) {
   std::string& password = state.page.working.password;
   password = store::unscrambleText(password);
-  state.entryPasswordWanted = entryHasPassword(password);
-  if (!state.entryPasswordWanted) return true;
-  askPassword(host, state.enteredPassword);
-  return store::trimRight(state.enteredPassword) == store::trimRight(password);
+  if (!entryHasPassword(password)) return true;
+  std::string entered;
+  askPassword(host, entered);
+  return store::trimRight(entered) == store::trimRight(password);
 }
 
 }  // namespace shell

@@ -23,7 +23,7 @@ void askPassword(platform::Host& host, std::string& enteredPassword);
 // password.
 bool ownerPasswordMatches(platform::Host& host, const std::string& ownerPassword,
                           std::string& enteredPassword);
-// The same for the menu's owner password, the answer kept in the state.
+// The same for the menu's owner password.
 bool ownerPasswordAccepted(platform::Host& host, MenuState& state);
 
 // True when the unscrambled password field begins with a digit or a letter
@@ -31,8 +31,8 @@ bool ownerPasswordAccepted(platform::Host& host, MenuState& state);
 bool entryHasPassword(std::string_view unscrambledPassword);
 
 // The check before a launch: unscrambles the working password field in
-// place, sets entryPasswordWanted and, when it is set, asks for the
-// password; true when the entry may be launched.
+// place and, when the entry carries a password, asks for it; true when
+// the entry may be launched.
 bool entryPasswordAccepted(platform::Host& host, MenuState& state);
 
 }  // namespace shell

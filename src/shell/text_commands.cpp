@@ -65,7 +65,7 @@ std::string onWorkingFiles(const edition::Edition& edition, Work work) {
 menu_text::ImportReport importUnderTheChangeLock(platform::Files& files,
                                                  const std::vector<menu_text::PageBytes>& pages) {
   const maintenance::ChangeLock lock(files);
-  if (!lock.held()) throw platform::ProgramEnd{1, maintenance::kChangedElsewhere};
+  if (!lock.held()) throw platform::ProgramEnd{1, lock.refusal()};
   return menu_text::writePages(files, pages);
 }
 

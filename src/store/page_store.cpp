@@ -79,6 +79,7 @@ void readRecord(platform::Files& files, PageState& page, int number) {
 void writeRecord(platform::Files& files, PageState& page) {
   if (page.currentRecordNumber < 1) return;
   files.write(page.openPage, recordPosition(page.currentRecordNumber), page.working.toBytes());
+  files.flush(page.openPage);
 }
 
 void saveRecord(platform::Files& files, PageState& page) {

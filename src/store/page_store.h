@@ -45,7 +45,8 @@ int countEntries(platform::Files& files, PageState& page, bool withNewSlot);
 std::vector<std::string> loadTitles(platform::Files& files, PageState& page);
 // Record number (from 1) into the working copy; past the end reads zeros.
 void readRecord(platform::Files& files, PageState& page, int number);
-// The working copy as record currentRecordNumber of the open page.
+// The working copy as record currentRecordNumber of the open page; on the
+// disk when it returns.
 void writeRecord(platform::Files& files, PageState& page);
 // The working copy as record currentRecordNumber of the page named by
 // pageExtension, through its own open; on the disk when it returns.

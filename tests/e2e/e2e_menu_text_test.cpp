@@ -130,6 +130,21 @@ TEST_F(MenuTextCommands, AnImportWithAWrongLineWritesNothing) {
   EXPECT_EQ(pages(), before);
 }
 
+// A drive on which two files stand for one page takes no import: it
+// names them, ends with status 1 and writes nothing.
+TEST_F(MenuTextCommands, AnImportIsRefusedWhileTwoFilesStandForOnePage) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  std::ofstream(textFile(), std::ios::binary) << run("quill", "--export", status);
+  ASSERT_EQ(status, 0);
+  putQuillFile("quill.003", "stale");
+  const FileMap before = pages();
+  const std::string said = run("quill", "--import " + quote(textFile()), status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, "quill: QUILL.003 and quill.003 are the same page: keep one\n");
+  EXPECT_EQ(pages(), before);
+}
+
 // An import changes the pages: while a menu is in the middle of a Move
 // (its first pick's sub-page parked, the change lock held) the import is
 // refused and writes nothing; once the Move is done it goes through.

@@ -57,6 +57,23 @@ TEST_F(StartCycle, LaunchRunsTheProgramInItsDirectoryWithPlainArgumentsAndComesB
   quit();
 }
 
+// A stale quill.bat beside QUILL.BAT is never run: the menu writes the
+// name that matches exactly and qlr reads that one.
+TEST_F(StartCycle, AStaleBatchOfAnotherCaseIsNeverRun) {
+  writeMainPage({entry("^Record", "TOOLS", "record.sh", false, false)});
+  putQuillFile("QUILL.BAT", "ECHO OFF\r\nCD\\\r\n");
+  const std::string stale = "ECHO OFF\r\nECHO stale batch ran\r\nPAUSE\r\n";
+  putQuillFile("quill.bat", stale);
+  start();
+  press("p", "Record");
+  session().send("r");
+  EXPECT_EQ(recorder_.takeRun(), recorder_.inTools({}));
+  ASSERT_TRUE(session().waitFor("Quit Menu"));
+  EXPECT_EQ(session().capture().find("stale batch ran"), std::string::npos);
+  quit();
+  EXPECT_EQ(quillFile("quill.bat"), stale);
+}
+
 TEST_F(StartCycle, PauseWaitsForAKeyAfterTheProgram) {
   writeMainPage({entry("^Wait", "", "true", false, true)});
   start();

@@ -2,17 +2,22 @@
 // its owner password into itself): the first run's screens and the area it
 // writes, the owner check and the commands it leaves open, an entry's and a
 // page link's own passwords, and a copy its user may not write.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
+#include "platform/files/lock_files.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
 #include "support/owner_area.h"
@@ -501,6 +506,79 @@ TEST_F(SecuredEdition, ChangePasswordAsksForTheCurrentOneAndTheNewOneTwice) {
     }
   }
   expectQuitTakes("New1");
+}
+
+// While another program holds a lock on the executable, the change goes on
+// or ends within five seconds: a reader's flock (shared or exclusive) on
+// the executable keeps nobody out; a writer that keeps the rewrite's lock
+// makes the command end with status 1 after five seconds, the file as it
+// was and no lock file left beside it.
+TEST_F(SecuredEdition, ChangePasswordWaitsForAnotherProgramsLockFiveSecondsAtMost) {
+  firstRun("Owner7");
+  const std::string lockFile = (root_ / "bin" / ".quillpw.quill-lock").string();
+  const struct Case {
+    const char* name;
+    int flock;  // on the executable; 0: the rewrite's own lock instead
+    int status;
+    const char* message;
+  } cases[] = {
+      {"a reader's shared flock", LOCK_SH, 0, "The owner password has been changed."},
+      {"a reader's exclusive flock", LOCK_EX, 0, "The owner password has been changed."},
+      {"another writer's lock", 0, 1, "the executable is locked by another program: try again"},
+  };
+  std::string password = "Owner7";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = readFile(program());
+    int holder = -1;
+    if (c.flock != 0) {
+      holder = ::open(program().c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(holder, c.flock | LOCK_NB), 0);
+    } else {
+      holder = platform::takeLockFile(lockFile, 0600, std::chrono::milliseconds(0));
+    }
+    ASSERT_GE(holder, 0);
+    start("quillpw", "Please enter the current password:", " --change-password");
+    typeLine(password);
+    ASSERT_TRUE(session().waitFor("Please enter the new password:"));
+    typeLine("New1");
+    ASSERT_TRUE(session().waitFor(kConfirmPrompt));
+    const auto typed = std::chrono::steady_clock::now();
+    typeLine("New1");
+    EXPECT_TRUE(session().waitFor(c.message)) << session().capture();
+    EXPECT_EQ(session().waitForExit(), c.status) << session().capture();
+    const auto waited = std::chrono::steady_clock::now() - typed;
+    session_.reset();
+    if (c.flock != 0) {
+      ::close(holder);
+      expectAreaWritten(before, "New1", false);
+      password = "New1";
+      // The next case changes it to the same again, which is a change too.
+    } else {
+      platform::giveUpLockFile(holder, lockFile);
+      EXPECT_GE(waited, std::chrono::milliseconds(4900));
+      EXPECT_TRUE(readFile(program()) == before) << "the copy changed";
+    }
+    EXPECT_EQ(test_support::namesIn(root_ / "bin"), (std::set<std::string>{"quillpw", "qlr"}));
+  }
+}
+
+// A rewrite killed before its rename leaves its copy and its lock file
+// beside the executable: the next start removes them, and nothing else.
+TEST_F(SecuredEdition, TheStartRemovesWhatAKilledRewriteLeftBesideTheExecutable) {
+  firstRun("Owner7");
+  const fs::path bin = root_ / "bin";
+  for (const char* name : {".quillpw.quill-tmp-Ab12Cd", ".quillpw.quill-lock",
+                           ".qlr.quill-tmp-Ab12Cd", ".quillpw.quill-tmp-Ab12Cd.old"})
+    std::ofstream(bin / name) << "left";
+  start("quillpw", "Quit Menu");
+  EXPECT_EQ(test_support::namesIn(bin),
+            (std::set<std::string>{"quillpw", "qlr", ".qlr.quill-tmp-Ab12Cd",
+                                   ".quillpw.quill-tmp-Ab12Cd.old"}));
+  session().send("q");
+  ASSERT_TRUE(session().waitFor("Enter Password Please"));
+  typeLine("Owner7");
+  EXPECT_EQ(session().waitForExit(), 0) << session().capture();
 }
 
 // The option is the secured edition's alone and its help says so; the

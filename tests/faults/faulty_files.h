@@ -67,6 +67,9 @@ class FaultyFiles : public platform::Files {
   bool findFirst(std::string_view dosPattern) override { return real_.findFirst(dosPattern); }
   bool isFile(std::string_view dosPath) override { return real_.isFile(dosPath); }
   void makeDirectory(std::string_view dosPath) override { real_.makeDirectory(dosPath); }
+  std::vector<std::string> namesIn(std::string_view dosFolder) override {
+    return real_.namesIn(dosFolder);
+  }
   void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
   void removeLeftovers(std::string_view dosFolder) override { real_.removeLeftovers(dosFolder); }
   void reserve(platform::FileHandle h, uint64_t position, size_t count) override;

@@ -88,6 +88,39 @@ TEST(LoadTextLines, ACapacityCutGivesTheNegativeCount) {
   }
 }
 
+// Only the first MiB of a document is read: what lies past it counts as
+// cut (the negative count), however few lines came before; a document of
+// exactly that size is whole, and its end-of-file mark still counts.
+TEST(LoadTextLines, OnlyTheFirstMebibyteIsRead) {
+  const std::string first = "first\r\n";
+  const struct Case {
+    const char* name;
+    std::string content;
+    int count;
+    std::string lastLine;
+  } cases[] = {
+      {"one long line past the limit",
+       first + std::string(2 * kLargestTextBytes, 'x') + "\r\nlast\r\n", -2,
+       std::string(kLineByteLimit, 'x')},
+      {"a line that starts past the limit",
+       first + std::string(kLargestTextBytes - first.size() - 2, 'y') + "\r\nlast\r\n", -2,
+       std::string(kLineByteLimit, 'y')},
+      {"exactly the limit, with the mark",
+       first + std::string(kLargestTextBytes - first.size() - 1, 'z') + "\x1a", 2,
+       std::string(kLineByteLimit, 'z')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    help_test::TempDrive drive;
+    drive.putHelp(c.content);
+    TextLines lines(200);
+    const int count = loadTextLines(drive.files(), "\\QUILL\\QUILL.HLP", lines);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(lines[0], "first");
+    EXPECT_EQ(lines[1], c.lastLine);
+  }
+}
+
 TEST(LoadTextLines, TheFileIsClosedAgain) {
   help_test::TempDrive drive;
   drive.putHelp("a\r\nb\r\n");

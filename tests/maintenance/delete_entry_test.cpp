@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,15 @@ using test_support::sameScreen;
 using test_support::textAt;
 using test_support::WatchingHost;
 
-// The host's files, with a look at the disk just before each removal.
+// The host's files, with a look at the disk just before each removal and
+// a note of the writes that were not flushed before their file was closed
+// or removed.
 class WatchedFiles : public platform::Files {
  public:
   explicit WatchedFiles(platform::Files& inner) : inner_(inner) {}
   std::function<void(std::string_view)> beforeRemove;
+  std::set<platform::FileHandle> unflushed;  // written since their last flush
+  int closedUnflushed = 0;                   // closes of such files
 
   char currentDrive() override { return inner_.currentDrive(); }
   void setCurrentDrive(char letter) override { inner_.setCurrentDrive(letter); }
@@ -47,17 +52,26 @@ class WatchedFiles : public platform::Files {
   }
   void write(platform::FileHandle h, uint64_t at, std::string_view bytes) override {
     inner_.write(h, at, bytes);
+    unflushed.insert(h);
   }
   uint64_t length(platform::FileHandle h) override { return inner_.length(h); }
-  void flush(platform::FileHandle h) override { inner_.flush(h); }
-  void close(platform::FileHandle h) override { inner_.close(h); }
+  void flush(platform::FileHandle h) override {
+    inner_.flush(h);
+    unflushed.erase(h);
+  }
+  void close(platform::FileHandle h) override {
+    closedUnflushed += static_cast<int>(unflushed.erase(h));
+    inner_.close(h);
+  }
   void rename(std::string_view from, std::string_view to) override { inner_.rename(from, to); }
   void remove(std::string_view p) override {
+    closedUnflushed += static_cast<int>(unflushed.size());  // a write still unflushed
     if (beforeRemove) beforeRemove(p);
     inner_.remove(p);
   }
   bool findFirst(std::string_view p) override { return inner_.findFirst(p); }
   void makeDirectory(std::string_view p) override { inner_.makeDirectory(p); }
+  std::vector<std::string> namesIn(std::string_view p) override { return inner_.namesIn(p); }
   void replaceWhole(std::string_view p, std::string_view bytes) override {
     inner_.replaceWhole(p, bytes);
   }
@@ -110,7 +124,7 @@ class DeleteEntryTest : public maintenance_test::MaintenanceTest {
   MaintenanceContext context() { return contextOn(*host_); }
   // The command as the main loop runs it for "Delete Option".
   void runDelete() {
-    deleteMode_ = true;
+    command_ = PageCommand::Delete;
     runEditMainPage(*host_);
   }
   WatchingHost& host() { return *host_; }
@@ -163,6 +177,28 @@ TEST_F(DeleteEntryTest, YesDeletesTheLinkFirstAndThenItsPage) {
   EXPECT_FALSE(drive_.exists("QUILL.002"));
   EXPECT_EQ(mainWhenRemoved, mainWith(2, kCleared)) << "the link was on disk cleared first";
   EXPECT_EQ(drive_.contents("QUILL.DAT"), mainWith(2, kCleared));
+}
+
+// Every cleared record is on the disk before the command goes on: before
+// the page is closed, before a sub-page file is removed, and at the end.
+TEST_F(DeleteEntryTest, EveryClearedRecordIsFlushedBeforeTheCommandGoesOn) {
+  const std::vector<std::string> ways = {"a", "bdy", "bp", "bdn"};
+  for (const std::string& way : ways) {
+    SCOPED_TRACE(way);
+    drive_.put("QUILL.DAT", kMain);
+    drive_.put("QUILL.002", kSub);
+    files_->closedUnflushed = 0;
+    host().keys(way);
+    if (way.size() > 1 && way != "bdy") {
+      host().idle(1);
+      host().key("t");  // ^Two of the sub-page
+    }
+    runDelete();
+    EXPECT_NE(drive_.contents("QUILL.DAT") + drive_.contents("QUILL.002"), kMain + kSub)
+        << "nothing was cleared";
+    EXPECT_EQ(files_->closedUnflushed, 0);
+    EXPECT_TRUE(files_->unflushed.empty());
+  }
 }
 
 TEST_F(DeleteEntryTest, DeletingALinkWithoutAPageFileClearsOnlyTheLink) {
@@ -280,7 +316,7 @@ TEST_F(DeleteEntryTest, ScreenRowsAreGivenBack) {
     page_.currentRecordNumber = 2;
     readRecord(host().files(), page_, 2);
     for (const std::string& k : c.keys) host().key(k);
-    deleteMode_ = true;
+    command_ = PageCommand::Delete;
     MaintenanceContext ctx = context();
     deleteEntry(ctx);
     closePage(host().files(), page_);
@@ -296,7 +332,7 @@ TEST_F(DeleteEntryTest, ALinkMadeLaterAtTheSamePlaceGetsANewPage) {
   host().keys("bdy");
   runDelete();
   ASSERT_FALSE(drive_.exists("QUILL.002"));
-  deleteMode_ = false;
+  command_ = PageCommand::Edit;
   host().extended(platform::kDown);  // the cleared line has no hot key
   host().key("\r");
   host().keys("^New\rP\r");

@@ -78,8 +78,7 @@ class EditPagesTest : public maintenance_test::MaintenanceTest {
   MaintenanceContext context() { return contextOn(*host_); }
   // Runs the command; the script must carry it to its end.
   void run() {
-    if (!runEditMainPage(*host_)) return;
-    EXPECT_FALSE(addMode_) << "the command leaves add mode";
+    runEditMainPage(*host_);
   }
   WatchingHost& host() { return *host_; }
   const platform::VideoMemory& lastWait() const { return host_->waits.back(); }
@@ -89,7 +88,7 @@ class EditPagesTest : public maintenance_test::MaintenanceTest {
 };
 
 TEST_F(EditPagesTest, AddOnThreeEntriesWritesRecordFourAndAsksOnRowEleven) {
-  addMode_ = true;
+  command_ = PageCommand::Add;
   host().idle(1);
   host().extended(platform::kEnd);  // the blank fourth line
   host().key("\r");
@@ -109,7 +108,7 @@ TEST_F(EditPagesTest, AddOnThreeEntriesWritesRecordFourAndAsksOnRowEleven) {
 }
 
 TEST_F(EditPagesTest, AddThenYSavesAndShowsTheListWithOneMoreBlankLine) {
-  addMode_ = true;
+  command_ = PageCommand::Add;
   host().extended(platform::kEnd);
   host().key("\r");
   host().keys(programKeys("^Xtra", "D", "X", "X.EXE", " ", " "));
@@ -139,7 +138,7 @@ TEST_F(EditPagesTest, MainPageListLinesByPageSizeAndMode) {
     for (int i = 1; i <= c.records; ++i) records.push_back(program("E" + std::to_string(i), "C"));
     drive_.put("QUILL.DAT", pageOf(records));
     host().waits.clear();
-    addMode_ = c.add;
+    command_ = c.add ? PageCommand::Add : PageCommand::Edit;
     host().idle(1);
     host().key(std::string(1, platform::kEscKey));
     run();
@@ -193,7 +192,7 @@ TEST_F(EditPagesTest, EditingALinkItselfReportsItsExistingPage) {
 }
 
 TEST_F(EditPagesTest, NewLinkOnTheNewSlotOpensAPageThatOutlivesQ) {
-  addMode_ = true;
+  command_ = PageCommand::Add;
   host().extended(platform::kEnd);
   host().key("\r");
   host().keys("^Docs\rp\r");
@@ -283,7 +282,7 @@ TEST_F(EditPagesTest, ProceedingToAMissingPageEndsAndLeavesItEmpty) {
 // Add on a page link goes straight into its page with a new slot; Y there
 // keeps the user in the sub-page.
 TEST_F(EditPagesTest, AddOnALinkAddsToItsPageAndYStaysThere) {
-  addMode_ = true;
+  command_ = PageCommand::Add;
   host().key("b");
   host().idle(1);
   host().extended(platform::kEnd);
@@ -309,7 +308,7 @@ TEST_F(EditPagesTest, AddOnALinkAddsToItsPageAndYStaysThere) {
 TEST_F(EditPagesTest, SecuredAddOnTheNewSlotShowsThePassWordLineBlank) {
   edition_ = &edition::secured();
   host_ = std::make_unique<WatchingHost>(&drive_.files(), 0);
-  addMode_ = true;
+  command_ = PageCommand::Add;
   host().idle(1);
   host().extended(platform::kEnd);  // the blank fourth line
   host().key("\r");
@@ -376,8 +375,7 @@ TEST_F(EditPagesTest, SecuredEditionAsksOnRowThirteenAndWritesTheScrambledPasswo
     editor_test::replaceWith(host(), "new");
     host().idle(1);  // look at the question
     host().key(c.answer);
-    addMode_ = c.add;
-    deleteMode_ = false;
+    command_ = c.add ? PageCommand::Add : PageCommand::Edit;
     if (!runEditMainPage(host())) continue;
     ASSERT_FALSE(host().waits.empty());
     const platform::VideoMemory& question = lastWait();

@@ -1,6 +1,6 @@
 // A fixture base for the tests of the maintenance commands: what the main
 // loop hands a command (the page state, the item texts, the saved screen,
-// the two modes and the edition's form and error sound; the basic edition
+// which of Edit, Add and Delete it is, and the edition's form and error sound; the basic edition
 // unless a test chooses the other), and editMainPage run as the main loop
 // runs it.
 #pragma once
@@ -16,11 +16,11 @@ namespace maintenance_test {
 class MaintenanceTest : public ::testing::Test {
  protected:
   maintenance::MaintenanceContext contextOn(platform::Host& host) {
-    return maintenance::MaintenanceContext{host,     page_,       items_,
-                                           buffer_,  addMode_,    deleteMode_,
-                                           edition_->form, edition_->errorSound};
+    return maintenance::MaintenanceContext{host,     page_,          items_,
+                                           buffer_,  command_,       edition_->form,
+                                           edition_->errorSound};
   }
-  // Edit, Add or Delete (by the modes); the script must carry the command
+  // Edit, Add or Delete (by command_); the script must carry the command
   // to its end, which leaves the main page current and no page open.
   // False when the command waited for more keys than the script had.
   bool runEditMainPage(platform::ScriptedHost& host) {
@@ -41,8 +41,7 @@ class MaintenanceTest : public ::testing::Test {
   store::PageState page_;
   screen::ItemTexts items_;
   screen::ScreenBuffer buffer_;
-  bool addMode_ = false;
-  bool deleteMode_ = false;
+  maintenance::PageCommand command_ = maintenance::PageCommand::Edit;
 };
 
 }  // namespace maintenance_test

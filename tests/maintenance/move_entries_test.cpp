@@ -68,12 +68,11 @@ class MoveEntriesTest : public maintenance_test::MaintenanceTest {
     host_->setIdleAllowance(0);  // a list shown once too often stops the test
   }
 
-  // A fresh \QUILL holding just these files, and a fresh command state.
+  // A fresh \QUILL holding just these files.
   void startWith(const FileMap& files) {
     fs::remove_all(drive_.quill());
     fs::create_directory(drive_.quill());
     drive_.putAll(files);
-    state_.reset();
   }
   // Every file of \QUILL as expected, byte for byte.
   void expectOnDisk(const FileMap& expected) const {
@@ -85,7 +84,7 @@ class MoveEntriesTest : public maintenance_test::MaintenanceTest {
   void move(const std::string& keys) {
     host_->keys(keys);
     MaintenanceContext context = contextOn(*host_);
-    moveEntries(context, state_);
+    moveEntries(context);
     EXPECT_TRUE(host_->scriptDone()) << "keys left over of " << keys;
     EXPECT_EQ(page_.pageExtension, "DAT");
     EXPECT_EQ(page_.openPage, 0) << "a page was left open";
@@ -93,7 +92,6 @@ class MoveEntriesTest : public maintenance_test::MaintenanceTest {
 
   test_support::TempDrive drive_{"move"};
   std::unique_ptr<ObservedHost> host_ = std::make_unique<ObservedHost>(&drive_.files());
-  MoveState state_;
 };
 
 const OptionRecord kAlpha = program("^Alpha");
@@ -236,7 +234,7 @@ TEST_F(MoveEntriesTest, AParkOntoAnEarlierParkedFileIsRefused) {
   host_->keys("CM");
   MaintenanceContext context = contextOn(*host_);
   try {
-    moveEntries(context, state_);
+    moveEntries(context);
     ADD_FAILURE() << "the park was not refused";
   } catch (const platform::ProgramEnd& end) {
     EXPECT_EQ(end.status, 1);
@@ -276,7 +274,6 @@ TEST_F(MoveEntriesTest, AfterTheRescueALinkMovesAgain) {
        {"QUILL.003", sub3},
        {"QUILL.TMP", earlier}});
   move("\x1b");
-  state_.reset();
   move("CMA");
   const FileMap expected = {{"QUILL.DAT", pageOf({kCharlie, kBravo, kAlpha})},
                             {"QUILL.001", sub3},

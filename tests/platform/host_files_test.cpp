@@ -5,7 +5,6 @@
 // the current drive.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <thread>
 
 #include "platform/files/host_files.h"
+#include "platform/files/lock_files.h"
 #include "platform/program_end.h"
 #include "support/temp_dir.h"
 
@@ -306,9 +306,10 @@ TEST_F(HostFilesTest, OpenLockedWaitsForTheHolderAndOpensTheFileItLeftBehind) {
   const DriveTable drives({{'C', tree_.base()}});
   HostFiles holder(drives, tree_.base());
   const FileHandle held = holder.openLocked("\\prog.exe");
-  const int probe = ::open(tree_.at("PROG.EXE").c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string lockFile = tree_.at(".PROG.EXE.quill-lock");
+  const int probe = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(probe, 0);
-  EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0) << "the lock is not exclusive";
+  EXPECT_FALSE(tryWriteLock(probe)) << "the lock is not exclusive";
 
   std::atomic<bool> opened{false};
   std::string seen;
@@ -329,7 +330,8 @@ TEST_F(HostFilesTest, OpenLockedWaitsForTheHolderAndOpensTheFileItLeftBehind) {
   holder.close(held);
   waiter.join();
   EXPECT_EQ(seen, "new");
-  EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0) << "closing did not give the lock up";
+  EXPECT_TRUE(tryWriteLock(probe)) << "closing did not give the lock up";
+  EXPECT_FALSE(fs::exists(lockFile)) << "its lock file was left behind";
   ::close(probe);
 }
 

@@ -156,6 +156,7 @@ class NamedFiles : public platform::Files {
   void rename(std::string_view, std::string_view) override {}
   void remove(std::string_view) override {}
   void makeDirectory(std::string_view) override {}
+  std::vector<std::string> namesIn(std::string_view) override { return {}; }
   void replaceWhole(std::string_view, std::string_view) override {}
   bool isFile(std::string_view) override { return false; }
   void removeLeftovers(std::string_view) override {}

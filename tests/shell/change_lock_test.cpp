@@ -4,7 +4,10 @@
 // untouched; browsing and launching go on. At the start the menu removes
 // what a killed run left (its temporaries, its lock file) and finishes a
 // Move left unfinished, but not one another menu is still making.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -165,6 +168,104 @@ TEST_F(ChangeLockTest, TheStartUndoesALeftFirstPickUnlessItsMenuStillHoldsTheLoc
   EXPECT_EQ(drive_.snapshot(), withLock) << "another menu's Move under way is left alone";
   other_.unlock(held);
 
+  state_ = MenuState(edition::basic());
+  ASSERT_FALSE(run());
+  EXPECT_EQ(drive_.snapshot(), (FileMap{{"QUILL.DAT", kMain}, {"QUILL.002", kSub}}));
+}
+
+// A local user who may read the lock file a killed Move left flocks it,
+// shared or exclusive: the start still finishes the Move (and removes the
+// file), and Edit is not refused.
+TEST_F(ChangeLockTest, AReadersFlockOnALeftLockFileStopsNeitherTheStartNorACommand) {
+  for (const int kind : {LOCK_SH, LOCK_EX}) {
+    SCOPED_TRACE(kind == LOCK_SH ? "shared" : "exclusive");
+    maintenance::MoveIntent firstPick;
+    firstPick.first = 2;
+    firstPick.parked = true;
+    drive_.putAll({{"QUILL.JNL", maintenance::intentText(firstPick)}, {"QUILL.TMP", kSub},
+                   {"QUILL.LCK", ""}});
+    std::filesystem::remove(drive_.path("QUILL.002"));
+    const int reader = ::open(drive_.path("QUILL.LCK").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::flock(reader, kind | LOCK_NB), 0);
+    host_ = std::make_unique<platform::ScriptedHost>(&drive_.files());
+    host_->setIdleAllowance(0);
+    typeLater("e");
+    state_ = MenuState(edition::basic());
+    ASSERT_FALSE(run());
+    EXPECT_FALSE(noticeShown());
+    EXPECT_NE(host_->rowText(6, 11, 23), "Programs Menu") << "Edit's list is up";
+    ::close(reader);
+    EXPECT_EQ(drive_.snapshot(), (FileMap{{"QUILL.DAT", kMain}, {"QUILL.002", kSub}}));
+  }
+}
+
+// Two files in \QUILL that stand for one name of the page set: every
+// command that changes pages is refused with a notice that names them and
+// writes nothing; browsing takes the name that matches exactly.
+TEST_F(ChangeLockTest, TwoFilesForOneNameStopEveryChangeButNotBrowsing) {
+  const struct Case {
+    const char* stale;
+    const char* notice;
+  } cases[] = {
+      {"quill.002", "QUILL.002 and quill.002 are the same page: keep one"},
+      {"Quill.Dat", "QUILL.DAT and Quill.Dat are the same page: keep one"},
+      {"quill.tmp", "QUILL.TMP and quill.tmp are the same page: keep one"},
+  };
+  for (const Case& c : cases) {
+    drive_.putAll({{"QUILL.DAT", kMain}, {"QUILL.002", kSub}, {c.stale, "stale"}});
+    if (std::string(c.stale) == "quill.tmp") drive_.put("QUILL.TMP", "parked");
+    const FileMap before = drive_.snapshot();
+    for (const char* command : {"e", "a", "d", "m"}) {
+      SCOPED_TRACE(std::string(c.stale) + ", command " + command);
+      host_ = std::make_unique<platform::ScriptedHost>(&drive_.files());
+      host_->setIdleAllowance(0);
+      typeLater(command);
+      typeLater("a");
+      state_ = MenuState(edition::basic());
+      ASSERT_FALSE(run());
+      EXPECT_NE(host_->rowText(24).find(c.notice), std::string::npos) << host_->rowText(24);
+      EXPECT_TRUE(errorTonesPlayed());
+      EXPECT_EQ(host_->rowText(6, 11, 23), "Programs Menu") << "back at the main menu";
+      EXPECT_EQ(drive_.snapshot(), before);
+    }
+    std::filesystem::remove(drive_.path(c.stale));
+    std::filesystem::remove(drive_.path("QUILL.TMP"));
+  }
+  drive_.put("quill.002", "stale");
+  host_ = std::make_unique<platform::ScriptedHost>(&drive_.files());
+  host_->setIdleAllowance(0);
+  typeLater("p");
+  typeLater("b");
+  state_ = MenuState(edition::basic());
+  ASSERT_FALSE(run());
+  std::string shown;
+  for (int row = 1; row <= 25; ++row) shown += host_->rowText(row) + "\n";
+  EXPECT_NE(shown.find("One"), std::string::npos) << "the exact name's page shows\n" << shown;
+}
+
+// A Move left with its sub-page parked, and a stale second name for the
+// page it parked: the start neither finishes nor undoes it, but says why;
+// once the owner keeps one file, the next start puts it right.
+TEST_F(ChangeLockTest, TheStartLeavesAMoveParkedWhileANameStandsForTwoFiles) {
+  maintenance::MoveIntent firstPick;
+  firstPick.first = 2;
+  firstPick.parked = true;
+  drive_.putAll({{"QUILL.JNL", maintenance::intentText(firstPick)}, {"QUILL.TMP", kSub},
+                 {"quill.002", "stale"}});
+  std::filesystem::remove(drive_.path("QUILL.002"));
+  drive_.put("Quill.002", "stale too");
+  const FileMap parked = drive_.snapshot();
+  ASSERT_FALSE(run());
+  EXPECT_EQ(drive_.snapshot(), parked);
+  EXPECT_NE(host_->rowText(24).find("Quill.002 and quill.002 are the same page: keep one"),
+            std::string::npos)
+      << host_->rowText(24);
+
+  std::filesystem::remove(drive_.path("Quill.002"));
+  std::filesystem::remove(drive_.path("quill.002"));
+  host_ = std::make_unique<platform::ScriptedHost>(&drive_.files());
+  host_->setIdleAllowance(0);
   state_ = MenuState(edition::basic());
   ASSERT_FALSE(run());
   EXPECT_EQ(drive_.snapshot(), (FileMap{{"QUILL.DAT", kMain}, {"QUILL.002", kSub}}));

@@ -179,7 +179,6 @@ TEST(EntryCheck, AsksOnlyForAPasswordThatIsSet) {
     state.page.working.password =
         c.scrambled ? store::scrambleText(c.storedPlain) : c.storedPlain;
     EXPECT_EQ(entryPasswordAccepted(host, state), c.accepted) << c.name;
-    EXPECT_EQ(state.entryPasswordWanted, c.asked) << c.name;
     EXPECT_EQ(state.page.working.password, c.storedPlain) << c.name << ": unscrambled in place";
     EXPECT_EQ(host.rowText(23, 23, 46) == kPrompt.substr(0, 24), c.asked) << c.name;
     EXPECT_TRUE(host.scriptDone()) << c.name;

@@ -1,17 +1,18 @@
 // The host file services that keep the pages whole across menus and
-// crashes: the advisory lock of a command that changes them, room reserved
-// before a write that must not fail half-done, and the removal of the
-// temporaries a killed run left behind.
+// crashes: the lock of a command that changes them (one that only their
+// writers can take), room reserved before a write that must not fail
+// half-done, and the removal of what a killed run left behind.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "platform/files/drive_files.h"
 #include "platform/files/file_failures.h"
 #include "platform/files/host_files.h"
+#include "platform/files/lock_files.h"
 #include "platform/files/temporary_files.h"
 
 namespace platform {
@@ -20,31 +21,50 @@ namespace {
 using file_failures::fail;
 using file_failures::failOn;
 
-constexpr int kLockAttempts = 10;
+// Those who may write the folder (so replace the files it holds) may read
+// and write its lock file; nobody else may open it at all, so that nobody
+// else can hold a lock on it either (even a read lock would keep a writer
+// out).
+mode_t lockFileModeIn(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return 0600;
+  mode_t mode = 0;
+  for (const mode_t write : {mode_t{S_IWUSR}, mode_t{S_IWGRP}, mode_t{S_IWOTH}})
+    if ((info.st_mode & write) != 0) mode |= write | (write << 1);  // the read bit beside it
+  return mode | 0600;
+}
+
+// A lock file that others may open who may not write the folder was not
+// made by this rule (a run of an older version left it): anyone who could
+// read it may hold a lock on it, so it is no lock, and a new one replaces
+// it.
+void removeIfOpenToOthers(const std::string& lockPath, mode_t mode) {
+  struct stat info {};
+  if (::lstat(lockPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      (info.st_mode & 0777 & ~mode) != 0)
+    ::unlink(lockPath.c_str());
+}
 
 }  // namespace
 
-// Opened for reading only, so that a lock file another user made can be
-// locked too; flock needs no write access.
+// A lock file that exists but that this user may not open for writing is
+// another user's, held or left by a killed run: held, as far as this menu
+// can tell.
 FileHandle HostFiles::tryLock(std::string_view dosPath) {
   const ResolvedPath path = resolveConfined(dosPath, true);
-  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-    const int fd = openRegular(path.hostPath, O_RDONLY | O_CREAT);
-    if (fd < 0) failOn(errno, path);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      ::close(fd);
-      if (error == EWOULDBLOCK) return 0;
-      fail(error);
-    }
-    if (namesOpenFile(fd, path.hostPath)) {
-      const FileHandle handle = adopt(fd);
-      locks_[handle] = path.hostPath;
-      return handle;
-    }
-    ::close(fd);  // its holder removed it as we opened it: take the new one
+  const std::string lockPath = realLocation(path.hostPath);
+  const mode_t mode = lockFileModeIn(folderOf(lockPath));
+  removeIfOpenToOthers(lockPath, mode);
+  const int fd = takeLockFile(lockPath, mode, std::chrono::milliseconds(0));
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EWOULDBLOCK) return 0;
+    if ((error == EACCES || error == EPERM) && ::access(lockPath.c_str(), F_OK) == 0) return 0;
+    failOn(error, path);
   }
-  return 0;
+  const FileHandle handle = adopt(fd);
+  locks_[handle] = lockPath;
+  return handle;
 }
 
 // The file goes while the lock is still held, so that whoever opened it
@@ -52,11 +72,11 @@ FileHandle HostFiles::tryLock(std::string_view dosPath) {
 void HostFiles::unlock(FileHandle h) {
   const auto found = locks_.find(h);
   if (found == locks_.end()) return;
-  ::unlink(found->second.c_str());
+  const std::string lockPath = found->second;
   locks_.erase(found);
   const auto open = open_.find(h);
   if (open == open_.end()) return;
-  ::close(open->second);
+  giveUpLockFile(open->second, lockPath);
   open_.erase(open);
 }
 
@@ -76,10 +96,16 @@ void HostFiles::reserve(FileHandle h, uint64_t position, size_t count) {
   fail(errno);
 }
 
-void HostFiles::removeLeftovers(std::string_view dosFolder) {
+void HostFiles::removeLeftovers(std::string_view dosPath) {
   try {
-    const std::string dir = resolve(dosFolder).hostPath;
-    if (!dir.empty()) removeStaleTemporaries(dir);
+    const std::string path = resolve(dosPath).hostPath;
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return;
+    if (S_ISREG(info.st_mode)) {
+      removeLeftoversOf(path);
+    } else {
+      removeStaleTemporaries(path);
+    }
   } catch (...) {
     // a folder that cannot be searched has nothing to remove
   }

@@ -6,11 +6,11 @@
 #include "platform/files/host_files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -19,6 +19,7 @@
 #include "platform/ascii.h"
 #include "platform/files/drive_files.h"
 #include "platform/files/file_failures.h"
+#include "platform/files/lock_files.h"
 #include "platform/files/temporary_files.h"
 
 namespace platform {
@@ -157,14 +158,15 @@ std::string ownExecutable() {
   return path;
 }
 
-// Waits for the exclusive lock; a wait a signal interrupts goes on.
-void lockExclusive(int fd) {
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    const int error = errno;
-    ::close(fd);
-    fail(error);
-  }
+// How long a command waits for another program's lock before it gives up.
+constexpr std::chrono::seconds kLockPatience{5};
+
+// The lock file that stands for a file which cannot be locked itself (an
+// executable cannot be opened for writing while it runs): a hidden name
+// beside it, outside the temporaries' pattern, so no cleaner of those
+// takes it.
+std::string lockFileBeside(const std::string& hostPath) {
+  return folderOf(hostPath) + "/." + nameOf(hostPath) + ".quill-lock";
 }
 
 }  // namespace
@@ -192,6 +194,7 @@ HostFiles::HostFiles(DriveTable drives, std::string workingDirectory)
 
 HostFiles::~HostFiles() {
   for (const auto& entry : open_) ::close(entry.second);
+  for (const auto& entry : lockFiles_) giveUpLockFile(entry.second.first, entry.second.second);
 }
 
 char HostFiles::currentDrive() { return currentDrive_; }
@@ -319,6 +322,10 @@ void HostFiles::close(FileHandle h) {
   open_.erase(found);
   readOnly_.erase(h);
   locks_.erase(h);  // closed as a plain file: its lock goes, its file stays
+  if (const auto side = lockFiles_.find(h); side != lockFiles_.end()) {
+    giveUpLockFile(side->second.first, side->second.second);
+    lockFiles_.erase(side);
+  }
   if (::close(fd) != 0 && errno != EINTR) fail(errno);
 }
 
@@ -353,6 +360,18 @@ bool HostFiles::findFirst(std::string_view dosPattern) {
     return false;
   } catch (...) {
     return false;  // a search that cannot be made finds nothing
+  }
+}
+
+std::vector<std::string> HostFiles::namesIn(std::string_view dosFolder) {
+  try {
+    const std::string dir = resolve(dosFolder).hostPath;
+    if (dir.empty()) return {};
+    std::vector<std::string> names = directoryEntries(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+  } catch (...) {
+    return {};  // a folder that cannot be searched holds nothing
   }
 }
 
@@ -410,18 +429,29 @@ bool HostFiles::mayReplace(std::string_view dosPath) {
          mayWrite(folderOf(target.hostPath), W_OK | X_OK);
 }
 
-// A holder that replaced the file by a new copy (replaceWhole) leaves its
-// lock on the old file, which no name holds any more: the lock is taken
-// again on the file the name holds now, until the two are the same.
+// The lock is a lock file beside the file, which only those who may write
+// the folder can make or open; the file is opened once the lock is held,
+// so it is the copy a holder that replaced it left behind.
 FileHandle HostFiles::openLocked(std::string_view dosPath) {
   const ResolvedPath path = resolveOnDrive(dosPath);
-  for (;;) {
-    const int fd = ::open(path.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) failOn(errno, path);
-    lockExclusive(fd);
-    if (namesOpenFile(fd, path.hostPath)) return adopt(fd);
-    ::close(fd);
+  const std::string lockPath = lockFileBeside(path.hostPath);
+  const int lock = takeLockFile(lockPath, 0600, kLockPatience);
+  if (lock < 0 && errno == EWOULDBLOCK) return 0;
+  if (lock < 0) failOn(errno, path);
+  const int fd = ::open(path.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    giveUpLockFile(lock, lockPath);
+    failOn(error, path);
   }
+  const FileHandle handle = adopt(fd);
+  lockFiles_[handle] = {lock, lockPath};
+  return handle;
+}
+
+void HostFiles::removeLeftoversOf(const std::string& hostPath) {
+  removeStaleTemporariesOf(folderOf(hostPath), nameOf(hostPath));
+  removeUnheldLockFile(lockFileBeside(hostPath));
 }
 
 }  // namespace platform

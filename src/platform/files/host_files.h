@@ -41,9 +41,10 @@ class HostFiles : public Files {
   void remove(std::string_view dosPath) override;
   bool findFirst(std::string_view dosPattern) override;
   void makeDirectory(std::string_view dosPath) override;
+  std::vector<std::string> namesIn(std::string_view dosFolder) override;
   void replaceWhole(std::string_view dosPath, std::string_view bytes) override;
   bool isFile(std::string_view dosPath) override;
-  void removeLeftovers(std::string_view dosFolder) override;
+  void removeLeftovers(std::string_view dosPath) override;
   void reserve(FileHandle h, uint64_t position, size_t count) override;
   FileHandle tryLock(std::string_view dosPath) override;
   void unlock(FileHandle h) override;
@@ -66,6 +67,8 @@ class HostFiles : public Files {
   ResolvedPath resolveConfined(std::string_view dosPath, bool followLinks);
   FileHandle openAs(std::string_view dosPath, int flags, bool readableWhenLocked = false);
   FileHandle adopt(int fd);  // the smallest free handle from 1 up
+  // The unheld temporaries of the file and its unheld lock file of openLocked.
+  void removeLeftoversOf(const std::string& hostPath);
   int descriptor(FileHandle h) const;  // fails on an unknown handle
 
   DriveTable drives_;
@@ -75,6 +78,8 @@ class HostFiles : public Files {
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
   std::set<FileHandle> readOnly_;   // opened for reading only: writes are refused
   std::map<FileHandle, std::string> locks_;  // lock handle -> host path of its file
+  // handle of openLocked -> the descriptor and host path of its lock file
+  std::map<FileHandle, std::pair<int, std::string>> lockFiles_;
   std::string ownExecutable_;
   std::string ownExecutablePath_;  // empty when the kernel does not say
 };

@@ -3,6 +3,8 @@
 // can take that lock itself, so only files whose writer has died go. The
 // writer checks after locking that its file still has its name, since a
 // cleaner may take the lock in the instant between the create and the lock.
+// Writer and cleaner both use flock; the lock files of lock_files.h, which
+// use another kind of lock, are named outside this pattern.
 #include "platform/files/temporary_files.h"
 
 #include <fcntl.h>
@@ -76,10 +78,13 @@ int createTemporary(const std::string& dir, std::string_view target, std::string
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX) != 0) {
+    // Never waited for: whoever holds it (a cleaner, or anyone who may
+    // read the folder) has it for good as far as this writer cares.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
-      ::unlink(path.c_str());
+      if (stillNamed(fd, path)) ::unlink(path.c_str());
       ::close(fd);
+      if (error == EWOULDBLOCK) continue;  // another name
       errno = error;
       return -1;
     }
@@ -109,6 +114,15 @@ int renameNoReplace(const std::string& from, const std::string& to) {
 void removeStaleTemporaries(const std::string& dir) {
   for (const std::string& name : directoryEntries(dir)) {
     if (isTemporaryName(name)) removeWhenUnheld(dir + "/" + name);
+  }
+}
+
+void removeStaleTemporariesOf(const std::string& dir, std::string_view target) {
+  const std::string start = "." + std::string(target) + std::string(kMarker);
+  for (const std::string& name : directoryEntries(dir)) {
+    if (isTemporaryName(name) && name.size() == start.size() + kRandomLetters &&
+        name.compare(0, start.size(), start) == 0)
+      removeWhenUnheld(dir + "/" + name);
   }
 }
 

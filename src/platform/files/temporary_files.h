@@ -25,5 +25,8 @@ int renameNoReplace(const std::string& from, const std::string& to);
 // Removes the regular files of the temporaries' pattern in the host folder
 // dir that no live process holds; never anything else, and never fails.
 void removeStaleTemporaries(const std::string& dir);
+// As removeStaleTemporaries, only the temporaries of the one target name
+// (exactly as spelled).
+void removeStaleTemporariesOf(const std::string& dir, std::string_view target);
 
 }  // namespace platform

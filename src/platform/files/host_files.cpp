@@ -192,6 +192,7 @@ HostFiles::HostFiles(DriveTable drives, std::string workingDirectory)
 
 HostFiles::~HostFiles() {
   for (const auto& entry : open_) ::close(entry.second);
+  if (ownLaunchLock_) ::close(launchLock_);
 }
 
 char HostFiles::currentDrive() { return currentDrive_; }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <thread>
 
+#include "e2e/mouse_reports.h"
 #include "e2e/pty_fixture.h"
 #include "store/scramble.h"
 #include "support/owner_area.h"
@@ -216,8 +217,8 @@ TEST_F(CycleOnPty, AFailedDriveChangeDoesNotRunTheProgram) {
 
 // A launch that fails says why and waits for a key before the menu comes
 // back, in both cycles: a missing program, a drive that is not set, a
-// directory that is missing. A program that ran and ended with status 1
-// brings the menu back at once.
+// directory that is missing (a key or a click goes on). A program that ran
+// and ended with status 1 brings the menu back at once.
 TEST_F(CycleOnPty, ALaunchThatFailsWaitsForAKeyAndOneThatRanDoesNot) {
   script("QUILL/fails.sh", "exit 1");
   struct Case {
@@ -248,7 +249,7 @@ TEST_F(CycleOnPty, ALaunchThatFailsWaitsForAKeyAndOneThatRanDoesNot) {
         press("l", kPressAnyKey);
         EXPECT_NE(pty_->sinceMark().find(c.message), std::string::npos) << pty_->sinceMark();
         EXPECT_FALSE(pty_->waitFor(kMainMenu, kSettle)) << "the menu came back without a key";
-        press("x", kMainMenu);
+        press(secured ? sgrClick(20, 30) : "x", kMainMenu);  // a click counts, as at PAUSE
       }
       quit(secured);
       pty_.reset();

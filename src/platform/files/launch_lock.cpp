@@ -54,8 +54,9 @@ bool HostFiles::tryLaunchLock() {
   }
   const int error = tryWriteLock(launchLock_);
   if (error == EAGAIN) return false;
-  if (error != 0) file_failures::fail(error);
-  return true;
+  // A file system that keeps no such locks launches as before it had one.
+  if (error == 0 || error == ENOLCK || error == EINVAL || error == EOPNOTSUPP) return true;
+  file_failures::fail(error);
 }
 
 }  // namespace platform

@@ -95,6 +95,12 @@ class Files {
   // seconds while another holds it, then answers 0. close gives the lock
   // up. When the holder replaced the file meanwhile, the new file is opened.
   virtual FileHandle openLocked(std::string_view dosPath) = 0;
+
+  // Takes, without waiting, the lock under which the program writes the
+  // batch file \QUILL\QUILL.BAT: no other menu on the drive writes its own
+  // until the start command that runs this one has opened it. Held until
+  // the program ends; false while another menu holds it.
+  virtual bool tryLaunchLock() = 0;
 };
 
 }  // namespace platform

@@ -28,6 +28,7 @@ BatchEnd BatchInterpreter::run(const std::vector<std::string>& lines) {
 BatchEnd BatchInterpreter::run(const std::function<std::optional<std::string>()>& nextLine) {
   echo_ = true;
   changeFailed_ = false;
+  failurePause_ = FailurePause::None;
   for (std::optional<std::string> bytes = nextLine(); bytes; bytes = nextLine()) {
     const std::string text = dosTextToUtf8(*bytes);
     const BatchLine line = parseBatchLine(text);
@@ -35,7 +36,17 @@ BatchEnd BatchInterpreter::run(const std::function<std::optional<std::string>()>
     const BatchEnd end = runLine(line);
     if (end != BatchEnd::Finished) return end;
   }
-  return BatchEnd::Finished;
+  return pauseAfterFailure() ? BatchEnd::Finished : BatchEnd::HungUp;
+}
+
+void BatchInterpreter::failed() {
+  if (failurePause_ == FailurePause::None) failurePause_ = FailurePause::Owed;
+}
+
+bool BatchInterpreter::pauseAfterFailure() {
+  if (failurePause_ != FailurePause::Owed) return true;
+  failurePause_ = FailurePause::Given;
+  return console_.pause();
 }
 
 // With echo on, each line is shown after the prompt before it runs, as at
@@ -55,11 +66,13 @@ BatchEnd BatchInterpreter::runLine(const BatchLine& line) {
     case LineKind::EchoText: console_.print(shownOnTerminal(line.text) + "\n"); break;
     case LineKind::ClearScreen: console_.clearScreen(); break;
     case LineKind::Pause:
+      if (failurePause_ == FailurePause::Owed) failurePause_ = FailurePause::Given;
       if (!console_.pause()) return BatchEnd::HungUp;
       break;
     case LineKind::ChangeDrive: changeDrive(line.drive); break;
     case LineKind::ChangeDirectory: changeDirectory(line.text); break;
-    case LineKind::RunMenu: return BatchEnd::RunMenuAgain;
+    case LineKind::RunMenu:
+      return pauseAfterFailure() ? BatchEnd::RunMenuAgain : BatchEnd::HungUp;
     case LineKind::Program: runProgram(line.words); break;
   }
   return BatchEnd::Finished;
@@ -80,6 +93,7 @@ void BatchInterpreter::changeDrive(char letter) {
   if (location_.changeDrive(letter)) return;
   changeFailed_ = true;
   console_.print("Invalid drive specification\n" + missingDrive(letter) + "\n");
+  failed();
 }
 
 // CD alone shows the current directory.
@@ -93,25 +107,30 @@ void BatchInterpreter::changeDirectory(const std::string& path) {
   const std::string host = location_.hostPathOf(path);
   const std::string missing = location_.dosPathOf(path) + (host.empty() ? "" : " (" + host + ")");
   console_.print("Invalid directory\nDirectory not found: " + shownOnTerminal(missing) + "\n");
+  failed();
 }
 
-// A program that exits or is ended by a signal (Ctrl+C) leaves no message;
-// the batch goes on with its next line either way.
+// A program that exits or is ended by a signal (Ctrl+C) leaves no message,
+// whatever its status: it ran, so its launch did not fail. The batch goes
+// on with its next line either way.
 void BatchInterpreter::runProgram(const std::vector<std::string>& words) {
   const std::string name = words.empty() ? std::string() : words[0];
   if (changeFailed_) {
     console_.print(shownOnTerminal(name) +
                    " was not run: the drive or directory it runs in is missing\n");
+    failed();
     return;
   }
   const std::optional<std::string> path = findProgram(location_, name, pathVariable_);
   if (!path) {
     console_.print("Bad command or file name\n");
+    failed();
     return;
   }
   const RunResult result = runner_.run(*path, words, location_.hostDirectory());
-  if (result.kind == RunResult::Kind::NotStarted)
-    console_.print(shownOnTerminal(name) + ": " + platform::failureName(result.value) + "\n");
+  if (result.kind != RunResult::Kind::NotStarted) return;
+  console_.print(shownOnTerminal(name) + ": " + platform::failureName(result.value) + "\n");
+  failed();
 }
 
 }  // namespace qlr

@@ -3,7 +3,10 @@
 // PAUSE, REM, drive changes, CD and QLR; every other line starts a
 // program directly, never through a shell. Once a drive change or CD of a
 // batch has failed, its program lines are not run: they would act on a
-// directory their entry never named.
+// directory their entry never named. After the first line of a batch that
+// fails so (or names a program that cannot be started), the batch waits
+// for a key once, so the message stands until it is read: at its own PAUSE
+// when one follows, else before QLR or at its end.
 #pragma once
 
 #include <functional>
@@ -47,6 +50,15 @@ class BatchInterpreter {
   void runProgram(const std::vector<std::string>& words);
   // Why a drive has no usable root, in words that say what to set.
   std::string missingDrive(char letter) const;
+  // A line could not be carried out: its message has been printed.
+  void failed();
+  // The pause a failure of this batch is owed, where no PAUSE line gave it;
+  // false when the terminal went away.
+  bool pauseAfterFailure();
+
+  // The wait a failed line asks for: none before a failure, owed after the
+  // first, given once a pause has come (one per batch).
+  enum class FailurePause { None, Owed, Given };
 
   DosLocation& location_;
   BatchConsole& console_;
@@ -54,6 +66,7 @@ class BatchInterpreter {
   std::string pathVariable_;
   bool echo_ = true;
   bool changeFailed_ = false;  // a drive change or CD of this batch failed
+  FailurePause failurePause_ = FailurePause::None;
 };
 
 }  // namespace qlr

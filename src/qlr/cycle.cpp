@@ -6,12 +6,16 @@
 
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
 
+#include "platform/files/drive_files.h"
+#include "platform/files/launch_lock.h"
+#include "platform/files/lock_files.h"
 #include "qlr/batch_file.h"
 #include "qlr/batch_interpreter.h"
 #include "qlr/first_use.h"
@@ -61,13 +65,44 @@ std::string endedText(const std::string& menuPath, const RunResult& result) {
          ::strsignal(result.value) + ")";
 }
 
+// The launch lock file of the install directory, open for one run of the
+// menu, which locks it before it writes its batch file. Let go when the run
+// is over: by then the batch is open, and the lock need hold no longer.
+class LaunchLockFile {
+ public:
+  explicit LaunchLockFile(const DosLocation& location) {
+    const std::string path = platform::resolveDosPath(location.drives(), location.drive(),
+                                                      location.hostDirectory(),
+                                                      platform::kLaunchLockName)
+                                 .hostPath;
+    // As the menu's own files: never one that leads off the drives.
+    if (platform::targetOnDrives(location.drives(), path)) fd_ = platform::openLaunchLock(path);
+  }
+  ~LaunchLockFile() {
+    if (fd_ < 0) return;
+    platform::releaseWriteLock(fd_);
+    ::close(fd_);
+  }
+  LaunchLockFile(const LaunchLockFile&) = delete;
+  LaunchLockFile& operator=(const LaunchLockFile&) = delete;
+
+  int descriptor() const { return fd_; }  // -1 when it cannot be opened
+
+ private:
+  int fd_ = -1;
+};
+
 // One run of the menu in the install directory. Returns the batch file,
-// open to be run, else sets status and returns nothing.
+// open to be run, else sets status and returns nothing. The launch lock is
+// held from the menu's write of the batch until it is open here, so the
+// file opened is the one this menu wrote.
 std::unique_ptr<BatchFile> runMenuOnce(const CycleSetup& setup, const DosLocation& location,
                                        ProgramRunner& runner, BatchConsole& console, int& status) {
+  const LaunchLockFile launchLock(location);
   const std::string before = batchPath(location);
   const FileStamp stampBefore = stampOf(before);
-  const RunResult result = runner.runMenu(setup.menuPath, location.hostDirectory());
+  const RunResult result =
+      runner.runMenu(setup.menuPath, location.hostDirectory(), launchLock.descriptor());
   status = result.kind == RunResult::Kind::NotStarted ? 1 : result.status();
   // A menu that was killed could not give the terminal back itself.
   if (result.kind == RunResult::Kind::Signaled) console.restoreTerminal();

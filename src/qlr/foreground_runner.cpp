@@ -12,8 +12,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/files/named_files.h"
 #include "platform/cli/start_command.h"
+#include "platform/files/launch_lock.h"
+#include "platform/files/named_files.h"
 #include "qlr/ignored_signals.h"
 
 extern char** environ;
@@ -29,6 +30,7 @@ struct ChildPlan {
   int terminal;  // -1 without one
   int report;    // the pipe's writing end
   bool keySignalsIgnored;
+  int inherited;  // a close-on-exec descriptor the program keeps; -1 none
 };
 
 // In the child: only async-signal-safe calls. The child takes the terminal
@@ -39,6 +41,7 @@ struct ChildPlan {
   if (plan.terminal >= 0) ::tcsetpgrp(plan.terminal, ::getpid());  // SIGTTOU still ignored
   ignored.restore();
   if (!plan.keySignalsIgnored) restoreKeySignals();
+  if (plan.inherited >= 0) ::fcntl(plan.inherited, F_SETFD, 0);
   if (::chdir(plan.directory) == 0) ::execve(plan.path, plan.argv, plan.envp);
   const int error = errno;
   while (::write(plan.report, &error, sizeof error) < 0 && errno == EINTR) {
@@ -78,34 +81,39 @@ RunResult ForegroundRunner::run(const std::string& path, const std::vector<std::
   return start(path, argv, directory, false);
 }
 
-RunResult ForegroundRunner::runMenu(const std::string& path, const std::string& directory) {
-  return start(path, {path}, directory, true);
+RunResult ForegroundRunner::runMenu(const std::string& path, const std::string& directory,
+                                    int launchLock) {
+  return start(path, {path}, directory, true, launchLock);
 }
 
 std::vector<std::string> ForegroundRunner::environmentFor(const std::string& directory,
-                                                          bool menu) {
+                                                          bool menu, int launchLock) {
   if (directory != pwd_) {
     oldPwd_ = pwd_;
     pwd_ = directory;
   }
   const std::string markName = std::string(platform::kStartCommandVariable) + "=";
+  const std::string lockName = std::string(platform::kLaunchLockVariable) + "=";
   std::vector<std::string> settings;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view setting(*entry);
     if (!setting.starts_with("PWD=") && !setting.starts_with("OLDPWD=") &&
-        !setting.starts_with(markName))
+        !setting.starts_with(markName) && !setting.starts_with(lockName))
       settings.emplace_back(setting);
   }
   if (menu) settings.push_back(platform::startCommandSetting());
+  if (launchLock >= 0) settings.push_back(platform::launchLockSetting(launchLock));
   settings.push_back("PWD=" + pwd_);
   if (!oldPwd_.empty()) settings.push_back("OLDPWD=" + oldPwd_);
   return settings;
 }
 
 RunResult ForegroundRunner::start(const std::string& path, const std::vector<std::string>& argv,
-                                  const std::string& directory, bool keySignalsIgnored) {
+                                  const std::string& directory, bool keySignalsIgnored,
+                                  int launchLock) {
   const std::vector<char*> args = pointersTo(argv);
-  const std::vector<std::string> settings = environmentFor(directory, keySignalsIgnored);
+  const std::vector<std::string> settings =
+      environmentFor(directory, keySignalsIgnored, launchLock);
   const std::vector<char*> envp = pointersTo(settings);
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return {RunResult::Kind::NotStarted, errno};
@@ -114,7 +122,7 @@ RunResult ForegroundRunner::start(const std::string& path, const std::vector<std
   if (terminal_ != nullptr) terminal_->restoreModes();
   const ChildPlan plan{path.c_str(), args.data(), envp.data(), directory.c_str(),
                        terminal_ != nullptr ? terminal_->descriptor() : -1, report[1],
-                       keySignalsIgnored};
+                       keySignalsIgnored, launchLock};
   const pid_t child = ::fork();
   if (child == 0) startChild(plan, ignored);
   const int forkError = errno;

@@ -4,7 +4,7 @@
 // back afterwards. Without a terminal the hand-over is left out. As a
 // shell does after cd, the program finds its directory in PWD and the one
 // before in OLDPWD. The menu, and only the menu, finds the start command's
-// mark in its environment.
+// mark in its environment, and inherits the launch lock's descriptor.
 #pragma once
 
 #include <string>
@@ -21,15 +21,18 @@ class ForegroundRunner : public ProgramRunner {
 
   RunResult run(const std::string& path, const std::vector<std::string>& argv,
                 const std::string& directory) override;
-  RunResult runMenu(const std::string& path, const std::string& directory) override;
+  RunResult runMenu(const std::string& path, const std::string& directory,
+                    int launchLock) override;
 
  private:
   RunResult start(const std::string& path, const std::vector<std::string>& argv,
-                  const std::string& directory, bool keySignalsIgnored);
+                  const std::string& directory, bool keySignalsIgnored, int launchLock = -1);
   RunResult waitFor(pid_t child) const;
   // qlr's environment with PWD and OLDPWD for a program run in directory,
-  // with the start command's mark for the menu and without it otherwise.
-  std::vector<std::string> environmentFor(const std::string& directory, bool menu);
+  // with the start command's mark for the menu and without it otherwise;
+  // the launch lock's descriptor named when it has one.
+  std::vector<std::string> environmentFor(const std::string& directory, bool menu,
+                                          int launchLock);
 
   const ControllingTerminal* terminal_;  // may be null
   std::string pwd_;     // the directory of the last run, as a shell's PWD

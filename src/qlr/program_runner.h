@@ -27,8 +27,11 @@ class ProgramRunner {
                         const std::string& directory) = 0;
   // Runs the menu program: as run(), except that the keys' signals stay
   // ignored, so that Ctrl+C and Ctrl+\ never end the menu, not even before
-  // it has set up its terminal.
-  virtual RunResult runMenu(const std::string& path, const std::string& directory) {
+  // it has set up its terminal. A launchLock of 0 or more is the open
+  // launch lock file, which the menu (and no other program) inherits.
+  virtual RunResult runMenu(const std::string& path, const std::string& directory,
+                            int launchLock) {
+    (void)launchLock;
     return run(path, {path}, directory);
   }
 };

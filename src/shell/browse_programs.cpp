@@ -10,6 +10,7 @@
 #include "screen/text_output.h"
 #include "shell/access_rules.h"
 #include "shell/launch_entry.h"
+#include "shell/launch_lock.h"
 #include "store/page_store.h"
 
 namespace shell {
@@ -56,8 +57,9 @@ void browseSubPage(platform::Host& host, MenuState& state) {
     store::closePage(host.files(), page);
     return;
   }
-  launchEntry(host, page, state.edition.errorSound);
-  // Only a cleared entry comes back from the launch.
+  if (!launchEntry(host, page, state.edition.errorSound))
+    state.statusNotice = kLaunchingElsewhere;
+  // Only an entry that launched nothing comes back from the launch.
   store::closePage(host.files(), page);
   screen::setColours(host.console(), screen::kPlainText);
 }
@@ -80,7 +82,8 @@ void browsePrograms(platform::Host& host, MenuState& state) {
     return;
   }
   if (kind != 'P') {
-    launchEntry(host, page, state.edition.errorSound);
+    if (!launchEntry(host, page, state.edition.errorSound))
+      state.statusNotice = kLaunchingElsewhere;
     store::closePage(host.files(), page);
     return;
   }

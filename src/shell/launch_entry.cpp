@@ -6,6 +6,7 @@
 #include "platform/ascii.h"
 #include "platform/program_end.h"
 #include "screen/palette.h"
+#include "shell/launch_lock.h"
 #include "shell/quit_menu.h"
 #include "shell/run_options.h"
 
@@ -63,7 +64,7 @@ std::string launchBatchText(const store::OptionRecord& record, std::string_view 
   return batch;
 }
 
-void launchEntry(platform::Host& host, store::PageState& page,
+bool launchEntry(platform::Host& host, store::PageState& page,
                  const screen::ErrorSound& errorSound) {
   platform::Files& files = host.files();
   const char currentDrive = files.currentDrive();
@@ -76,7 +77,8 @@ void launchEntry(platform::Host& host, store::PageState& page,
   // first marker as the caller sees it afterwards.
   const store::OptionRecord chosen = page.working;
   page.working.programTitle = withoutFirstMarker(chosen.programTitle);
-  if (chosen.driveSpec == "*") return;
+  if (chosen.driveSpec == "*") return true;
+  if (!waitForLaunchLock(host)) return false;
 
   files.replaceWhole(kBatchFile, launchBatchText(chosen, runOptions, currentDrive));
   platform::Console& console = host.console();

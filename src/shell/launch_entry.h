@@ -25,10 +25,11 @@ std::string launchBatchText(const store::OptionRecord& record, std::string_view 
 
 // Reads record currentRecordNumber of the open page into the working copy,
 // asks for run-time options when its option flag is set (refused keys
-// sound the error sound), writes the launch batch and ends the program
-// (ProgramEnd status 0). Returns only for a cleared entry (drive "*"),
-// having written nothing.
-void launchEntry(platform::Host& host, store::PageState& page,
+// sound the error sound), takes the launch lock, writes the launch batch
+// and ends the program (ProgramEnd status 0). Returns only having written
+// nothing: true for a cleared entry (drive "*"), false when another menu
+// kept the launch lock.
+bool launchEntry(platform::Host& host, store::PageState& page,
                  const screen::ErrorSound& errorSound);
 
 }  // namespace shell

@@ -14,6 +14,7 @@
 #include "shell/access_rules.h"
 #include "shell/browse_programs.h"
 #include "shell/credits.h"
+#include "shell/launch_lock.h"
 #include "shell/quit_menu.h"
 #include "store/page_store.h"
 
@@ -107,6 +108,10 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
       help::showHelpDocument(host, {state.edition.helpFrame, state.edition.errorSound});
       return;
     case kQuit:
+      if (!waitForLaunchLock(host)) {
+        state.statusNotice = kLaunchingElsewhere;
+        return;
+      }
       quitMenu(host);
     default:
       return;

@@ -10,7 +10,8 @@ inline constexpr const char* kBatchFile = "\\QUILL\\QUILL.BAT";
 inline constexpr const char* kExitBatch = "ECHO OFF\r\nCD\\\r\n";
 
 // Writes the exit batch, shows the credits until the next second and ends
-// the program with status 0. Does not return.
+// the program with status 0. Does not return. The caller holds the launch
+// lock.
 [[noreturn]] void quitMenu(platform::Host& host);
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 // The menu's wall clock moved on from a test, through the clock_shift
 // library loaded into the program: env() is what the program's environment
-// needs, and bringUpSaver() moves the clock a minute at a time until the
+// needs, and bringUpSaver() moves the clock half a minute at a time until the
 // list's idle timeout gives way to the screen saver.
 #pragma once
 
@@ -28,33 +28,37 @@ class ClockShift {
     return "LD_PRELOAD=" + quote(std::string(QUILL_BUILD_DIR) + "/tests/e2e/clock_shift.so") +
            " QUILL_TEST_CLOCK_SHIFT=" + quote(file()) + " ASAN_OPTIONS=" + quote(options);
   }
-  // Moves the clock on a minute at a time, each step once the menu's clock
-  // line shows it, until the saver's message stands; false if it never does.
+  // Moves the clock on half a minute at a time, each step once the menu's
+  // clock line shows a reading taken after it, until the saver's message
+  // stands; false if it never does. Steps shorter than a minute never let
+  // a minute pass unread, even when the real clock turns one meanwhile
+  // (the idle timeout waits for one minute value exactly).
   ::testing::AssertionResult bringUpSaver(TmuxSession& session) {
-    for (int step = 1; step <= 8; ++step) {
-      const std::string minute = hoursAndMinutes(session.capture());
-      set(60 * step);
+    for (int step = 1; step <= 20; ++step) {
+      const std::string time = timeOfDay(session.capture());
+      set(30 * step);
       const bool moved = session.waitUntil([&](const std::string& screen) {
         return screen.find(screen::kSaverMessage) != std::string::npos ||
-               hoursAndMinutes(screen) != minute;
+               timeOfDay(screen) != time;
       });
       if (!moved) return ::testing::AssertionFailure() << "the clock did not move on";
       if (session.capture().find(screen::kSaverMessage) != std::string::npos)
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "no saver after eight minutes";
+    return ::testing::AssertionFailure() << "no saver after ten minutes";
   }
 
  private:
-  // "hh:mm" of the clock line (row 23); empty when it is not there.
-  static std::string hoursAndMinutes(const std::string& screen) {
+  // "hh:mm:ss" of the clock line (row 23); empty when it is not there.
+  static std::string timeOfDay(const std::string& screen) {
     const std::vector<std::string> rows = rowsOf(screen);
     if (rows.size() < 23) return "";
     const std::string& row = rows[22];
     const auto digit = [&](size_t i) { return i < row.size() && row[i] >= '0' && row[i] <= '9'; };
-    for (size_t i = 0; i + 5 <= row.size(); ++i)
-      if (digit(i) && digit(i + 1) && row[i + 2] == ':' && digit(i + 3) && digit(i + 4))
-        return row.substr(i, 5);
+    for (size_t i = 0; i + 8 <= row.size(); ++i)
+      if (digit(i) && digit(i + 1) && row[i + 2] == ':' && digit(i + 3) && digit(i + 4) &&
+          row[i + 5] == ':' && digit(i + 6) && digit(i + 7))
+        return row.substr(i, 8);
     return "";
   }
   std::string file() const { return dir_.base() + "/shift"; }

@@ -2,13 +2,15 @@
 // Ctrl+C and Ctrl+\ held down never end it, the secured cycle outlives a
 // failing menu, a hang-up ends it at once, a killed menu's terminal is
 // mended, keys typed after a choice reach the program, a failed drive
-// change runs nothing, programs see PWD, and relative drive roots work.
+// change runs nothing, a failed launch waits for a key, programs see PWD,
+// and relative drive roots work.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <thread>
 
+#include "e2e/mouse_reports.h"
 #include "e2e/pty_fixture.h"
 #include "store/scramble.h"
 #include "support/owner_area.h"
@@ -207,9 +209,52 @@ TEST_F(CycleOnPty, AFailedDriveChangeDoesNotRunTheProgram) {
   openPrograms(false, "ecord");
   press("r", "Drive D: is not set (set QUILL_DRIVE_D to a directory)");
   ASSERT_TRUE(pty_->waitFor("record.sh was not run")) << pty_->sinceMark();
-  ASSERT_TRUE(pty_->waitFor(kMainMenu)) << "the menu did not come back";
+  ASSERT_TRUE(pty_->waitFor(kPressAnyKey)) << pty_->sinceMark();  // a failure's pause
+  press("x", kMainMenu);
   EXPECT_FALSE(fs::exists(drive_ / "OUT" / "ran"));
   quit(false);
+}
+
+// A launch that fails says why and waits for a key before the menu comes
+// back, in both cycles: a missing program, a drive that is not set, a
+// directory that is missing (a key or a click goes on). A program that ran
+// and ended with status 1 brings the menu back at once.
+TEST_F(CycleOnPty, ALaunchThatFailsWaitsForAKeyAndOneThatRanDoesNot) {
+  script("QUILL/fails.sh", "exit 1");
+  struct Case {
+    const char* what;
+    store::OptionRecord record;
+    const char* message;  // empty: the program ran
+  };
+  store::OptionRecord onD = entry("^Launch Test", "", "fails.sh");
+  onD.driveSpec = "D";
+  const std::vector<Case> cases = {
+      {"a missing program", entry("^Launch Test", "QUILL", "nosuch.sh"), "Bad command or file name"},
+      {"a drive not set", onD, "Invalid drive specification"},
+      {"a missing directory", entry("^Launch Test", "NOWHERE", "fails.sh"), "Invalid directory"},
+      {"a program that exits 1", entry("^Launch Test", "QUILL", "fails.sh"), ""},
+  };
+  for (const bool secured : {false, true}) {
+    PtyOptions options = qlrOptions(secured);
+    options.env.push_back("QUILL_DRIVE_D=");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (secured ? ", secured" : ", basic"));
+      writeMainPage({secured ? securedEntry(c.record) : c.record});
+      start(options);
+      openPrograms(secured, "aunch Test");
+      if (*c.message == '\0') {
+        press("l", kMainMenu);
+        EXPECT_EQ(pty_->sinceMark().find(kPressAnyKey), std::string::npos) << pty_->sinceMark();
+      } else {
+        press("l", kPressAnyKey);
+        EXPECT_NE(pty_->sinceMark().find(c.message), std::string::npos) << pty_->sinceMark();
+        EXPECT_FALSE(pty_->waitFor(kMainMenu, kSettle)) << "the menu came back without a key";
+        press(secured ? sgrClick(20, 30) : "x", kMainMenu);  // a click counts, as at PAUSE
+      }
+      quit(secured);
+      pty_.reset();
+    }
+  }
 }
 
 TEST_F(CycleOnPty, TheProgramSeesItsDirectoryInPwd) {

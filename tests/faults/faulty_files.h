@@ -78,6 +78,7 @@ class FaultyFiles : public platform::Files {
   std::string hostPath(std::string_view dosPath) override { return real_.hostPath(dosPath); }
   bool mayReplace(std::string_view dosPath) override { return real_.mayReplace(dosPath); }
   platform::FileHandle openLocked(std::string_view dosPath) override;
+  bool tryLaunchLock() override { return real_.tryLaunchLock(); }
 
  private:
   // Counts and logs the operation; throws when it is the one to fail.

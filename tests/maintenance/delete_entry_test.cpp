@@ -83,6 +83,7 @@ class WatchedFiles : public platform::Files {
   std::string hostPath(std::string_view p) override { return inner_.hostPath(p); }
   bool mayReplace(std::string_view p) override { return inner_.mayReplace(p); }
   platform::FileHandle openLocked(std::string_view p) override { return inner_.openLocked(p); }
+  bool tryLaunchLock() override { return inner_.tryLaunchLock(); }
 
  private:
   platform::Files& inner_;

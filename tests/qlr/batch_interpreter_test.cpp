@@ -1,10 +1,12 @@
 // Tests of the batch interpreter against a recording runner and console on
 // temporary drives: directory and drive changes and their messages, the
-// program lookup (current directory first, then PATH), echo, and QLR.
+// program lookup (current directory first, then PATH), echo, QLR, and the
+// one pause after a line that failed.
 #include "qlr/batch_interpreter.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -101,7 +103,7 @@ TEST_F(BatchInterpreterTest, MissingDrivesAndDirectoriesAreReportedAndChangeNoth
             "Invalid directory\n"
             "Directory not found: Q:\\\n"
             "Invalid directory\n"
-            "Directory not found: D:\\sub (" + tree.at("d/sub") + ")\n");
+            "Directory not found: D:\\sub (" + tree.at("d/sub") + ")\n<PAUSE>");
   EXPECT_EQ(location.drive(), 'D');
   EXPECT_EQ(location.hostDirectory(), driveD);
   location.changeDrive('C');
@@ -145,6 +147,73 @@ TEST_F(BatchInterpreterTest, AProgramAfterAFailedChangeIsNotRunAndTheBatchGoesOn
   EXPECT_EQ(lastPath(), tree.at("c/QUILL/tool"));
 }
 
+// After the first line of a batch that cannot be carried out, the batch
+// waits for a key once, so the message can be read before the menu comes
+// back: at the batch's own PAUSE when one follows, else before QLR or at
+// the end. A program that ran is no failure, whatever its status.
+TEST_F(BatchInterpreterTest, TheFirstFailureOfABatchPausesOnce) {
+  tree.dir("c/QUILL");
+  tree.script("bin/tool", "");
+  struct Case {
+    std::vector<std::string> lines;
+    RunResult answer;  // how tool ends
+    std::string transcript;
+    BatchEnd end;
+  };
+  const RunResult exited0{RunResult::Kind::Exited, 0};
+  const RunResult exited1{RunResult::Kind::Exited, 1};
+  const RunResult killed{RunResult::Kind::Signaled, SIGINT};
+  const RunResult notStarted{RunResult::Kind::NotStarted, EACCES};
+  const std::string bad = "Bad command or file name\n";
+  const std::string noDrive =
+      "Invalid drive specification\nDrive Q: is not set (set QUILL_DRIVE_Q to a directory)\n";
+  const std::string noDir =
+      "Invalid directory\nDirectory not found: C:\\NOWHERE (" + tree.at("c/NOWHERE") + ")\n";
+  const std::string notRun = "tool was not run: the drive or directory it runs in is missing\n";
+  const std::vector<Case> cases = {
+      {{"nosuch", "CD\\QUILL", "QLR"}, exited0, bad + "<PAUSE>", BatchEnd::RunMenuAgain},
+      {{"nosuch", "ECHO after"}, exited0, bad + "after\n<PAUSE>", BatchEnd::Finished},
+      {{"Q:", "tool", "C:", "QLR"}, exited0, noDrive + notRun + "<PAUSE>", BatchEnd::RunMenuAgain},
+      {{"CD\\NOWHERE", "tool", "QLR"}, exited0, noDir + notRun + "<PAUSE>", BatchEnd::RunMenuAgain},
+      {{"tool", "QLR"}, notStarted, "tool: Permission denied\n<PAUSE>", BatchEnd::RunMenuAgain},
+      // The batch's own PAUSE is the one pause.
+      {{"nosuch", "ECHO x", "PAUSE", "QLR"}, exited0, bad + "x\n<PAUSE>", BatchEnd::RunMenuAgain},
+      // Once a batch: a second failure, before or after the pause, adds none.
+      {{"nosuch", "nosuch", "QLR"}, exited0, bad + bad + "<PAUSE>", BatchEnd::RunMenuAgain},
+      {{"nosuch", "PAUSE", "nosuch", "QLR"}, exited0, bad + "<PAUSE>" + bad, BatchEnd::RunMenuAgain},
+      // A PAUSE before the failure does not stand for its pause.
+      {{"PAUSE", "nosuch", "QLR"}, exited0, "<PAUSE>" + bad + "<PAUSE>", BatchEnd::RunMenuAgain},
+      // Programs that ran, however they ended, and a QLR that skips the rest.
+      {{"tool", "tool", "QLR"}, exited1, "", BatchEnd::RunMenuAgain},
+      {{"tool", "QLR"}, killed, "", BatchEnd::RunMenuAgain},
+      {{"QLR", "nosuch"}, exited0, "", BatchEnd::RunMenuAgain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.lines));
+    location = DosLocation(location.drives(), 'C');
+    console.transcript.clear();
+    runner.answer = c.answer;
+    EXPECT_EQ(runQuiet(c.lines), c.end);
+    EXPECT_EQ(console.transcript, c.transcript);
+  }
+  // Each batch owes its own pause.
+  console.transcript.clear();
+  runQuiet({"nosuch", "QLR"});
+  runQuiet({"nosuch", "QLR"});
+  EXPECT_EQ(console.transcript, bad + "<PAUSE>" + bad + "<PAUSE>");
+}
+
+TEST_F(BatchInterpreterTest, ATerminalGoneAtThePauseAfterAFailureEndsTheBatch) {
+  for (const std::vector<std::string>& lines :
+       {std::vector<std::string>{"nosuch", "QLR"}, std::vector<std::string>{"nosuch"}}) {
+    SCOPED_TRACE(testing::PrintToString(lines));
+    console.transcript.clear();
+    console.pausesLeft = 0;
+    EXPECT_EQ(runQuiet(lines), BatchEnd::HungUp);
+    EXPECT_EQ(console.transcript, "Bad command or file name\n<PAUSE: GONE>");
+  }
+}
+
 TEST_F(BatchInterpreterTest, ATerminalGoneAtAPauseEndsTheBatch) {
   tree.script("bin/tool", "");
   console.pausesLeft = 0;
@@ -182,7 +251,7 @@ TEST_F(BatchInterpreterTest, ProgramIsLookedForInTheCurrentDirectoryFirstThenOnP
     const std::string what = "word " + c.word + " with " + testing::PrintToString(c.cFiles) +
                              " and on PATH " + testing::PrintToString(c.binFiles);
     if (c.found.empty()) {
-      EXPECT_EQ(out.transcript, "Bad command or file name\n") << what;
+      EXPECT_EQ(out.transcript, "Bad command or file name\n<PAUSE>") << what;
       EXPECT_TRUE(recorder.runs.empty()) << what;
     } else {
       ASSERT_EQ(recorder.runs.size(), 1u) << what;
@@ -197,7 +266,7 @@ TEST_F(BatchInterpreterTest, FilesThatCannotRunAreNotPrograms) {
   tree.dir("c/folder");
   const std::string onPath = tree.script("bin/data", "");
   runQuiet({"folder", "data"});
-  EXPECT_EQ(console.transcript, "Bad command or file name\n");
+  EXPECT_EQ(console.transcript, "Bad command or file name\n<PAUSE>");
   ASSERT_EQ(runner.runs.size(), 1u);
   EXPECT_EQ(runner.runs[0].path, onPath);
 }
@@ -214,7 +283,7 @@ TEST_F(BatchInterpreterTest, ProgramThatCannotStartIsReported) {
   tree.script("c/prog", "");
   runner.answer = {RunResult::Kind::NotStarted, EACCES};
   runQuiet({"prog", "ECHO next"});
-  EXPECT_EQ(console.transcript, "prog: Permission denied\nnext\n");
+  EXPECT_EQ(console.transcript, "prog: Permission denied\nnext\n<PAUSE>");
 }
 
 TEST_F(BatchInterpreterTest, QlrRunsTheMenuAgainAndSkipsTheRest) {
@@ -252,11 +321,12 @@ TEST_F(BatchInterpreterTest, WhatItPrintsOfALineShowsControlCodesAsGlyphs) {
       {{"ECHO a\x01" "b"}, "C:\\>ECHO a\xe2\x98\xba" "b\na\xe2\x98\xba" "b\n"},
       {{"@ECHO OFF", "CD\\NO\x1b[2J"},
        "Invalid directory\nDirectory not found: C:\\NO\xe2\x86\x90[2J (" + tree.at("c") +
-           "/NO\xe2\x86\x90[2J)\n"},
+           "/NO\xe2\x86\x90[2J)\n<PAUSE>"},
       {{"@ECHO OFF", "E:", "tool\x1b[2J"},
        "Invalid drive specification\nDrive E: is " + tree.at("missing") +
            ", which is not a directory (set QUILL_DRIVE_E to a directory)\n"
-           "tool\xe2\x86\x90[2J was not run: the drive or directory it runs in is missing\n"},
+           "tool\xe2\x86\x90[2J was not run: the drive or directory it runs in is missing\n"
+           "<PAUSE>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.back());

@@ -6,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/files/lock_files.h"
 #include "qlr/foreground_runner.h"
 #include "qlr_test_support.h"
 
@@ -194,6 +201,75 @@ TEST_F(CycleTest, DriveWithoutADirectoryIsReported) {
   EXPECT_EQ(cycle(), 1);
   EXPECT_EQ(runs(), 0);
   EXPECT_EQ(console.transcript, "<ERROR drive E: has no directory: set QUILL_DRIVE_E>\n");
+}
+
+// Stands in for the menu's side of the launch lock: it locks the
+// descriptor handed down before the stand-in menu runs, as the menu does
+// before it writes its batch. What it finds is noted: whether the lock was
+// still held once the menu had ended, and free again at every program line.
+class LaunchLockWatch : public ProgramRunner {
+ public:
+  LaunchLockWatch(ProgramRunner& real, std::string lockPath)
+      : real_(real), lockPath_(std::move(lockPath)) {}
+
+  RunResult runMenu(const std::string& path, const std::string& directory,
+                    int launchLock) override {
+    lockedByMenu.push_back(launchLock >= 0 && platform::tryWriteLock(launchLock));
+    const RunResult result = real_.runMenu(path, directory, launchLock);
+    heldAfterMenu.push_back(othersFind() == EAGAIN);
+    return result;
+  }
+  RunResult run(const std::string& path, const std::vector<std::string>& argv,
+                const std::string& directory) override {
+    freeAtProgram.push_back(othersFind() == 0);
+    return real_.run(path, argv, directory);
+  }
+
+  std::vector<bool> lockedByMenu, heldAfterMenu, freeAtProgram;
+
+ private:
+  // What another menu's attempt at the lock answers (0: it got it, and
+  // lets it go again at once).
+  int othersFind() const {
+    const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int answer = platform::tryWriteLock(fd) ? 0 : errno;
+    ::close(fd);
+    return answer;
+  }
+
+  ProgramRunner& real_;
+  std::string lockPath_;
+};
+
+// The menu alone inherits the open lock file (named in its environment);
+// the lock it takes outlasts it until qlr has opened the batch, and is let
+// go before any line of the batch runs, at every pass.
+TEST_F(CycleTest, TheLaunchLockHoldsFromTheMenusEndUntilItsBatchIsOpen) {
+  tree.script("bin/fds", "ls -l /proc/$$/fd | grep -c QLR.LCK >> '" + tree.at("marks") +
+                             "'; echo \"${QUILL_LAUNCH_LOCK-unset}\" >> '" + tree.at("marks") + "'");
+  makeMenu();
+  prepareRun(1, "ECHO OFF\r\nfds\r\nQLR\r\n");
+  prepareRun(2, "ECHO OFF\r\nfds\r\nCD\\\r\n");
+  const std::string menu = setup.menuPath;
+  setup.menuPath = tree.script("menu/locked", "readlink /proc/$$/fd/$QUILL_LAUNCH_LOCK >> '" +
+                                                  tree.at("menu-lock") + "'\nexec '" + menu + "'");
+  LaunchLockWatch watch(runner, tree.at("c/QUILL/QLR.LCK"));
+  EXPECT_EQ(runCycle(setup, watch, console), 0);
+  EXPECT_EQ(runs(), 2);
+  const std::string lock = tree.at("c/QUILL/QLR.LCK") + "\n";
+  EXPECT_EQ(readFile(tree.at("menu-lock")), lock + lock);
+  EXPECT_EQ(marks(), "0\nunset\n0\nunset\n") << "a program inherits the lock";
+  EXPECT_EQ(watch.lockedByMenu, (std::vector<bool>{true, true}));
+  EXPECT_EQ(watch.heldAfterMenu, (std::vector<bool>{true, true}));
+  EXPECT_EQ(watch.freeAtProgram, (std::vector<bool>{true, true}));
+  struct stat info {};
+  ASSERT_EQ(::stat(tree.at("c/QUILL/QLR.LCK").c_str(), &info), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(info.st_mode & 07777,
+            0644u & ~mask & platform::lockFileModeIn(tree.at("c/QUILL")))
+      << "made as the page files are, open only to those who may write the folder";
 }
 
 }  // namespace

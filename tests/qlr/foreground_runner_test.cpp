@@ -125,7 +125,7 @@ TEST_F(ForegroundRunnerTest, TheMenuKeepsCtrlCIgnoredAndAProgramDoesNot) {
   const IgnoredSignals ignored({SIGINT, SIGQUIT});
   const std::string menu = tree.script("menu", "grep SigIgn /proc/$$/status | cut -f2 > " +
                                                    tree.at("menu-ignores"));
-  ASSERT_EQ(runner.runMenu(menu, tree.base()).status(), 0);
+  ASSERT_EQ(runner.runMenu(menu, tree.base(), -1).status(), 0);
   ASSERT_EQ(shell("grep SigIgn /proc/$$/status | cut -f2 > " + tree.at("program-ignores")).status(),
             0);
   const unsigned long both = (1ul << (SIGINT - 1)) | (1ul << (SIGQUIT - 1));
@@ -139,10 +139,10 @@ TEST_F(ForegroundRunnerTest, TheMenuKeepsCtrlCIgnoredAndAProgramDoesNot) {
 TEST_F(ForegroundRunnerTest, OnlyTheMenuFindsTheStartCommandsMark) {
   ::setenv("QUILL_STARTED_BY_QLR", "1", 1);
   const std::string show = "echo \"[${QUILL_STARTED_BY_QLR-unset}]\" >> " + tree.at("seen");
-  ASSERT_EQ(runner.runMenu(tree.script("menu", show), tree.base()).status(), 0);
+  ASSERT_EQ(runner.runMenu(tree.script("menu", show), tree.base(), -1).status(), 0);
   ASSERT_EQ(shell(show).status(), 0);
   ::unsetenv("QUILL_STARTED_BY_QLR");
-  ASSERT_EQ(runner.runMenu(tree.script("menu2", show), tree.base()).status(), 0);
+  ASSERT_EQ(runner.runMenu(tree.script("menu2", show), tree.base(), -1).status(), 0);
   EXPECT_EQ(readFile(tree.at("seen")), "[1]\n[unset]\n[1]\n");
 }
 

@@ -166,6 +166,7 @@ class NamedFiles : public platform::Files {
   std::string hostPath(std::string_view) override { return ""; }
   bool mayReplace(std::string_view) override { return false; }
   platform::FileHandle openLocked(std::string_view) override { return 0; }
+  bool tryLaunchLock() override { return true; }
 };
 
 TEST(FileExists, AsksTheDirectorySearchButNeverForAnEmptyName) {

@@ -172,8 +172,8 @@ class Soak {
   }
 
   // Every file of \QUILL is one the menu makes, with contents the dialogue
-  // can write; a parked sub-page, the change lock and a Move's intent only
-  // in the middle of a run.
+  // can write (the launch lock's file empty); a parked sub-page, the change
+  // lock and a Move's intent only in the middle of a run.
   void checkDrive(bool runEnded) {
     ++tally.checks;
     for (const auto& [name, bytes] : drive_.snapshot()) {
@@ -186,6 +186,8 @@ class Soak {
         fault = pageFault(bytes, name == "QUILL.DAT");
         tally.pagesSeen.insert(name);
         tally.mostRecords = std::max(tally.mostRecords, bytes.size() / store::kRecordLength);
+      } else if (name == "QLR.LCK") {
+        if (!bytes.empty()) fault = "the launch lock's file holds bytes";
       } else if ((name == "QUILL.LCK" || name == "QUILL.JNL") && !runEnded) {
         if (name == "QUILL.JNL" && !maintenance::parseIntent(bytes)) fault = "not an intent";
       } else {

@@ -21,30 +21,6 @@ namespace {
 using file_failures::fail;
 using file_failures::failOn;
 
-// Those who may write the folder (so replace the files it holds) may read
-// and write its lock file; nobody else may open it at all, so that nobody
-// else can hold a lock on it either (even a read lock would keep a writer
-// out).
-mode_t lockFileModeIn(const std::string& folder) {
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) return 0600;
-  mode_t mode = 0;
-  for (const mode_t write : {mode_t{S_IWUSR}, mode_t{S_IWGRP}, mode_t{S_IWOTH}})
-    if ((info.st_mode & write) != 0) mode |= write | (write << 1);  // the read bit beside it
-  return mode | 0600;
-}
-
-// A lock file that others may open who may not write the folder was not
-// made by this rule (a run of an older version left it): anyone who could
-// read it may hold a lock on it, so it is no lock, and a new one replaces
-// it.
-void removeIfOpenToOthers(const std::string& lockPath, mode_t mode) {
-  struct stat info {};
-  if (::lstat(lockPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-      (info.st_mode & 0777 & ~mode) != 0)
-    ::unlink(lockPath.c_str());
-}
-
 }  // namespace
 
 // A lock file that exists but that this user may not open for writing is

@@ -195,6 +195,7 @@ HostFiles::HostFiles(DriveTable drives, std::string workingDirectory)
 HostFiles::~HostFiles() {
   for (const auto& entry : open_) ::close(entry.second);
   for (const auto& entry : lockFiles_) giveUpLockFile(entry.second.first, entry.second.second);
+  if (ownLaunchLock_) ::close(launchLock_);
 }
 
 char HostFiles::currentDrive() { return currentDrive_; }

@@ -51,6 +51,7 @@ class HostFiles : public Files {
   std::string hostPath(std::string_view dosPath) override;
   bool mayReplace(std::string_view dosPath) override;
   FileHandle openLocked(std::string_view dosPath) override;
+  bool tryLaunchLock() override;
 
   const DriveTable& drives() const { return drives_; }
   // The DOS name (any case) under which the program opens its own
@@ -58,6 +59,9 @@ class HostFiles : public Files {
   // file's path is taken now, so that the name still finds the file after
   // another run has replaced the executable by a new copy.
   void setOwnExecutable(std::string dosName);
+  // The descriptor the start command handed down for the launch lock (-1:
+  // none); it is used only when it is open on this drive's lock file.
+  void setHandedLaunchLock(int fd) { handedLaunchLock_ = fd; }
 
  private:
   ResolvedPath resolve(std::string_view dosPath);
@@ -82,6 +86,9 @@ class HostFiles : public Files {
   std::map<FileHandle, std::pair<int, std::string>> lockFiles_;
   std::string ownExecutable_;
   std::string ownExecutablePath_;  // empty when the kernel does not say
+  int handedLaunchLock_ = -1;
+  int launchLock_ = -1;         // the descriptor the launch lock is taken on
+  bool ownLaunchLock_ = false;  // launchLock_ was opened here, not handed down
 };
 
 }  // namespace platform

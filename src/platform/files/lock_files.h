@@ -14,6 +14,16 @@
 
 namespace platform {
 
+// The mode of a lock file in folder: read and write for each class of user
+// (owner, group, others) that may write the folder, nothing for the rest,
+// since whoever may open a lock file at all may hold a lock on it.
+mode_t lockFileModeIn(const std::string& folder);
+
+// Removes the lock file at lockPath when its mode lets in more than mode
+// (made by an older run, or before the folder's rights changed), so that a
+// new one made by the rule replaces it.
+void removeIfOpenToOthers(const std::string& lockPath, mode_t mode);
+
 // Takes the write lock on the whole file open as fd (open for writing)
 // without waiting: true when taken; false when another open file holds a
 // lock on it (errno EAGAIN) or the call failed (errno says why).

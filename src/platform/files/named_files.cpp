@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/launch_lock.h"
+
 namespace platform {
 namespace {
 
@@ -88,6 +90,7 @@ std::unique_ptr<HostFiles> openWorkingFiles(std::string_view ownExecutable) {
   const std::string cwd = currentDirectory();
   auto files = std::make_unique<HostFiles>(DriveTable::fromEnvironment(), cwd.empty() ? "/" : cwd);
   files->setOwnExecutable(std::string(ownExecutable));
+  files->setHandedLaunchLock(handedLaunchLock());
   return files;
 }
 

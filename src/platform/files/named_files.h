@@ -32,7 +32,8 @@ int writeAll(int fd, std::string_view bytes);
 std::string currentDirectory();
 
 // The file services of the drives the environment sets, relative paths
-// from the working directory; ownExecutable as for HostFiles.
+// from the working directory; ownExecutable as for HostFiles. The launch
+// lock's descriptor is the one the environment names, if any.
 std::unique_ptr<HostFiles> openWorkingFiles(std::string_view ownExecutable);
 
 }  // namespace platform

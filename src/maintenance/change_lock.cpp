@@ -4,6 +4,7 @@
 #include "maintenance/change_lock.h"
 
 #include "maintenance/move_intent.h"
+#include "maintenance/page_import.h"
 
 namespace maintenance {
 
@@ -11,7 +12,7 @@ ChangeLock::ChangeLock(platform::Files& files)
     : files_(files), handle_(files.tryLock(kChangeLockName)) {
   if (!held()) return;
   try {
-    finishInterruptedMove(files_);
+    finishInterruptedChange(files_);
   } catch (...) {
     files_.unlock(handle_);
     throw;
@@ -20,9 +21,9 @@ ChangeLock::ChangeLock(platform::Files& files)
 
 void tidyUpAtStart(platform::Files& files) {
   files.removeLeftovers("\\QUILL");
-  // Only a Move leaves anything to finish, and a killed command its lock
-  // file, which goes when its lock is let go; a drive without either needs
-  // no lock (and may lack \QUILL altogether).
+  // Only a Move or an import leaves anything to finish, and a killed
+  // command its lock file, which goes when its lock is let go; a drive
+  // without either needs no lock (and may lack \QUILL altogether).
   if (!files.isFile(kIntentName) && !files.isFile(kChangeLockName)) return;
   const ChangeLock finishesAMoveLeftUnfinished(files);
 }

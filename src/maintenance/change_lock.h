@@ -12,8 +12,9 @@ inline constexpr const char* kChangeLockName = "\\QUILL\\QUILL.LCK";
 // What a command that finds the lock held is told.
 inline constexpr const char* kChangedElsewhere = "The menu is being changed in another window.";
 
-// Held, it also stands for whole pages: taking it finishes a Move that a
-// killed or refused run left, before the holder reads or writes a page.
+// Held, it also stands for whole pages: taking it finishes a Move or an
+// import that a killed or refused run left, before the holder reads or
+// writes a page.
 class ChangeLock {
  public:
   explicit ChangeLock(platform::Files& files);
@@ -30,8 +31,8 @@ class ChangeLock {
 };
 
 // At the start of the menu: the temporaries a killed run left in \QUILL
-// are removed, and a Move left unfinished is finished, unless another menu
-// is changing the pages (its Move may be the one under way).
+// are removed, and a Move or an import left unfinished is finished, unless
+// another menu is changing the pages (its change may be the one under way).
 void tidyUpAtStart(platform::Files& files);
 
 }  // namespace maintenance

@@ -6,6 +6,8 @@
 #include "help/help_viewer.h"
 #include "maintenance/change_lock.h"
 #include "maintenance/maintenance.h"
+#include "platform/file_failure.h"
+#include "platform/program_end.h"
 #include "screen/palette.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
@@ -112,12 +114,18 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
 
 }  // namespace
 
+// A file operation the host refuses ends the run here, naming the failure
+// and the host path it concerns.
 void runMenu(platform::Host& host, MenuState& state) {
-  screen::setColours(host.console(), screen::kPlainText);
-  host.console().clearScreen();
-  maintenance::tidyUpAtStart(host.files());
-  checkAtStartUp(host, state);
-  runMainLoop(host, state);
+  try {
+    screen::setColours(host.console(), screen::kPlainText);
+    host.console().clearScreen();
+    maintenance::tidyUpAtStart(host.files());
+    checkAtStartUp(host, state);
+    runMainLoop(host, state);
+  } catch (const platform::FileFailure& failure) {
+    throw platform::ProgramEnd{1, failure.name, false, failure.hostPath};
+  }
 }
 
 void runMainLoop(platform::Host& host, MenuState& state) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "faults/menu_run.h"
+#include "platform/file_failure.h"
 #include "platform/files/host_files.h"
 #include "support/temp_dir.h"
 
@@ -148,8 +149,8 @@ TEST(FullDisk, ARecordWriteThatRunsOutOfRoomLeavesThePageAsItWas) {
   try {
     files.write(handle, page.size(), record);
     FAIL() << "the write did not fail";
-  } catch (const platform::ProgramEnd& end) {
-    EXPECT_EQ(end.message, "Disk full");
+  } catch (const platform::FileFailure& failure) {
+    EXPECT_EQ(failure.name, "Disk full");
   }
   files.close(handle);
   const std::string now = disk.snapshot().at("QUILL.DAT");

@@ -69,6 +69,9 @@ class WatchedFiles : public platform::Files {
   std::string hostPath(std::string_view p) override { return inner_.hostPath(p); }
   bool mayReplace(std::string_view p) override { return inner_.mayReplace(p); }
   platform::FileHandle openLocked(std::string_view p) override { return inner_.openLocked(p); }
+  void copyPermissions(std::string_view from, std::string_view to) override {
+    inner_.copyPermissions(from, to);
+  }
 
  private:
   platform::Files& inner_;

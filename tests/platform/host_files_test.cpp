@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "platform/files/host_files.h"
-#include "platform/program_end.h"
+#include "platform/file_failure.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -50,14 +50,16 @@ class HostFilesTest : public ::testing::Test {
   test_support::TempDir tree_{"files"};
 };
 
-// The ProgramEnd an action throws; status -1 when it throws none.
-ProgramEnd endOf(const std::function<void()>& action) {
+constexpr const char* kNoFailure = "no failure";
+
+// The FileFailure an action throws; named kNoFailure when it throws none.
+FileFailure endOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const ProgramEnd& end) {
-    return end;
+  } catch (const FileFailure& failure) {
+    return failure;
   }
-  return ProgramEnd{-1, "no failure"};
+  return FileFailure{-1, kNoFailure, ""};
 }
 
 TEST_F(HostFilesTest, WritesAndReadsByPosition) {
@@ -83,7 +85,7 @@ TEST_F(HostFilesTest, WritesAndReadsByPosition) {
   EXPECT_EQ(writer, 2);
   files.write(writer, 0, "J");
   EXPECT_EQ(files.read(reader, 0, 5), "Jello");
-  EXPECT_EQ(endOf([&] { files.write(reader, 0, "x"); }).status, 1) << "a read-only handle";
+  EXPECT_NE(endOf([&] { files.write(reader, 0, "x"); }).name, kNoFailure) << "a read-only handle";
 }
 
 TEST_F(HostFilesTest, CreateUsesAnExistingCaseVariantAndEmptiesIt) {
@@ -126,9 +128,9 @@ TEST_F(HostFilesTest, RefusedOperationsEndTheProgramWithTheirNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ProgramEnd end = endOf(c.action);
-    EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.message, c.name);
+    const FileFailure end = endOf(c.action);
+    EXPECT_NE(end.name, kNoFailure);
+    EXPECT_EQ(end.name, c.name);
   }
   EXPECT_EQ(names(""), std::set<std::string>{"QUILL"}) << "failures leave nothing behind";
   EXPECT_EQ(names("QUILL"), std::set<std::string>{"EXISTS.TXT"});
@@ -139,10 +141,10 @@ TEST_F(HostFilesTest, ReadOnlyDirectoryRefusesWithPermissionDenied) {
   fs::create_directories(tree_.at("locked"));
   fs::permissions(tree_.at("locked"), fs::perms(0555));
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
-  EXPECT_EQ(endOf([&] { files.create("\\LOCKED\\X.DAT"); }).message, "Permission denied");
-  EXPECT_EQ(endOf([&] { files.replaceWhole("\\LOCKED\\X.BAT", "x"); }).message,
+  EXPECT_EQ(endOf([&] { files.create("\\LOCKED\\X.DAT"); }).name, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.replaceWhole("\\LOCKED\\X.BAT", "x"); }).name,
             "Permission denied");
-  EXPECT_EQ(endOf([&] { files.makeDirectory("\\LOCKED\\SUB"); }).message, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.makeDirectory("\\LOCKED\\SUB"); }).name, "Permission denied");
   fs::permissions(tree_.at("locked"), fs::perms(0755));
   EXPECT_TRUE(fs::is_empty(tree_.at("locked")));
 }
@@ -151,7 +153,7 @@ TEST_F(HostFilesTest, ReadOnlyDirectoryRefusesWithPermissionDenied) {
 TEST_F(HostFilesTest, FileSystemThatRefusesNewFilesGivesPermissionDenied) {
   if (!fs::is_directory("/sys/kernel")) GTEST_SKIP() << "no /sys here";
   HostFiles files(DriveTable({{'S', "/sys"}}), "/");
-  EXPECT_EQ(endOf([&] { files.create("S:\\QUILLTST.DAT"); }).message, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.create("S:\\QUILLTST.DAT"); }).name, "Permission denied");
   EXPECT_FALSE(fs::exists("/sys/QUILLTST.DAT"));
 }
 
@@ -164,7 +166,7 @@ TEST_F(HostFilesTest, AFileItsUserMayOnlyReadOpensForReadingAndRefusesWrites) {
   HostFiles files(DriveTable({{'S', "/sys"}}), "/");
   const FileHandle handle = files.open("S:\\KERNEL\\UEVENT_SEQNUM");
   EXPECT_FALSE(files.read(handle, 0, 32).empty());
-  EXPECT_EQ(endOf([&] { files.write(handle, 0, "1"); }).message, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.write(handle, 0, "1"); }).name, "Permission denied");
   files.close(handle);
   const FileHandle again = files.open("S:\\KERNEL\\UEVENT_SEQNUM");
   EXPECT_EQ(again, handle) << "the handle is free again";
@@ -178,7 +180,7 @@ TEST_F(HostFilesTest, AReadOnlyPageFileOpensForReadingOnly) {
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   const FileHandle handle = files.open("\\PAGE.DAT");
   EXPECT_EQ(files.read(handle, 0, 7), "records");
-  EXPECT_EQ(endOf([&] { files.write(handle, 0, "x"); }).message, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.write(handle, 0, "x"); }).name, "Permission denied");
   EXPECT_EQ(tree_.read("PAGE.DAT"), "records");
 }
 
@@ -186,9 +188,9 @@ TEST_F(HostFilesTest, RenameNeverReplaces) {
   tree_.file("A.TXT", "first");
   tree_.file("b.txt", "second");
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
-  const ProgramEnd end = endOf([&] { files.rename("\\A.TXT", "\\B.TXT"); });
-  EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.message, "File already exists");
+  const FileFailure end = endOf([&] { files.rename("\\A.TXT", "\\B.TXT"); });
+  EXPECT_NE(end.name, kNoFailure);
+  EXPECT_EQ(end.name, "File already exists");
   EXPECT_EQ(tree_.read("A.TXT"), "first");
   EXPECT_EQ(tree_.read("b.txt"), "second");
 
@@ -251,9 +253,9 @@ TEST_F(HostFilesTest, ReplaceWholeKeepsPermissionsAndLeavesNoTemporaryFile) {
 TEST_F(HostFilesTest, FailedReplaceWholeLeavesNoTemporaryFile) {
   fs::create_directories(tree_.at("QUILL/QUILL.BAT"));  // a directory is no file to replace
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
-  const ProgramEnd end = endOf([&] { files.replaceWhole("\\QUILL\\QUILL.BAT", "CLS\r\n"); });
-  EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.message, "File not found");
+  const FileFailure end = endOf([&] { files.replaceWhole("\\QUILL\\QUILL.BAT", "CLS\r\n"); });
+  EXPECT_NE(end.name, kNoFailure);
+  EXPECT_EQ(end.name, "File not found");
   EXPECT_EQ(names("QUILL"), std::set<std::string>{"QUILL.BAT"});
 }
 

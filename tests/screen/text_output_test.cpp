@@ -165,6 +165,7 @@ class NamedFiles : public platform::Files {
   std::string hostPath(std::string_view) override { return ""; }
   bool mayReplace(std::string_view) override { return false; }
   platform::FileHandle openLocked(std::string_view) override { return 0; }
+  void copyPermissions(std::string_view, std::string_view) override {}
 };
 
 TEST(FileExists, AsksTheDirectorySearchButNeverForAnEmptyName) {

@@ -35,10 +35,10 @@ FileHandle HostFiles::tryLock(std::string_view dosPath) {
       const int error = errno;
       ::close(fd);
       if (error == EWOULDBLOCK) return 0;
-      fail(error);
+      fail(error, path.hostPath);
     }
     if (namesOpenFile(fd, path.hostPath)) {
-      const FileHandle handle = adopt(fd);
+      const FileHandle handle = adopt(fd, path.hostPath);
       locks_[handle] = path.hostPath;
       return handle;
     }
@@ -58,11 +58,12 @@ void HostFiles::unlock(FileHandle h) {
   if (open == open_.end()) return;
   ::close(open->second);
   open_.erase(open);
+  paths_.erase(h);
 }
 
 void HostFiles::reserve(FileHandle h, uint64_t position, size_t count) {
   const int fd = descriptor(h);
-  if (readOnly_.count(h) != 0) fail(EACCES);  // as its write would be
+  if (readOnly_.count(h) != 0) fail(EACCES, pathOf(h));  // as its write would be
   if (count == 0) return;
   int result = 0;
   do {
@@ -73,7 +74,7 @@ void HostFiles::reserve(FileHandle h, uint64_t position, size_t count) {
   // A file system without the call, or a descriptor it does not suit:
   // nothing can be reserved, and the write itself is still undone on failure.
   if (errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL || errno == ENODEV) return;
-  fail(errno);
+  fail(errno, pathOf(h));
 }
 
 void HostFiles::removeLeftovers(std::string_view dosFolder) {

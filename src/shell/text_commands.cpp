@@ -6,6 +6,7 @@
 // path.
 #include "shell/text_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -128,6 +129,15 @@ void reportImport(const menu_text::ImportReport& report) {
   std::printf("%s.\n", line.c_str());
 }
 
+// The lines wrong as text and those the form would refuse, as one list.
+std::vector<menu_text::TextError> inLineOrder(std::vector<menu_text::TextError> errors,
+                                              const std::vector<menu_text::TextError>& refused) {
+  errors.insert(errors.end(), refused.begin(), refused.end());
+  std::stable_sort(errors.begin(), errors.end(),
+                   [](const auto& a, const auto& b) { return a.line < b.line; });
+  return errors;
+}
+
 int reportWrongLines(const edition::Edition& edition, const std::string& file,
                      const std::vector<menu_text::TextError>& errors) {
   for (size_t i = 0; i < errors.size() && i < kWrongLinesShown; ++i)
@@ -159,7 +169,8 @@ int importCommand(const edition::Edition& edition, const std::optional<std::stri
   std::string text, error;
   if (!platform::readNamedFile(from, kLargestText, text, error)) return refused(edition, error);
   const menu_text::ParsedMenus parsed = menu_text::parseMenusText(text);
-  if (!parsed.errors.empty()) return reportWrongLines(edition, from, parsed.errors);
+  if (!parsed.errors.empty() || !parsed.refused.empty())
+    return reportWrongLines(edition, from, inLineOrder(parsed.errors, parsed.refused));
   menu_text::ImportReport report;
   const std::string failure = onWorkingFiles(edition, [&](platform::Files& files) {
     report = importUnderTheChangeLock(files, parsed.pages);

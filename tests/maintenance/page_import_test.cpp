@@ -107,6 +107,29 @@ TEST_F(PageImportTest, OnlyThePagesTheTextNamesAreWrittenAndANewPageHasNoBackup)
   EXPECT_EQ(report.replaced, std::vector<std::string>{"QUILL.003"});
 }
 
+// Page files the form never wrote come back as stored: flags such as N and
+// a blank or a letter other than Y, passwords of any bytes, drives in
+// either case; nothing is refused.
+TEST_F(PageImportTest, FlagsAndPasswordsAsStoredImportBackByteForByte) {
+  const std::string odd = pageOf({
+      {"^Old tool", "c", "OLD", "OLD.EXE", "N", "n", std::string("\x00\xFF\x01" "abc  ", 8)},
+      {"^Games", "p", "", "", "X", "N", "\xB0\xB7\x60\x60\x60\x60\x60\x60"},
+      {"^Viewer", "J", "VIEW", "V.EXE", "y", "Y", std::string(8, '\0')},
+  });
+  const FileMap before = {{"QUILL.DAT", odd},
+                          {"QUILL.002", pageOf({{"^In", "a", "", "IN", "N", "N", blanks(8)}})}};
+  drive_.putAll(before);
+  const std::string text = menu_text::exportMenus(drive_.files());
+  drive_.put("QUILL.DAT", "spoiled");
+  drive_.put("QUILL.002", "spoiled too");
+  const menu_text::ParsedMenus parsed = menu_text::parseMenusText(text);
+  ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front().what;
+  ASSERT_TRUE(parsed.refused.empty()) << parsed.refused.front().what;
+  writePages(parsed.pages);
+  EXPECT_EQ(drive_.contents("QUILL.DAT"), odd);
+  EXPECT_EQ(drive_.contents("QUILL.002"), before.at("QUILL.002"));
+}
+
 // The new page is put in place by a rename, yet it has the old page's
 // permissions, and the backup the old file's own.
 TEST_F(PageImportTest, AReplacedPageKeepsItsPermissions) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/as_nobody.h"
 #include "e2e/terminal_fixture.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
@@ -36,22 +37,6 @@ constexpr const char* kConfirmPrompt = "Please enter it again to confirm:";
 // A program entry without a password that runs "true".
 store::OptionRecord launchable(const std::string& title) {
   return {title, "C", "", "true", " ", " ", store::scrambleText(blanks(8))};
-}
-
-// The ways of running a command as the user nobody, each given the command.
-std::vector<std::string> waysAsNobody(const std::string& command) {
-  return {"setpriv --reuid=65534 --regid=65534 --clear-groups " + command,
-          "runuser -u nobody -- " + command, "su nobody -s /bin/sh -c " + quote(command)};
-}
-
-// The command run as nobody by the first way that works on this host;
-// empty when none does.
-std::string asNobody(const std::string& command) {
-  const std::vector<std::string> probes = waysAsNobody("id -u");
-  const std::vector<std::string> ways = waysAsNobody(command);
-  for (size_t i = 0; i < ways.size(); ++i)
-    if (runCommand(probes[i]) == "65534\n") return ways[i];
-  return "";
 }
 
 class SecuredEdition : public InTerminal {

@@ -177,5 +177,65 @@ TEST(ImportFaults, KilledAtEveryFileOperationThenRestartedIsOldOrNewAsAWhole) {
               old, renewed);
 }
 
+// The operations the next start makes on a drive holding these files.
+size_t restartOperationsOn(const FileMap& files) {
+  TempDrive drive("import");
+  drive.putAll(files);
+  platform::HostFiles real(drive.table(), drive.quill());
+  FaultyFiles counted(real);
+  runMenuWith(counted, {});
+  return counted.log().size();
+}
+
+// Runs the next start of the menu in a child, killed before its file
+// operation number killAt.
+void restartKilled(const TempDrive& drive, size_t killAt) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::HostFiles real(drive.table(), drive.quill());
+    FaultyFiles files(real);
+    files.beforeEach = [&files, killAt](const LoggedOperation&) {
+      if (files.log().size() == killAt) ::raise(SIGKILL);
+    };
+    runMenuWith(files, {});
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
+
+// The start that finishes an import cut short, itself killed before each
+// of its operations, and then started once more.
+TEST(ImportFaults, TheRestartKilledAtEachStepIsFinishedByTheNext) {
+  const FileMap before = startingFiles();
+  const FileMap after = cleanResult();
+  const size_t operations = operationsOfImport();
+  size_t points = 0;
+  for (size_t killAt = 1; killAt <= operations; ++killAt) {
+    FileMap left;
+    {
+      TempDrive drive("import");
+      drive.putAll(startingFiles());
+      importKilled(drive, killAt);
+      left = drive.snapshot();
+    }
+    const size_t restartOperations = restartOperationsOn(left);
+    for (size_t restartKillAt = 1; restartKillAt <= restartOperations; ++restartKillAt) {
+      SCOPED_TRACE("killed before operation " + std::to_string(killAt) +
+                   ", the restart before its operation " + std::to_string(restartKillAt));
+      TempDrive drive("import");
+      drive.putAll(left);
+      restartKilled(drive, restartKillAt);
+      restartOn(drive);
+      expectOldOrNew(before, after, drive.snapshot());
+      ++points;
+      if (HasFailure()) return;
+    }
+  }
+  std::printf("[ kills ] restarts of a four-page import: %zu kill points\n", points);
+}
+
 }  // namespace
 }  // namespace faults

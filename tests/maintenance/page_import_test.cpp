@@ -198,6 +198,30 @@ TEST_F(PageImportTest, ATargetThatCannotTakeItsPageRefusesTheWholeImportFirst) {
   }
 }
 
+// What a killed import leaves, found by whoever takes the change lock
+// next: with its intent it is carried out (the old pages become the
+// backups), without one its staged copies go and the pages stay.
+TEST_F(PageImportTest, TakingTheLockFinishesAnImportAKilledRunLeft) {
+  const FileMap staged = {{"QUILL.DAT", "old main"},     {"QUILL.DAT.new", "new main"},
+                          {"QUILL.002.old", "old two"},  {"QUILL.002", "new two"},
+                          {"QUILL.002.bak", "older two"}, {"QUILL.005.new", "new five"}};
+  drive_.putAll(staged);
+  drive_.put("QUILL.JNL", importIntentText({"DAT", "002", "005"}));
+  { const ChangeLock lock(drive_.files()); }
+  EXPECT_EQ(drive_.snapshot(), (FileMap{{"QUILL.DAT", "new main"},
+                                        {"QUILL.DAT.bak", "old main"},
+                                        {"QUILL.002", "new two"},
+                                        {"QUILL.002.bak", "old two"},
+                                        {"QUILL.005", "new five"}}));
+
+  test_support::TempDrive killedEarly("early");
+  killedEarly.putAll({{"QUILL.DAT", "old main"}, {"QUILL.DAT.new", "new main"},
+                      {"QUILL.002.bak", "older two"}});
+  { const ChangeLock lock(killedEarly.files()); }
+  EXPECT_EQ(killedEarly.snapshot(),
+            (FileMap{{"QUILL.DAT", "old main"}, {"QUILL.002.bak", "older two"}}));
+}
+
 TEST(ImportIntent, ItsTextReadsBackAndNothingElseDoes) {
   const std::vector<std::string> extensions = {"DAT", "003", "015"};
   const std::string text = importIntentText(extensions);

@@ -36,7 +36,8 @@ bool isPageExtension(std::string_view extension) {
 // in its place, or one its user may not replace (a read-only file too).
 void checkReplaceable(platform::Files& files, const std::string& name) {
   if (!files.findFirst(name)) return;
-  if (!files.isFile(name)) throw platform::FileFailure{ENOENT, "File not found", files.hostPath(name)};
+  if (!files.isFile(name))
+    throw platform::FileFailure{ENOENT, "File not found", files.hostPath(name)};
   if (!files.mayReplace(name))
     throw platform::FileFailure{EACCES, "Permission denied", files.hostPath(name)};
 }
@@ -106,7 +107,8 @@ std::vector<std::string> parseImportIntent(std::string_view text) {
   while (!list.empty()) {
     if (list.size() < 4 || list[0] != ' ') return {};
     const std::string extension(list.substr(1, 3));
-    const bool twice = std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+    const bool twice =
+        std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
     if (!isPageExtension(extension) || twice) return {};
     extensions.push_back(extension);
     list.remove_prefix(4);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/file_failure.h"
+
 namespace platform {
 
 struct ProgramEnd {
@@ -15,5 +17,11 @@ struct ProgramEnd {
   bool programChosen = false;  // the batch file written launches a chosen entry
   std::string hostPath = {};  // the file or folder a failure concerns, when it is one
 };
+
+// The end of a run that a refused file operation stops, where the program
+// decides it cannot go on.
+inline ProgramEnd endOnFailure(const FileFailure& failure) {
+  return ProgramEnd{1, failure.name, false, failure.hostPath};
+}
 
 }  // namespace platform

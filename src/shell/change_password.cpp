@@ -56,7 +56,7 @@ void runPasswordChange(platform::Host& host, MenuState& state) {
   try {
     changeOwnerPassword(host, state.edition, state.edition.ownExecutable);
   } catch (const platform::FileFailure& failure) {
-    throw platform::ProgramEnd{1, failure.name, false, failure.hostPath};
+    throw platform::endOnFailure(failure);
   }
 }
 

@@ -124,7 +124,7 @@ void runMenu(platform::Host& host, MenuState& state) {
     checkAtStartUp(host, state);
     runMainLoop(host, state);
   } catch (const platform::FileFailure& failure) {
-    throw platform::ProgramEnd{1, failure.name, false, failure.hostPath};
+    throw platform::endOnFailure(failure);
   }
 }
 

@@ -148,7 +148,8 @@ TEST_F(PageImportTest, AReplacedPageKeepsItsPermissions) {
 // read-only (even for the superuser). Nothing is written, the backups
 // stay, and the failure names the target's host path.
 TEST_F(PageImportTest, ATargetThatCannotTakeItsPageRefusesTheWholeImportFirst) {
-  const std::vector<PageBytes> pages = {{"DAT", "new main"}, {"002", "new two"}, {"004", "new four"}};
+  const std::vector<PageBytes> pages = {
+      {"DAT", "new main"}, {"002", "new two"}, {"004", "new four"}};
   struct Blocker {
     const char* what;
     void (*block)(const test_support::TempDrive& drive, const std::string& name);
@@ -207,7 +208,9 @@ TEST_F(PageImportTest, TakingTheLockFinishesAnImportAKilledRunLeft) {
                           {"QUILL.002.bak", "older two"}, {"QUILL.005.new", "new five"}};
   drive_.putAll(staged);
   drive_.put("QUILL.JNL", importIntentText({"DAT", "002", "005"}));
-  { const ChangeLock lock(drive_.files()); }
+  {
+    const ChangeLock lock(drive_.files());
+  }
   EXPECT_EQ(drive_.snapshot(), (FileMap{{"QUILL.DAT", "new main"},
                                         {"QUILL.DAT.bak", "old main"},
                                         {"QUILL.002", "new two"},
@@ -217,7 +220,9 @@ TEST_F(PageImportTest, TakingTheLockFinishesAnImportAKilledRunLeft) {
   test_support::TempDrive killedEarly("early");
   killedEarly.putAll({{"QUILL.DAT", "old main"}, {"QUILL.DAT.new", "new main"},
                       {"QUILL.002.bak", "older two"}});
-  { const ChangeLock lock(killedEarly.files()); }
+  {
+    const ChangeLock lock(killedEarly.files());
+  }
   EXPECT_EQ(killedEarly.snapshot(),
             (FileMap{{"QUILL.DAT", "old main"}, {"QUILL.002.bak", "older two"}}));
 }

@@ -56,8 +56,10 @@ std::string gateRefusal(const edition::Edition& edition, std::string_view what) 
   return refusal;
 }
 
-// The change lock is held by another menu (or cannot be known free).
-struct ChangedElsewhere {};
+// The change lock cannot be had: the message says why.
+struct ChangeRefused {
+  std::string message;
+};
 
 // Runs work on the files of the working directory's drive; a refused file
 // operation comes back as its message, the host path first.
@@ -69,8 +71,8 @@ std::string onWorkingFiles(const edition::Edition& edition, Work work) {
     return "";
   } catch (const platform::FileFailure& failure) {
     return platform::hostPathFirst(failure);
-  } catch (const ChangedElsewhere&) {
-    return maintenance::kChangedElsewhere;
+  } catch (const ChangeRefused& refusal) {
+    return refusal.message;
   }
 }
 
@@ -80,22 +82,34 @@ std::string onWorkingFiles(const edition::Edition& edition, Work work) {
 menu_text::ImportReport importUnderTheChangeLock(platform::Files& files,
                                                  const std::vector<menu_text::PageBytes>& pages) {
   const maintenance::ChangeLock lock(files);
-  if (!lock.held()) throw ChangedElsewhere{};
+  if (!lock.held()) throw ChangeRefused{maintenance::kChangedElsewhere};
   return maintenance::importPages(files, pages);
 }
 
 // A user who may only read the drive cannot open the lock file for
-// writing: a failure of the lock's own file, for want of permission.
+// writing: the lock's own file cannot be made, for want of permission...
 bool lockRefusedToReader(platform::Files& files, const platform::FileFailure& failure) {
   const bool permission =
       failure.error == EACCES || failure.error == EPERM || failure.error == EROFS;
   return permission && failure.hostPath == files.hostPath(maintenance::kChangeLockName);
 }
 
+// ...or it stands, and this user may not write it.
+bool lockFileReadOnly(platform::Files& files) {
+  return files.findFirst(maintenance::kChangeLockName) &&
+         !files.mayReplace(maintenance::kChangeLockName);
+}
+
+// A Move's parked sub-page or an intent: a change stands half done.
+bool changeHalfDone(platform::Files& files) {
+  return files.isFile(maintenance::kIntentName) || files.isFile(maintenance::kParkingName);
+}
+
 // Export reads every page under the change lock, so that it never reads a
 // page set in the middle of a change: taking it finishes a Move or an
-// import left unfinished first. A reader who cannot take it reads without
-// it, but only when no change stands half done.
+// import left unfinished first. A user who may only read the drive, who
+// cannot take it, reads without it, but only when no change stands half
+// done.
 std::string exportUnderTheChangeLock(platform::Files& files) {
   if (!files.findFirst("\\QUILL")) return menu_text::exportMenus(files);  // says what is missing
   std::optional<maintenance::ChangeLock> lock;
@@ -103,10 +117,11 @@ std::string exportUnderTheChangeLock(platform::Files& files) {
     lock.emplace(files);
   } catch (const platform::FileFailure& failure) {
     if (!lockRefusedToReader(files, failure)) throw;
-    if (files.isFile(maintenance::kIntentName) || files.isFile(maintenance::kParkingName))
-      throw ChangedElsewhere{};
   }
-  if (lock && !lock->held()) throw ChangedElsewhere{};
+  const bool held = lock && lock->held();
+  if (lock && !held && !lockFileReadOnly(files))
+    throw ChangeRefused{maintenance::kChangedElsewhere};
+  if (!held && changeHalfDone(files)) throw ChangeRefused{maintenance::kChangedElsewhere};
   return menu_text::exportMenus(files);
 }
 

@@ -298,8 +298,9 @@ TEST_F(MenuTextCommands, AnExportFinishesAMoveAKilledMenuLeft) {
 }
 
 // A user who may read the drive but not write it cannot take the change
-// lock: the export reads without it while no change stands half done, and
-// is refused while a Move's parked sub-page or an intent stands.
+// lock: the export reads without it while no change stands half done (a
+// lock file a writer left included), and is refused while a Move's parked
+// sub-page or an intent stands.
 TEST_F(MenuTextCommands, AnExportByAUserWhoMayOnlyReadTheDrive) {
   const bool root = ::geteuid() == 0;
   if (root && asNobody("true").empty())
@@ -332,6 +333,10 @@ TEST_F(MenuTextCommands, AnExportByAUserWhoMayOnlyReadTheDrive) {
     fs::permissions(quill_, fs::perms(0755));
     fs::remove(quill_ / halfDone);
   }
+  putQuillFile("QUILL.LCK", "");
+  fs::permissions(quill_, fs::perms(0555));
+  EXPECT_EQ(runCommand(command, &status), whole) << "beside a lock file a writer left";
+  EXPECT_EQ(status, 0);
   fs::permissions(quill_, fs::perms(0755));
 }
 

@@ -376,6 +376,28 @@ TEST_F(SecuredMenuTextCommands, NoOwnerPasswordNoExport) {
   EXPECT_EQ(session().capture().find(kOwner), std::string::npos) << "shown in the clear";
 }
 
+// The secured edition's export takes the change lock too: after a Move a
+// killed basic menu left at its first pick, it finishes the Move and
+// leaves out nothing.
+TEST_F(SecuredMenuTextCommands, ExportFinishesAMoveAKilledMenuLeft) {
+  putAll(everyKindOfEntry());
+  const FileMap before = pages();
+  int status = -1;
+  const std::string whole = run("quill", "--export", status);
+  InTerminal::start(built("quill"), Launch().in(quill_.string()));
+  press("m", "Tools");
+  press("t", "Move Option and Page");
+  session().send("m");
+  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
+  session().signalProgram("KILL");
+  session().waitForExit();
+  ASSERT_TRUE(fs::exists(quill_ / "QUILL.TMP")) << "the kill left the Move";
+
+  EXPECT_EQ(answered("--export " + quote(textFile()), kOwner), 0);
+  EXPECT_EQ(readFile(textFile()), whole);
+  EXPECT_EQ(pages(), before);
+}
+
 TEST_F(SecuredMenuTextCommands, ImportIsAskedForTooAndARefusalWritesNothing) {
   putAll(everyKindOfEntry());
   int status = -1;

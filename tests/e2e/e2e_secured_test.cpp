@@ -488,6 +488,30 @@ TEST_F(SecuredEdition, ChangePasswordAsksForTheCurrentOneAndTheNewOneTwice) {
   expectQuitTakes("New1");
 }
 
+// A change whose new copy of the executable cannot be written (here past
+// the file size limit) ends with status 1 and a message that names the
+// program, the executable's path and the failure; the file stays as it
+// was and no copy is left beside it.
+TEST_F(SecuredEdition, AChangeThatCannotWriteItsCopyNamesTheExecutable) {
+  firstRun("Owner7");
+  const std::string before = readFile(program());
+  launch("sh -c " + quote("ulimit -f 64; exec " + quote(program().string()) +
+                          " --change-password"),
+         "Please enter the current password:");
+  typeLine("Owner7");
+  ASSERT_TRUE(session().waitFor("Please enter the new password:"));
+  typeLine("New1");
+  ASSERT_TRUE(session().waitFor(kConfirmPrompt));
+  typeLine("New1");
+  EXPECT_EQ(session().waitForExit(), 1) << session().capture();
+  EXPECT_TRUE(session().waitFor("quillpw: " + program().string() + ": Disk full"));
+  session_.reset();
+  EXPECT_TRUE(readFile(program()) == before) << "the copy changed";
+  EXPECT_EQ(test_support::namesIn(program().parent_path()),
+            (std::set<std::string>{"qlr", "quillpw"}))
+      << "a new copy was left behind";
+}
+
 // The option is the secured edition's alone and its help says so; the
 // basic edition refuses it as any other argument, without a terminal.
 TEST(ChangePasswordOption, OnlyTheSecuredEditionTakesItAndItsHelpNamesIt) {

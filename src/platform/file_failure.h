@@ -10,16 +10,10 @@
 namespace platform {
 
 struct FileFailure {
-  int error = 0;         // the errno behind it; 0 for a refusal of the system's own
-  std::string name = {};  // what the system calls the failure
+  int error = 0;              // the errno behind it; 0 for a refusal of the system's own
+  std::string name = {};      // what the system calls the failure
   std::string hostPath = {};  // the file or folder it concerns; empty when none can be named
 };
-
-// "Path not found (/home/ann/QUILL)", or the name alone when no path is
-// known: the line a menu run ends with.
-inline std::string withHostPath(const FileFailure& failure) {
-  return failure.hostPath.empty() ? failure.name : failure.name + " (" + failure.hostPath + ")";
-}
 
 // "/home/ann/QUILL: Path not found", or the name alone: after the program's
 // name on a command-line option's message.

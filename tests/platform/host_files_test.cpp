@@ -101,36 +101,51 @@ TEST_F(HostFilesTest, CreateUsesAnExistingCaseVariantAndEmptiesIt) {
   EXPECT_EQ(names("quill"), (std::set<std::string>{"NEW.TXT", "quill.bat"}));
 }
 
-TEST_F(HostFilesTest, RefusedOperationsEndTheProgramWithTheirNames) {
+// Each failure names what the system calls it and the host path it
+// concerns: the file, or the folder that is missing ("" when the drive has
+// no root or no path is involved).
+TEST_F(HostFilesTest, RefusedOperationsFailWithTheirNamesAndHostPaths) {
   tree_.file("QUILL/EXISTS.TXT", "x");
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   struct Case {
     const char* what;
     std::function<void()> action;
     const char* name;
+    const char* path;  // below the tree, or "" for none
   };
   const Case cases[] = {
-      {"open a missing file", [&] { files.open("\\QUILL\\MISSING.DAT"); }, "File not found"},
-      {"openRead a missing file", [&] { files.openRead("\\MISSING.DAT"); }, "File not found"},
-      {"open in a missing directory", [&] { files.open("\\NODIR\\X.DAT"); }, "Path not found"},
-      {"create in a missing directory", [&] { files.create("\\NODIR\\X.DAT"); }, "Path not found"},
-      {"create below a file", [&] { files.create("\\QUILL\\EXISTS.TXT\\X"); }, "Path not found"},
-      {"create on a drive without a root", [&] { files.create("E:\\X.DAT"); }, "Path not found"},
-      {"remove a missing file", [&] { files.remove("\\QUILL\\MISSING.DAT"); }, "File not found"},
-      {"rename a missing file", [&] { files.rename("\\NONE.TXT", "\\OTHER.TXT"); }, "File not found"},
+      {"open a missing file", [&] { files.open("\\QUILL\\MISSING.DAT"); }, "File not found",
+       "QUILL/MISSING.DAT"},
+      {"openRead a missing file", [&] { files.openRead("\\MISSING.DAT"); }, "File not found",
+       "MISSING.DAT"},
+      {"open in a missing directory", [&] { files.open("\\NODIR\\X.DAT"); }, "Path not found",
+       "NODIR"},
+      {"create in a missing directory", [&] { files.create("\\NODIR\\X.DAT"); }, "Path not found",
+       "NODIR"},
+      {"create below a file", [&] { files.create("\\QUILL\\EXISTS.TXT\\X"); }, "Path not found",
+       "QUILL/EXISTS.TXT"},
+      {"create on a drive without a root", [&] { files.create("E:\\X.DAT"); }, "Path not found",
+       ""},
+      {"remove a missing file", [&] { files.remove("\\QUILL\\MISSING.DAT"); }, "File not found",
+       "QUILL/MISSING.DAT"},
+      {"rename a missing file", [&] { files.rename("\\NONE.TXT", "\\OTHER.TXT"); },
+       "File not found", "NONE.TXT"},
       {"rename into a missing directory",
-       [&] { files.rename("\\QUILL\\EXISTS.TXT", "\\NODIR\\X.TXT"); }, "Path not found"},
-      {"make an existing directory", [&] { files.makeDirectory("\\quill"); }, "File already exists"},
-      {"make a directory below a missing one", [&] { files.makeDirectory("\\A\\B"); }, "Path not found"},
+       [&] { files.rename("\\QUILL\\EXISTS.TXT", "\\NODIR\\X.TXT"); }, "Path not found", "NODIR"},
+      {"make an existing directory", [&] { files.makeDirectory("\\quill"); }, "File already exists",
+       "QUILL"},
+      {"make a directory below a missing one", [&] { files.makeDirectory("\\A\\B"); },
+       "Path not found", "A"},
       {"replace in a missing directory", [&] { files.replaceWhole("\\NODIR\\X.BAT", "x"); },
-       "Path not found"},
-      {"read an unknown handle", [&] { files.read(42, 0, 1); }, std::strerror(EBADF)},
+       "Path not found", "NODIR"},
+      {"read an unknown handle", [&] { files.read(42, 0, 1); }, std::strerror(EBADF), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const FileFailure end = endOf(c.action);
     EXPECT_NE(end.name, kNoFailure);
     EXPECT_EQ(end.name, c.name);
+    EXPECT_EQ(end.hostPath, *c.path == '\0' ? std::string() : tree_.at(c.path));
   }
   EXPECT_EQ(names(""), std::set<std::string>{"QUILL"}) << "failures leave nothing behind";
   EXPECT_EQ(names("QUILL"), std::set<std::string>{"EXISTS.TXT"});

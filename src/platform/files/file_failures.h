@@ -14,12 +14,14 @@
 
 namespace platform::file_failures {
 
-[[noreturn]] inline void fail(int error, std::string hostPath = {}) {
-  throw FileFailure{error, failureName(error), std::move(hostPath)};
+// The path is taken by reference, so that naming it costs nothing before
+// errno is read at the call.
+[[noreturn]] inline void fail(int error, const std::string& hostPath = {}) {
+  throw FileFailure{error, failureName(error), hostPath};
 }
 
-[[noreturn]] inline void failWith(int error, const char* name, std::string hostPath = {}) {
-  throw FileFailure{error, name, std::move(hostPath)};
+[[noreturn]] inline void failWith(int error, const char* name, const std::string& hostPath = {}) {
+  throw FileFailure{error, name, hostPath};
 }
 
 // A missing entry is a missing directory when the target's parent is

@@ -245,9 +245,10 @@ int HostFiles::descriptor(FileHandle h) const {
   return found->second;
 }
 
-std::string HostFiles::pathOf(FileHandle h) const {
+const std::string& HostFiles::pathOf(FileHandle h) const {
+  static const std::string kNoPath;
   const auto found = paths_.find(h);
-  return found == paths_.end() ? std::string() : found->second;
+  return found == paths_.end() ? kNoPath : found->second;
 }
 
 // With readableWhenLocked, a file its user may read but not write (a

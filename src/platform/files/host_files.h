@@ -69,7 +69,7 @@ class HostFiles : public Files {
   // The smallest free handle from 1 up, for a descriptor of the host path.
   FileHandle adopt(int fd, std::string hostPath);
   int descriptor(FileHandle h) const;  // fails on an unknown handle
-  std::string pathOf(FileHandle h) const;  // the host path it was opened by
+  const std::string& pathOf(FileHandle h) const;  // the host path it was opened by
 
   DriveTable drives_;
   std::string workingDirectory_;

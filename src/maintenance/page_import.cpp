@@ -42,8 +42,9 @@ void checkReplaceable(platform::Files& files, const std::string& name) {
     throw platform::FileFailure{EACCES, "Permission denied", files.hostPath(name)};
 }
 
+// Only a file goes: a folder of that name is nothing an import made.
 void removeIfThere(platform::Files& files, const std::string& name) {
-  if (files.findFirst(name)) files.remove(name);
+  if (files.isFile(name)) files.remove(name);
 }
 
 // Removes what staging wrote after a refusal; a second refusal here

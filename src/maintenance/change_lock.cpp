@@ -5,6 +5,7 @@
 
 #include "maintenance/move_intent.h"
 #include "maintenance/name_clashes.h"
+#include "maintenance/page_import.h"
 
 namespace maintenance {
 
@@ -21,7 +22,7 @@ ChangeLock::ChangeLock(platform::Files& files)
       handle_ = 0;
       return;
     }
-    finishInterruptedMove(files_);
+    finishInterruptedChange(files_);
   } catch (...) {
     files_.unlock(handle_);
     throw;
@@ -30,12 +31,12 @@ ChangeLock::ChangeLock(platform::Files& files)
 
 std::string tidyUpAtStart(platform::Files& files) {
   files.removeLeftovers("\\QUILL");
-  // Only a Move leaves anything to finish, and a killed command its lock
-  // file, which goes when its lock is let go; a drive without either needs
-  // no lock (and may lack \QUILL altogether).
+  // Only a Move or an import leaves anything to finish, and a killed
+  // command its lock file, which goes when its lock is let go; a drive
+  // without either needs no lock (and may lack \QUILL altogether).
   if (!files.isFile(kIntentName) && !files.isFile(kChangeLockName)) return "";
-  const ChangeLock finishesAMoveLeftUnfinished(files);
-  const std::string& refusal = finishesAMoveLeftUnfinished.refusal();
+  const ChangeLock finishesAChangeLeftUnfinished(files);
+  const std::string& refusal = finishesAChangeLeftUnfinished.refusal();
   return refusal == kChangedElsewhere ? "" : refusal;
 }
 

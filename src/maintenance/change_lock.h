@@ -14,10 +14,10 @@ inline constexpr const char* kChangeLockName = "\\QUILL\\QUILL.LCK";
 // What a command that finds the lock held is told.
 inline constexpr const char* kChangedElsewhere = "The menu is being changed in another window.";
 
-// Held, it also stands for whole pages: taking it finishes a Move that a
-// killed or refused run left, before the holder reads or writes a page.
-// A drive on which one page name stands for two files (see name_clashes.h)
-// is not taken at all: nothing is finished or changed there.
+// Held, it also stands for whole pages: taking it finishes a Move or an
+// import that a killed or refused run left, before the holder reads or
+// writes a page. A drive on which one page name stands for two files (see
+// name_clashes.h) is not taken at all: nothing is finished or changed there.
 class ChangeLock {
  public:
   explicit ChangeLock(platform::Files& files);
@@ -38,10 +38,10 @@ class ChangeLock {
 };
 
 // At the start of the menu: the temporaries a killed run left in \QUILL
-// are removed, and a Move left unfinished is finished, unless another menu
-// is changing the pages (its Move may be the one under way) or a page name
-// stands for two files (the Move stays as it is until one is kept). That
-// refusal, for the menu to show; empty otherwise.
+// are removed, and a Move or an import left unfinished is finished, unless
+// another menu is changing the pages (its change may be the one under way)
+// or a page name stands for two files (the change stays as it is until one
+// is kept). That refusal, for the menu to show; empty otherwise.
 std::string tidyUpAtStart(platform::Files& files);
 
 }  // namespace maintenance

@@ -4,10 +4,11 @@
 // entries of its sub-page exchange places without any file being renamed.
 // Each file step comes after an intent on disk says what it is part of
 // (move_intent.h), so that an interrupted Move is finished or undone.
+#include <cerrno>
 #include <string>
 
 #include "maintenance/maintenance.h"
-#include "platform/program_end.h"
+#include "platform/file_failure.h"
 #include "screen/list_places.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
@@ -84,7 +85,7 @@ void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
   page.pageExtension = store::pageExtensionFor(position);
   move.parked = screen::fileExists(files, store::pageFileName(page.pageExtension));
   if (move.parked && screen::fileExists(files, kParkingName))
-    throw platform::ProgramEnd{1, "File already exists"};
+    throw platform::FileFailure{EEXIST, "File already exists", files.hostPath(kParkingName)};
   move.pickedPosition = position;
   move.pickedRecord = page.working;
   move.picked = true;

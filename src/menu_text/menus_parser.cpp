@@ -2,6 +2,10 @@
 // reported, and pages come out only from a text without a wrong line.
 // Fields may come in any order; a field left out is blanks, as the record
 // fills every field. A field of a short record may not reach past it.
+// Apart from that, the drive is checked as the form checks it (A to J, P
+// or *, either case; P on the main page only), for the import to refuse;
+// the other fields are taken as stored, so page files the form never wrote
+// (flags such as N) come back byte for byte.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -10,6 +14,7 @@
 #include "menu_text/menus_text.h"
 #include "platform/ascii.h"
 #include "store/option_record.h"
+#include "store/page_store.h"
 #include "store/whole_page.h"
 
 namespace menu_text {
@@ -71,6 +76,7 @@ class Parser {
   void fieldLine(std::string_view text, size_t colon);
   void putField(const FieldLayout& field, const std::string& bytes);
   void endEntry();
+  void checkDrive();
 
   ParsedMenus result_;
   int lineNumber_ = 0;
@@ -84,6 +90,7 @@ class Parser {
   bool inEntry_ = false;
   size_t entryCount_ = 0;                       // entries of the page so far
   size_t entryLength_ = kRecordLength;          // of the entry being read
+  int entryLine_ = 0;                           // the line of its entry line
   std::string record_;                          // its bytes, blanks where no field was given
   std::map<std::string_view, int> fieldLines_;  // fields given in the entry
 };
@@ -157,6 +164,7 @@ void Parser::entryLine(std::string_view rest) {
 void Parser::startEntry(size_t length) {
   ++entryCount_;
   inEntry_ = true;
+  entryLine_ = lineNumber_;
   entryLength_ = length;
   record_ = std::string(kRecordLength, ' ');
   fieldLines_.clear();
@@ -195,8 +203,32 @@ void Parser::putField(const FieldLayout& field, const std::string& bytes) {
 
 void Parser::endEntry() {
   if (!inEntry_) return;
+  checkDrive();
   page()->bytes += record_.substr(0, entryLength_);
   inEntry_ = false;
+}
+
+// The drive of an entry that holds one (a short entry may end before it),
+// reported on its field's line, or on the entry's line when it was left
+// out. Entries of a wrong page line are not checked for links.
+void Parser::checkDrive() {
+  const FieldLayout& drive = *fieldNamed("drive");
+  if (entryLength_ <= drive.offset) return;
+  const auto given = fieldLines_.find(drive.name);
+  const int line = given == fieldLines_.end() ? entryLine_ : given->second;
+  const char letter = platform::asciiUpper(record_[drive.offset]);
+  const bool program = letter >= 'A' && letter <= 'J';
+  if (!program && letter != 'P' && letter != '*') {
+    const std::string shown = menu_text::fieldLine(drive, record_.substr(drive.offset, 1));
+    const std::string what = given == fieldLines_.end() ? "the entry has no drive" : shown;
+    result_.refused.push_back(
+        {line, what + ": an entry's drive is A to J, P (a page link) or * (cleared)"});
+  } else if (letter == 'P' && !page()->extension.empty() &&
+             page()->extension != store::kMainPageExtension) {
+    result_.refused.push_back(
+        {line, "drive P (a page link) on QUILL." + page()->extension +
+                   ": only the main page QUILL.DAT holds page links"});
+  }
 }
 
 ParsedMenus Parser::finish() {

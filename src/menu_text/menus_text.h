@@ -31,10 +31,14 @@ struct TextError {
 };
 
 // What a menus text holds: every page it names, or, when any line is
-// wrong, the wrong lines (and then the pages are not to be written).
+// wrong, the wrong lines (and then the pages are not to be written). The
+// text can say any bytes; the entries the menu's form would refuse (a
+// drive outside A to J, P and *, a page link on a sub-page) are listed
+// apart, for an import to refuse.
 struct ParsedMenus {
   std::vector<PageBytes> pages;
   std::vector<TextError> errors;
+  std::vector<TextError> refused;
 };
 
 ParsedMenus parseMenusText(std::string_view text);

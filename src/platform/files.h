@@ -1,9 +1,9 @@
 // DOS-like file services on the host's file system. Paths are DOS paths
 // ("\QUILL\QUILL.DAT", "C:\QUILL\QUILL.DAT", "QUILLPW.EXE"); drive letters
 // name host directories (see drives.h). Every operation that the host
-// refuses ends the program: it throws ProgramEnd{1, "<failure name>"} with
-// the names "Path not found", "File not found", "Disk full", "Permission
-// denied", "File already exists" or the host's own text for other errors.
+// refuses throws a FileFailure (file_failure.h) named "Path not found",
+// "File not found", "Disk full", "Permission denied", "File already
+// exists" or the host's own text for other errors, with the host path.
 // findFirst never fails: it answers false instead. A name whose real path
 // lies on no drive is "Path not found"; anything but a regular file (a
 // folder, a named pipe, a device) is "File not found" and is never waited
@@ -101,6 +101,9 @@ class Files {
   // until the start command that runs this one has opened it. Held until
   // the program ends; false while another menu holds it.
   virtual bool tryLaunchLock() = 0;
+  // Gives the file toDos the permission bits of the file fromDos, so that
+  // a file put in another's place by renames keeps that file's permissions.
+  virtual void copyPermissions(std::string_view fromDos, std::string_view toDos) = 0;
 };
 
 }  // namespace platform

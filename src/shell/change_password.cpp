@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_failure.h"
 #include "platform/program_end.h"
 #include "screen/palette.h"
 #include "shell/password_area.h"
@@ -52,7 +53,11 @@ void changeOwnerPassword(platform::Host& host, const Edition& edition, std::stri
 }
 
 void runPasswordChange(platform::Host& host, MenuState& state) {
-  changeOwnerPassword(host, state.edition, state.edition.ownExecutable);
+  try {
+    changeOwnerPassword(host, state.edition, state.edition.ownExecutable);
+  } catch (const platform::FileFailure& failure) {
+    throw platform::endOnFailure(failure);
+  }
 }
 
 }  // namespace shell

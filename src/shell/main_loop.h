@@ -10,8 +10,8 @@ namespace shell {
 // The main menu's item numbers.
 enum MainMenuItem { kPrograms = 1, kEdit, kAdd, kDelete, kMove, kHelp, kQuit };
 
-// Runs the menu until a command ends the program (it throws ProgramEnd):
-// the start-up steps, then the main loop.
+// Runs the menu until a command ends the program (it throws ProgramEnd,
+// a refused file operation too): the start-up steps, then the main loop.
 void runMenu(platform::Host& host, MenuState& state);
 // The main loop alone, for a state whose start-up is done (tests of the
 // secured edition give the owner password here instead of reading it from

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/file_failure.h"
 #include "platform/program_end.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
@@ -112,7 +113,7 @@ std::string findPasswordArea(platform::Host& host, const Edition& edition,
   platform::FileHandle handle = 0;
   try {
     handle = files.openRead(fileName);
-  } catch (const platform::ProgramEnd&) {
+  } catch (const platform::FileFailure&) {
     refuseToRun(host, kMarkerMissingMessage);  // a missing or unreadable file has no marker
   }
   std::optional<std::string> area = searchArea(files, handle, edition, areaPosition);

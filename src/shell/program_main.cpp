@@ -94,7 +94,18 @@ int showVersion(const edition::Edition& edition, const std::optional<std::string
 // What a run on the terminal does: the menu, or the change of the password.
 using Run = void (*)(platform::Host& host, MenuState& state);
 
-int runOnTerminal(const edition::Edition& edition, Run run = runMenu) {
+// The line a run ends with. The menu keeps the system's text and adds the
+// host path a failure concerns in parentheses; a command-line option
+// names the program and the path first, as the other options do.
+std::string endLine(const edition::Edition& edition, const platform::ProgramEnd& end,
+                    bool commandLine) {
+  if (end.hostPath.empty()) return end.message;
+  if (commandLine)
+    return std::string(edition.programName) + ": " + end.hostPath + ": " + end.message;
+  return end.message + " (" + end.hostPath + ")";
+}
+
+int runOnTerminal(const edition::Edition& edition, Run run = runMenu, bool commandLine = false) {
   std::string error;
   auto opened = platform::openTerminalHost(error, edition.ownExecutable);
   if (!opened) {
@@ -112,14 +123,16 @@ int runOnTerminal(const edition::Edition& edition, Run run = runMenu) {
     end = {1, e.what()};
   }
   host.shutdown();
-  if (!end.message.empty()) std::fprintf(end.status == 1 ? stderr : stdout, "%s\n", end.message.c_str());
+  if (!end.message.empty())
+    std::fprintf(end.status == 1 ? stderr : stdout, "%s\n",
+                 endLine(edition, end, commandLine).c_str());
   if (end.programChosen && !platform::startedByStartCommand())
     std::fprintf(stderr, "%s\n", kNotUnderQlr);
   return end.status;
 }
 
 int changePassword(const edition::Edition& edition, const std::optional<std::string>&) {
-  return runOnTerminal(edition, runPasswordChange);
+  return runOnTerminal(edition, runPasswordChange, true);
 }
 
 }  // namespace

@@ -1,15 +1,23 @@
 // Export and import as commands of the menu programs: the owner's gate on
 // the terminal (secured edition only), then the work on the files of the
-// drive the program was started on, without the full screen. A text with
-// wrong lines is reported line by line and nothing is written.
+// drive the program was started on, without the full screen, under the
+// change lock. A text with wrong lines is reported line by line and
+// nothing is written; a refused file operation is reported with its host
+// path.
 #include "shell/text_commands.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "maintenance/change_lock.h"
+#include "maintenance/move_intent.h"
+#include "maintenance/page_import.h"
 #include "menu_text/menu_transfer.h"
+#include "platform/file_failure.h"
 #include "platform/files/named_files.h"
 #include "platform/program_end.h"
 #include "platform/terminal/terminal_host.h"
@@ -39,6 +47,8 @@ std::string gateRefusal(const edition::Edition& edition, std::string_view what) 
     refusal = ownerRefusesCommand(*host, edition, what);
   } catch (const platform::ProgramEnd& end) {
     refusal = end.message;
+  } catch (const platform::FileFailure& failure) {
+    refusal = platform::hostPathFirst(failure);
   } catch (const std::exception& e) {
     refusal = e.what();
   }
@@ -46,27 +56,74 @@ std::string gateRefusal(const edition::Edition& edition, std::string_view what) 
   return refusal;
 }
 
+// The change lock cannot be had: the message says why.
+struct ChangeRefused {
+  std::string message;
+};
+
 // Runs work on the files of the working directory's drive; a refused file
-// operation comes back as its message.
+// operation comes back as its message, the host path first.
 template <typename Work>
 std::string onWorkingFiles(const edition::Edition& edition, Work work) {
   try {
     auto files = platform::openWorkingFiles(edition.ownExecutable);
     work(*files);
     return "";
-  } catch (const platform::ProgramEnd& end) {
-    return end.message;
+  } catch (const platform::FileFailure& failure) {
+    return platform::hostPathFirst(failure);
+  } catch (const ChangeRefused& refusal) {
+    return refusal.message;
   }
 }
 
 // An import changes the pages, so it holds the change lock as Edit, Add,
-// Delete and Move do; taking it finishes a Move a killed run left, whose
-// records would otherwise land in the imported pages at the next start.
+// Delete and Move do; taking it finishes a Move or an import a killed run
+// left, whose records would otherwise land in the imported pages.
 menu_text::ImportReport importUnderTheChangeLock(platform::Files& files,
                                                  const std::vector<menu_text::PageBytes>& pages) {
   const maintenance::ChangeLock lock(files);
-  if (!lock.held()) throw platform::ProgramEnd{1, lock.refusal()};
-  return menu_text::writePages(files, pages);
+  if (!lock.held()) throw ChangeRefused{lock.refusal()};
+  return maintenance::importPages(files, pages);
+}
+
+// A user who may only read the drive cannot open the lock file for
+// writing: the lock's own file cannot be made, for want of permission...
+bool lockRefusedToReader(platform::Files& files, const platform::FileFailure& failure) {
+  const bool permission =
+      failure.error == EACCES || failure.error == EPERM || failure.error == EROFS;
+  return permission && failure.hostPath == files.hostPath(maintenance::kChangeLockName);
+}
+
+// ...or it stands, and this user may not write it.
+bool lockFileReadOnly(platform::Files& files) {
+  return files.findFirst(maintenance::kChangeLockName) &&
+         !files.mayReplace(maintenance::kChangeLockName);
+}
+
+// A Move's parked sub-page or an intent: a change stands half done.
+bool changeHalfDone(platform::Files& files) {
+  return files.isFile(maintenance::kIntentName) || files.isFile(maintenance::kParkingName);
+}
+
+// Export reads every page under the change lock, so that it never reads a
+// page set in the middle of a change: taking it finishes a Move or an
+// import left unfinished first. A user who may only read the drive, who
+// cannot take it, reads without it, but only when no change stands half
+// done.
+std::string exportUnderTheChangeLock(platform::Files& files) {
+  if (!files.findFirst("\\QUILL")) return menu_text::exportMenus(files);  // says what is missing
+  std::optional<maintenance::ChangeLock> lock;
+  try {
+    lock.emplace(files);
+  } catch (const platform::FileFailure& failure) {
+    if (!lockRefusedToReader(files, failure)) throw;
+  }
+  const bool held = lock && lock->held();
+  if (lock && !held &&
+      (lock->refusal() != maintenance::kChangedElsewhere || !lockFileReadOnly(files)))
+    throw ChangeRefused{lock->refusal()};
+  if (!held && changeHalfDone(files)) throw ChangeRefused{maintenance::kChangedElsewhere};
+  return menu_text::exportMenus(files);
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -88,6 +145,15 @@ void reportImport(const menu_text::ImportReport& report) {
   std::printf("%s.\n", line.c_str());
 }
 
+// The lines wrong as text and those the form would refuse, as one list.
+std::vector<menu_text::TextError> inLineOrder(std::vector<menu_text::TextError> errors,
+                                              const std::vector<menu_text::TextError>& refused) {
+  errors.insert(errors.end(), refused.begin(), refused.end());
+  std::stable_sort(errors.begin(), errors.end(),
+                   [](const auto& a, const auto& b) { return a.line < b.line; });
+  return errors;
+}
+
 int reportWrongLines(const edition::Edition& edition, const std::string& file,
                      const std::vector<menu_text::TextError>& errors) {
   for (size_t i = 0; i < errors.size() && i < kWrongLinesShown; ++i)
@@ -105,7 +171,7 @@ int exportCommand(const edition::Edition& edition, const std::optional<std::stri
     return refused(edition, refusal);
   std::string text;
   const std::string failure = onWorkingFiles(
-      edition, [&](platform::Files& files) { text = menu_text::exportMenus(files); });
+      edition, [&](platform::Files& files) { text = exportUnderTheChangeLock(files); });
   if (!failure.empty()) return refused(edition, failure);
   std::string error;
   const std::string to = file.value_or(std::string(platform::kStandardStream));
@@ -119,7 +185,8 @@ int importCommand(const edition::Edition& edition, const std::optional<std::stri
   std::string text, error;
   if (!platform::readNamedFile(from, kLargestText, text, error)) return refused(edition, error);
   const menu_text::ParsedMenus parsed = menu_text::parseMenusText(text);
-  if (!parsed.errors.empty()) return reportWrongLines(edition, from, parsed.errors);
+  if (!parsed.errors.empty() || !parsed.refused.empty())
+    return reportWrongLines(edition, from, inLineOrder(parsed.errors, parsed.refused));
   menu_text::ImportReport report;
   const std::string failure = onWorkingFiles(edition, [&](platform::Files& files) {
     report = importUnderTheChangeLock(files, parsed.pages);

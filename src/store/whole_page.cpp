@@ -2,7 +2,7 @@
 // file services' whole-file replacement, the old page kept beside it.
 #include "store/whole_page.h"
 
-#include "platform/program_end.h"
+#include "platform/file_failure.h"
 #include "store/page_store.h"
 
 namespace store {
@@ -21,8 +21,9 @@ std::optional<std::string> readWholePage(platform::Files& files, const std::stri
   const uint64_t length = files.length(handle);
   if (length > kLargestWholePage) {
     files.close(handle);
-    throw platform::ProgramEnd{
-        1, "Larger than " + std::to_string(kLargestWholePage) + " bytes: not a page"};
+    throw platform::FileFailure{
+        0, "Larger than " + std::to_string(kLargestWholePage) + " bytes: not a page",
+        files.hostPath(name)};
   }
   std::string bytes = files.read(handle, 0, static_cast<size_t>(length));
   files.close(handle);

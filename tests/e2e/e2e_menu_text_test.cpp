@@ -1,14 +1,23 @@
 // End to end: the menus as text through the real programs on a temporary
 // drive. An export imported back gives every page byte for byte; a
 // hand-edited export (a title changed, an entry and a sub-page added)
-// shows in the menu; a text with a wrong line writes nothing; the secured
-// edition asks for the owner password on the terminal before either.
+// shows in the menu; a text with a wrong line, a drive the form refuses or
+// a link on a sub-page writes nothing; export reads the pages under the
+// change lock (it finishes a Move a killed menu left, refuses while another
+// menu changes the pages, and reads without the lock for a user who may
+// only read the drive when no change stands half done); the messages name
+// the host path; the secured edition asks for the owner password on the
+// terminal before either.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "e2e/as_nobody.h"
 #include "e2e/terminal_fixture.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
@@ -173,6 +182,179 @@ TEST_F(MenuTextCommands, AnImportIsRefusedWhileAMenuChangesThePages) {
   quit();
 }
 
+// The line of the text that holds what last (from 1).
+int lineOf(const std::string& text, const std::string& what) {
+  const size_t at = text.rfind(what);
+  if (at == std::string::npos) return 0;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
+// Page files the form never wrote (flags such as N, a lower-case drive, a
+// password of any bytes) export and import back byte for byte.
+TEST_F(MenuTextCommands, PagesWithFlagsTheFormNeverWritesImportBackByteForByte) {
+  const FileMap before = {
+      {"QUILL.DAT", pageOf({{"^Old tool", "c", "OLD", "OLD.EXE", "N", "n", std::string(8, '\x01')},
+                            {"^Games", "p", "", "", "N", "N", blanks(8)}})},
+      {"QUILL.002", pageOf({{"^Chess", "a", "", "CHESS", "X", " ", std::string(8, '\0')}})},
+  };
+  putAll(before);
+  int status = -1;
+  EXPECT_EQ(run("quill", "--export " + quote(textFile()), status), "");
+  ASSERT_EQ(status, 0);
+  putQuillFile("QUILL.DAT", "spoiled");
+  putQuillFile("QUILL.002", "spoiled");
+  EXPECT_EQ(run("quill", "--import " + quote(textFile()), status),
+            "Imported QUILL.DAT, QUILL.002 (the old pages kept as .bak).\n");
+  EXPECT_EQ(status, 0);
+  FileMap expected = before;
+  expected["QUILL.DAT.bak"] = "spoiled";
+  expected["QUILL.002.bak"] = "spoiled";
+  EXPECT_EQ(pages(), expected);
+}
+
+// The import takes the fields as the form takes them: a drive outside A
+// to J, P and * and a page link on a sub-page are refused with their
+// lines, and nothing is written.
+TEST_F(MenuTextCommands, AnImportRefusesADriveTheFormRefusesAndALinkOnASubPage) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  std::string text = run("quill", "--export", status);
+  const FileMap before = pages();
+  text.replace(text.find("drive: D"), 8, "drive: z");
+  text += "\npage QUILL.009\n\nentry 1\ntitle: ^Nested\ndrive: P\n";
+  std::ofstream(textFile(), std::ios::binary) << text;
+  const std::string said = run("quill", "--import " + quote(textFile()), status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, textFile() + ":" + std::to_string(lineOf(text, "drive: z")) +
+                      ": drive: z: an entry's drive is A to J, P (a page link) or * (cleared)\n" +
+                      textFile() + ":" + std::to_string(lineOf(text, "drive: P\n")) +
+                      ": drive P (a page link) on QUILL.009: only the main page QUILL.DAT holds "
+                      "page links\n"
+                      "quill: " + textFile() + " has wrong lines; nothing was written\n");
+  EXPECT_EQ(pages(), before);
+}
+
+// Without \QUILL on the drive, the command-line options say which folder
+// is missing; a menu that ends on it adds the folder to the system's text.
+TEST_F(MenuTextCommands, TheMessagesNameTheHostPath) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  std::ofstream(textFile(), std::ios::binary) << run("quill", "--export", status);
+  fs::remove_all(quill_);
+  const std::string missing = "quill: " + quill_.string() + ": Path not found\n";
+  EXPECT_EQ(runCommand("cd " + quote(drive_.string()) + " && QUILL_DRIVE_C=" +
+                           quote(drive_.string()) + " " + built("quill") + " --export </dev/null",
+                       &status),
+            missing);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(runCommand("cd " + quote(drive_.string()) + " && QUILL_DRIVE_C=" +
+                           quote(drive_.string()) + " " + built("quill") + " --import " +
+                           quote(textFile()) + " </dev/null",
+                       &status),
+            missing);
+  EXPECT_EQ(status, 1);
+
+  InTerminal::start(built("quill"));
+  session().send("p");
+  EXPECT_EQ(session().waitForExit(), 1);
+  EXPECT_TRUE(session().waitFor("Path not found (" + quill_.string() + ")"))
+      << session().capture();
+}
+
+// While a menu is in the middle of a Move (its first pick's sub-page
+// parked, the change lock held) an export would miss that sub-page: it is
+// refused instead, and goes through once the Move is done.
+TEST_F(MenuTextCommands, AnExportIsRefusedWhileAMenuChangesThePages) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  const std::string whole = run("quill", "--export", status);
+  ASSERT_EQ(status, 0);
+  InTerminal::start(built("quill"), Launch().in(quill_.string()));
+  press("m", "Tools");
+  press("t", "Move Option and Page");
+  session().send("m");
+  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
+  EXPECT_EQ(run("quill", "--export", status),
+            "quill: The menu is being changed in another window.\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(run("quill", "--export " + quote(textFile()), status),
+            "quill: The menu is being changed in another window.\n");
+  EXPECT_FALSE(fs::exists(textFile()));
+
+  session().send("t");  // the same entry again: the Move ends, nothing moved
+  ASSERT_TRUE(session().waitUntilGone("Links nowhere"));
+  ASSERT_TRUE(session().waitFor("Quit Menu"));
+  EXPECT_EQ(run("quill", "--export", status), whole);
+  EXPECT_EQ(status, 0);
+  quit();
+}
+
+// A Move killed after its first pick leaves the sub-page parked: the
+// export finishes it first, as a start of the menu would, and leaves out
+// nothing.
+TEST_F(MenuTextCommands, AnExportFinishesAMoveAKilledMenuLeft) {
+  putAll(everyKindOfEntry());
+  const FileMap before = pages();
+  int status = -1;
+  const std::string whole = run("quill", "--export", status);
+  InTerminal::start(built("quill"), Launch().in(quill_.string()));
+  press("m", "Tools");
+  press("t", "Move Option and Page");
+  session().send("m");
+  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
+  ASSERT_TRUE(fs::exists(quill_ / "QUILL.TMP"));
+  session().signalProgram("KILL");
+  session().waitForExit();
+  ASSERT_TRUE(fs::exists(quill_ / "QUILL.TMP")) << "the kill left the Move";
+
+  EXPECT_EQ(run("quill", "--export", status), whole);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(pages(), before) << "the park undone, no intent or lock left";
+}
+
+// A user who may read the drive but not write it cannot take the change
+// lock: the export reads without it while no change stands half done (a
+// lock file a writer left included), and is refused while a Move's parked
+// sub-page or an intent stands.
+TEST_F(MenuTextCommands, AnExportByAUserWhoMayOnlyReadTheDrive) {
+  const bool root = ::geteuid() == 0;
+  if (root && asNobody("true").empty())
+    GTEST_SKIP() << "running as root with no way to run a program as nobody";
+  putAll(everyKindOfEntry());
+  int status = -1;
+  const std::string whole = run("quill", "--export", status);
+  const fs::path program = root_ / "bin" / "quill";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(fs::path(QUILL_BUILD_DIR) / "quill", program);
+  for (const fs::path& folder : {root_, program.parent_path(), drive_})
+    fs::permissions(folder, fs::perms(0755));
+  fs::permissions(quill_, fs::perms(0555));
+  const std::string command =
+      "cd " + quote(quill_.string()) + " && QUILL_DRIVE_C=" + quote(drive_.string()) + " " +
+      (root ? asNobody(quote(program.string()) + " --export")
+            : quote(program.string()) + " --export") +
+      " </dev/null";
+
+  EXPECT_EQ(runCommand(command, &status), whole);
+  EXPECT_EQ(status, 0);
+  for (const char* halfDone : {"QUILL.TMP", "QUILL.JNL"}) {
+    SCOPED_TRACE(halfDone);
+    fs::permissions(quill_, fs::perms(0755));
+    putQuillFile(halfDone, "left by a change");
+    fs::permissions(quill_, fs::perms(0555));
+    EXPECT_EQ(runCommand(command, &status),
+              "quill: The menu is being changed in another window.\n");
+    EXPECT_EQ(status, 1);
+    fs::permissions(quill_, fs::perms(0755));
+    fs::remove(quill_ / halfDone);
+  }
+  putQuillFile("QUILL.LCK", "");
+  fs::permissions(quill_, fs::perms(0555));
+  EXPECT_EQ(runCommand(command, &status), whole) << "beside a lock file a writer left";
+  EXPECT_EQ(status, 0);
+  fs::permissions(quill_, fs::perms(0755));
+}
+
 // The secured edition on a copy of its executable, its owner password
 // already set.
 class SecuredMenuTextCommands : public MenuTextCommands {
@@ -207,6 +389,28 @@ TEST_F(SecuredMenuTextCommands, NoOwnerPasswordNoExport) {
   const std::string text = readFile(textFile());
   EXPECT_NE(text.find("password: B0 B7 60 60 60 60 60 60"), std::string::npos) << text;
   EXPECT_EQ(session().capture().find(kOwner), std::string::npos) << "shown in the clear";
+}
+
+// The secured edition's export takes the change lock too: after a Move a
+// killed basic menu left at its first pick, it finishes the Move and
+// leaves out nothing.
+TEST_F(SecuredMenuTextCommands, ExportFinishesAMoveAKilledMenuLeft) {
+  putAll(everyKindOfEntry());
+  const FileMap before = pages();
+  int status = -1;
+  const std::string whole = run("quill", "--export", status);
+  InTerminal::start(built("quill"), Launch().in(quill_.string()));
+  press("m", "Tools");
+  press("t", "Move Option and Page");
+  session().send("m");
+  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
+  session().signalProgram("KILL");
+  session().waitForExit();
+  ASSERT_TRUE(fs::exists(quill_ / "QUILL.TMP")) << "the kill left the Move";
+
+  EXPECT_EQ(answered("--export " + quote(textFile()), kOwner), 0);
+  EXPECT_EQ(readFile(textFile()), whole);
+  EXPECT_EQ(pages(), before);
 }
 
 TEST_F(SecuredMenuTextCommands, ImportIsAskedForTooAndARefusalWritesNothing) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/as_nobody.h"
 #include "e2e/terminal_fixture.h"
 #include "platform/files/lock_files.h"
 #include "store/option_record.h"
@@ -41,22 +42,6 @@ constexpr const char* kConfirmPrompt = "Please enter it again to confirm:";
 // A program entry without a password that runs "true".
 store::OptionRecord launchable(const std::string& title) {
   return {title, "C", "", "true", " ", " ", store::scrambleText(blanks(8))};
-}
-
-// The ways of running a command as the user nobody, each given the command.
-std::vector<std::string> waysAsNobody(const std::string& command) {
-  return {"setpriv --reuid=65534 --regid=65534 --clear-groups " + command,
-          "runuser -u nobody -- " + command, "su nobody -s /bin/sh -c " + quote(command)};
-}
-
-// The command run as nobody by the first way that works on this host;
-// empty when none does.
-std::string asNobody(const std::string& command) {
-  const std::vector<std::string> probes = waysAsNobody("id -u");
-  const std::vector<std::string> ways = waysAsNobody(command);
-  for (size_t i = 0; i < ways.size(); ++i)
-    if (runCommand(probes[i]) == "65534\n") return ways[i];
-  return "";
 }
 
 class SecuredEdition : public InTerminal {
@@ -579,6 +564,30 @@ TEST_F(SecuredEdition, TheStartRemovesWhatAKilledRewriteLeftBesideTheExecutable)
   ASSERT_TRUE(session().waitFor("Enter Password Please"));
   typeLine("Owner7");
   EXPECT_EQ(session().waitForExit(), 0) << session().capture();
+}
+
+// A change whose new copy of the executable cannot be written (here past
+// the file size limit) ends with status 1 and a message that names the
+// program, the executable's path and the failure; the file stays as it
+// was and no copy is left beside it.
+TEST_F(SecuredEdition, AChangeThatCannotWriteItsCopyNamesTheExecutable) {
+  firstRun("Owner7");
+  const std::string before = readFile(program());
+  launch("sh -c " + quote("ulimit -f 64; exec " + quote(program().string()) +
+                          " --change-password"),
+         "Please enter the current password:");
+  typeLine("Owner7");
+  ASSERT_TRUE(session().waitFor("Please enter the new password:"));
+  typeLine("New1");
+  ASSERT_TRUE(session().waitFor(kConfirmPrompt));
+  typeLine("New1");
+  EXPECT_EQ(session().waitForExit(), 1) << session().capture();
+  EXPECT_TRUE(session().waitFor("quillpw: " + program().string() + ": Disk full"));
+  session_.reset();
+  EXPECT_TRUE(readFile(program()) == before) << "the copy changed";
+  EXPECT_EQ(test_support::namesIn(program().parent_path()),
+            (std::set<std::string>{"qlr", "quillpw"}))
+      << "a new copy was left behind";
 }
 
 // The option is the secured edition's alone and its help says so; the

@@ -2,7 +2,7 @@
 // then refused when it is the chosen one, or else handed to the real files.
 #include "faults/faulty_files.h"
 
-#include "platform/program_end.h"
+#include "platform/file_failure.h"
 
 namespace faults {
 namespace {
@@ -14,7 +14,7 @@ std::string handleText(platform::FileHandle h) { return "handle " + std::to_stri
 std::string_view operationName(FileOperation kind) {
   constexpr std::array<std::string_view, kOperationKinds> names = {
       "open",   "read",         "write",   "rename", "delete",
-      "flush",  "create",       "replaceWhole", "reserve", "lock"};
+      "flush",  "create",       "replaceWhole", "reserve", "lock", "permissions"};
   return names[static_cast<size_t>(kind)];
 }
 
@@ -27,7 +27,7 @@ void FaultyFiles::step(FileOperation kind, std::string what) {
   if (beforeEach) beforeEach(log_.back());
   if (fault_.ordinal == 0 || fault_.kind != kind || fault_.ordinal != ordinal) return;
   fired_ = true;
-  throw platform::ProgramEnd{1, fault_.failure};
+  throw platform::FileFailure{0, fault_.failure, ""};
 }
 
 platform::FileHandle FaultyFiles::create(std::string_view dosPath) {
@@ -83,6 +83,12 @@ void FaultyFiles::replaceWhole(std::string_view dosPath, std::string_view bytes)
 void FaultyFiles::reserve(platform::FileHandle h, uint64_t position, size_t count) {
   step(FileOperation::Reserve, "reserve " + handleText(h) + " at " + std::to_string(position));
   real_.reserve(h, position, count);
+}
+
+void FaultyFiles::copyPermissions(std::string_view fromDos, std::string_view toDos) {
+  step(FileOperation::Permissions,
+       "copyPermissions " + std::string(fromDos) + " " + std::string(toDos));
+  real_.copyPermissions(fromDos, toDos);
 }
 
 platform::FileHandle FaultyFiles::tryLock(std::string_view dosPath) {

@@ -1,7 +1,7 @@
 // A decorator of the file services for fault injection: every operation is
 // forwarded to a real Files, counted and logged; one chosen operation (the
 // Nth of its kind) is refused instead, as the host refuses it: it throws
-// ProgramEnd{1, "<failure name>"} before anything reaches the disk.
+// a FileFailure named by the fault before anything reaches the disk.
 #pragma once
 
 #include <array>
@@ -18,9 +18,9 @@ namespace faults {
 // as opens. Letting a lock go and removing leftovers never fail, so they
 // are not counted.
 enum class FileOperation {
-  Open, Read, Write, Rename, Delete, Flush, Create, ReplaceWhole, Reserve, Lock
+  Open, Read, Write, Rename, Delete, Flush, Create, ReplaceWhole, Reserve, Lock, Permissions
 };
-inline constexpr int kOperationKinds = 10;
+inline constexpr int kOperationKinds = 11;
 
 std::string_view operationName(FileOperation kind);
 
@@ -79,6 +79,7 @@ class FaultyFiles : public platform::Files {
   bool mayReplace(std::string_view dosPath) override { return real_.mayReplace(dosPath); }
   platform::FileHandle openLocked(std::string_view dosPath) override;
   bool tryLaunchLock() override { return real_.tryLaunchLock(); }
+  void copyPermissions(std::string_view fromDos, std::string_view toDos) override;
 
  private:
   // Counts and logs the operation; throws when it is the one to fail.

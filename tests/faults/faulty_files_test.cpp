@@ -11,7 +11,7 @@
 
 #include "support/temp_drive.h"
 #include "platform/files/host_files.h"
-#include "platform/program_end.h"
+#include "platform/file_failure.h"
 
 namespace faults {
 namespace {
@@ -74,15 +74,15 @@ TEST(FaultyFiles, TheChosenOperationIsRefusedBeforeItReachesTheDisk) {
     TempDrive drive("faulty");
     platform::HostFiles real(drive.table(), drive.quill());
     FaultyFiles files(real, Fault{c.kind, c.ordinal, "Disk full"});
-    platform::ProgramEnd end{0, "not refused"};
+    platform::FileFailure failure{-1, "not refused", ""};
     try {
       session(files);
-    } catch (const platform::ProgramEnd& e) {
-      end = e;
+    } catch (const platform::FileFailure& e) {
+      failure = e;
     }
     EXPECT_TRUE(files.fired());
-    EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.message, "Disk full");
+    EXPECT_NE(failure.error, -1) << "refused";
+    EXPECT_EQ(failure.name, "Disk full");
     EXPECT_EQ(drive.snapshot(), c.left);
   }
 }

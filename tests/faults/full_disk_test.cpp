@@ -3,8 +3,10 @@
 // few free pages. A Move of two links with their sub-pages either completes
 // or is refused with "Disk full", and the next start (on the still full
 // disk) leaves the drive as before or after the Move as a whole: never the
-// sub-pages exchanged under an old page. A record write that runs out of
-// room part-way leaves the page as it was.
+// sub-pages exchanged under an old page. An import of pages larger than the
+// room left is refused with "Disk full" and leaves the old pages and their
+// backups, or completes. A record write that runs out of room part-way
+// leaves the page as it was.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -17,6 +19,9 @@
 #include <string>
 
 #include "faults/menu_run.h"
+#include "maintenance/change_lock.h"
+#include "maintenance/page_import.h"
+#include "platform/file_failure.h"
 #include "platform/files/host_files.h"
 #include "support/temp_dir.h"
 
@@ -134,6 +139,62 @@ TEST(FullDisk, AMoveOfTwoLinksCompletesOrIsRefusedAsAWhole) {
               refused, completed);
 }
 
+// Pages of about 10 KiB each, three of them replacing pages of the drive.
+std::vector<menu_text::PageBytes> largePages() {
+  std::vector<menu_text::PageBytes> pages;
+  for (const char* extension : {"DAT", "002", "004", "007"}) {
+    std::string bytes;
+    for (int i = 0; i < 100; ++i)
+      bytes += program("^Entry " + std::to_string(i), "C", "DIR", std::string(extension) + ".EXE");
+    pages.push_back({extension, bytes});
+  }
+  return pages;
+}
+
+FileMap importOnto(SmallDisk& disk, bool& refused) {
+  platform::HostFiles files(disk.table(), disk.quill());
+  refused = false;
+  try {
+    const maintenance::ChangeLock lock(files);
+    EXPECT_TRUE(lock.held());
+    maintenance::importPages(files, largePages());
+  } catch (const platform::FileFailure& failure) {
+    EXPECT_EQ(failure.name, "Disk full");
+    refused = true;
+  }
+  return disk.snapshot();
+}
+
+TEST(FullDisk, AnImportCompletesOrIsRefusedLeavingTheOldPagesAndBackups) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  FileMap start = startingFiles();
+  start["QUILL.002.bak"] = program("^Older", "C", "OLD", "OLD.EXE");
+  disk.startWith(start);
+  const FileMap before = disk.snapshot();
+  bool refused = false;
+  const FileMap after = importOnto(disk, refused);
+  ASSERT_FALSE(refused);
+
+  int refusals = 0, completions = 0;
+  for (size_t pages = 0; pages <= 16; ++pages) {
+    SCOPED_TRACE(std::to_string(pages) + " pages free");
+    disk.startWith(start);
+    disk.leaveFree(pages);
+    importOnto(disk, refused);
+    (refused ? refusals : completions)++;
+    const RunResult restart = restartOn(disk.table(), disk.quill());
+    EXPECT_FALSE(restart.ended) << "the restart on the full disk: " << restart.end.message;
+    const FileMap now = disk.snapshot();
+    EXPECT_EQ(now, refused ? before : after)
+        << "before:" << describe(before) << "\nafter:" << describe(after);
+  }
+  EXPECT_GT(refusals, 0) << "the disk was never full enough to refuse the import";
+  EXPECT_GT(completions, 0) << "the import never had room enough";
+  std::printf("[ full disk ] import of four pages: %d refused with Disk full, %d completed\n",
+              refusals, completions);
+}
+
 // A record that crosses into a page the disk has no room for is written in
 // part before the write fails: the page is put back as it was.
 TEST(FullDisk, ARecordWriteThatRunsOutOfRoomLeavesThePageAsItWas) {
@@ -148,8 +209,8 @@ TEST(FullDisk, ARecordWriteThatRunsOutOfRoomLeavesThePageAsItWas) {
   try {
     files.write(handle, page.size(), record);
     FAIL() << "the write did not fail";
-  } catch (const platform::ProgramEnd& end) {
-    EXPECT_EQ(end.message, "Disk full");
+  } catch (const platform::FileFailure& failure) {
+    EXPECT_EQ(failure.name, "Disk full");
   }
   files.close(handle);
   const std::string now = disk.snapshot().at("QUILL.DAT");

@@ -84,6 +84,9 @@ class WatchedFiles : public platform::Files {
   bool mayReplace(std::string_view p) override { return inner_.mayReplace(p); }
   platform::FileHandle openLocked(std::string_view p) override { return inner_.openLocked(p); }
   bool tryLaunchLock() override { return inner_.tryLaunchLock(); }
+  void copyPermissions(std::string_view from, std::string_view to) override {
+    inner_.copyPermissions(from, to);
+  }
 
  private:
   platform::Files& inner_;

@@ -15,7 +15,7 @@
 
 #include "maintenance/maintenance.h"
 #include "maintenance/maintenance_fixture.h"
-#include "platform/program_end.h"
+#include "platform/file_failure.h"
 #include "platform/scripted/scripted_host.h"
 #include "support/records.h"
 #include "support/temp_drive.h"
@@ -236,9 +236,9 @@ TEST_F(MoveEntriesTest, AParkOntoAnEarlierParkedFileIsRefused) {
   try {
     moveEntries(context);
     ADD_FAILURE() << "the park was not refused";
-  } catch (const platform::ProgramEnd& end) {
-    EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.message, "File already exists");
+  } catch (const platform::FileFailure& failure) {
+    EXPECT_EQ(failure.name, "File already exists");
+    EXPECT_EQ(failure.hostPath, drive_.path("QUILL.TMP"));
   }
   expectOnDisk(before);
 }

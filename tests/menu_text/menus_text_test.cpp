@@ -234,5 +234,49 @@ TEST(MenusText, AllWrongLinesAreReportedNotOnlyTheFirst) {
   EXPECT_EQ(lines, (std::vector<int>{2, 5, 6, 7}));
 }
 
+// The drive as the form takes it: A to J, P and * in either case, P on
+// the main page only. Any other is listed apart, on the drive's line (the
+// entry's line when it was left out), and the text is still read; an entry
+// cut short before its drive has none to check. Flags and passwords are
+// never refused.
+TEST(MenusText, TheDrivesTheFormRefusesAreListedApartOnTheirLines) {
+  const std::string opening = "quill-menus 1\npage QUILL.DAT\nentry 1\ntitle: x\n";
+  const struct Case {
+    std::string entry;  // lines from line 5 on, on the main page unless it says otherwise
+    int line;           // 0: nothing refused
+    std::string what;
+  } cases[] = {
+      {"drive: C\noptions: N\npause: x\npassword: 00 FF 41 42 43 44 45 46\n", 0, ""},
+      {"drive: a\n", 0, ""},
+      {"drive: j\n", 0, ""},
+      {"drive: p\n", 0, ""},
+      {"drive: *\n", 0, ""},
+      {"drive: Z\n", 5, "drive: Z: an entry's drive is A to J, P (a page link) or * (cleared)"},
+      {"drive: K\n", 5, "drive: K: an entry's drive is A to J, P (a page link) or * (cleared)"},
+      {"drive: k\n", 5, "drive: k: an entry's drive is A to J, P (a page link) or * (cleared)"},
+      {"drive hex: 00\n", 5,
+       "drive hex: 00: an entry's drive is A to J, P (a page link) or * (cleared)"},
+      {"run: x\n", 3,
+       "the entry has no drive: an entry's drive is A to J, P (a page link) or * (cleared)"},
+      {"drive: C\npage QUILL.004\nentry 1\ntitle: y\ndrive: P\n", 9,
+       "drive P (a page link) on QUILL.004: only the main page QUILL.DAT holds page links"},
+      {"drive: C\npage QUILL.004\nentry 1\ndrive: p\n", 8,
+       "drive P (a page link) on QUILL.004: only the main page QUILL.DAT holds page links"},
+      {"drive: C\npage QUILL.004\nentry 1 (20 bytes)\ntitle: short\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    const ParsedMenus parsed = parseMenusText(opening + c.entry);
+    EXPECT_TRUE(parsed.errors.empty()) << c.entry << parsed.errors.front().what;
+    EXPECT_FALSE(parsed.pages.empty()) << c.entry;
+    if (c.line == 0) {
+      EXPECT_TRUE(parsed.refused.empty()) << c.entry << parsed.refused.front().what;
+      continue;
+    }
+    ASSERT_EQ(parsed.refused.size(), 1u) << c.entry;
+    EXPECT_EQ(parsed.refused[0].line, c.line) << c.entry;
+    EXPECT_EQ(parsed.refused[0].what, c.what) << c.entry;
+  }
+}
+
 }  // namespace
 }  // namespace menu_text

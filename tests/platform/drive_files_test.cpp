@@ -16,7 +16,7 @@
 
 #include "platform/files/drive_files.h"
 #include "platform/files/host_files.h"
-#include "platform/program_end.h"
+#include "platform/file_failure.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 std::string failureOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const ProgramEnd& end) {
-    return end.message;
+  } catch (const FileFailure& failure) {
+    return failure.name;
   }
   return "no failure";
 }

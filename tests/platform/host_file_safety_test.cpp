@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "platform/files/host_files.h"
+#include "platform/file_failure.h"
 #include "platform/files/lock_files.h"
-#include "platform/program_end.h"
 #include "platform/files/temporary_files.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -94,8 +94,8 @@ TEST_F(HostFileSafetyTest, AWriteCutShortAtTheFileSizeLimitPutsThePageBack) {
     const FileHandle handle = files.open("\\QUILL.DAT");
     try {
       files.write(handle, 190, std::string(101, 'n'));
-    } catch (const ProgramEnd& end) {
-      return end.message == "Disk full" ? 0 : 3;
+    } catch (const FileFailure& failure) {
+      return failure.name == "Disk full" ? 0 : 3;
     }
     return 4;
   });

@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "platform/files/host_files.h"
+#include "platform/file_failure.h"
 #include "platform/files/lock_files.h"
-#include "platform/program_end.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -50,14 +50,16 @@ class HostFilesTest : public ::testing::Test {
   test_support::TempDir tree_{"files"};
 };
 
-// The ProgramEnd an action throws; status -1 when it throws none.
-ProgramEnd endOf(const std::function<void()>& action) {
+constexpr const char* kNoFailure = "no failure";
+
+// The FileFailure an action throws; named kNoFailure when it throws none.
+FileFailure endOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const ProgramEnd& end) {
-    return end;
+  } catch (const FileFailure& failure) {
+    return failure;
   }
-  return ProgramEnd{-1, "no failure"};
+  return FileFailure{-1, kNoFailure, ""};
 }
 
 TEST_F(HostFilesTest, WritesAndReadsByPosition) {
@@ -83,7 +85,7 @@ TEST_F(HostFilesTest, WritesAndReadsByPosition) {
   EXPECT_EQ(writer, 2);
   files.write(writer, 0, "J");
   EXPECT_EQ(files.read(reader, 0, 5), "Jello");
-  EXPECT_EQ(endOf([&] { files.write(reader, 0, "x"); }).status, 1) << "a read-only handle";
+  EXPECT_NE(endOf([&] { files.write(reader, 0, "x"); }).name, kNoFailure) << "a read-only handle";
 }
 
 TEST_F(HostFilesTest, CreateUsesAnExistingCaseVariantAndEmptiesIt) {
@@ -99,36 +101,51 @@ TEST_F(HostFilesTest, CreateUsesAnExistingCaseVariantAndEmptiesIt) {
   EXPECT_EQ(names("quill"), (std::set<std::string>{"NEW.TXT", "quill.bat"}));
 }
 
-TEST_F(HostFilesTest, RefusedOperationsEndTheProgramWithTheirNames) {
+// Each failure names what the system calls it and the host path it
+// concerns: the file, or the folder that is missing ("" when the drive has
+// no root or no path is involved).
+TEST_F(HostFilesTest, RefusedOperationsFailWithTheirNamesAndHostPaths) {
   tree_.file("QUILL/EXISTS.TXT", "x");
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   struct Case {
     const char* what;
     std::function<void()> action;
     const char* name;
+    const char* path;  // below the tree, or "" for none
   };
   const Case cases[] = {
-      {"open a missing file", [&] { files.open("\\QUILL\\MISSING.DAT"); }, "File not found"},
-      {"openRead a missing file", [&] { files.openRead("\\MISSING.DAT"); }, "File not found"},
-      {"open in a missing directory", [&] { files.open("\\NODIR\\X.DAT"); }, "Path not found"},
-      {"create in a missing directory", [&] { files.create("\\NODIR\\X.DAT"); }, "Path not found"},
-      {"create below a file", [&] { files.create("\\QUILL\\EXISTS.TXT\\X"); }, "Path not found"},
-      {"create on a drive without a root", [&] { files.create("E:\\X.DAT"); }, "Path not found"},
-      {"remove a missing file", [&] { files.remove("\\QUILL\\MISSING.DAT"); }, "File not found"},
-      {"rename a missing file", [&] { files.rename("\\NONE.TXT", "\\OTHER.TXT"); }, "File not found"},
+      {"open a missing file", [&] { files.open("\\QUILL\\MISSING.DAT"); }, "File not found",
+       "QUILL/MISSING.DAT"},
+      {"openRead a missing file", [&] { files.openRead("\\MISSING.DAT"); }, "File not found",
+       "MISSING.DAT"},
+      {"open in a missing directory", [&] { files.open("\\NODIR\\X.DAT"); }, "Path not found",
+       "NODIR"},
+      {"create in a missing directory", [&] { files.create("\\NODIR\\X.DAT"); }, "Path not found",
+       "NODIR"},
+      {"create below a file", [&] { files.create("\\QUILL\\EXISTS.TXT\\X"); }, "Path not found",
+       "QUILL/EXISTS.TXT"},
+      {"create on a drive without a root", [&] { files.create("E:\\X.DAT"); }, "Path not found",
+       ""},
+      {"remove a missing file", [&] { files.remove("\\QUILL\\MISSING.DAT"); }, "File not found",
+       "QUILL/MISSING.DAT"},
+      {"rename a missing file", [&] { files.rename("\\NONE.TXT", "\\OTHER.TXT"); },
+       "File not found", "NONE.TXT"},
       {"rename into a missing directory",
-       [&] { files.rename("\\QUILL\\EXISTS.TXT", "\\NODIR\\X.TXT"); }, "Path not found"},
-      {"make an existing directory", [&] { files.makeDirectory("\\quill"); }, "File already exists"},
-      {"make a directory below a missing one", [&] { files.makeDirectory("\\A\\B"); }, "Path not found"},
+       [&] { files.rename("\\QUILL\\EXISTS.TXT", "\\NODIR\\X.TXT"); }, "Path not found", "NODIR"},
+      {"make an existing directory", [&] { files.makeDirectory("\\quill"); }, "File already exists",
+       "QUILL"},
+      {"make a directory below a missing one", [&] { files.makeDirectory("\\A\\B"); },
+       "Path not found", "A"},
       {"replace in a missing directory", [&] { files.replaceWhole("\\NODIR\\X.BAT", "x"); },
-       "Path not found"},
-      {"read an unknown handle", [&] { files.read(42, 0, 1); }, std::strerror(EBADF)},
+       "Path not found", "NODIR"},
+      {"read an unknown handle", [&] { files.read(42, 0, 1); }, std::strerror(EBADF), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ProgramEnd end = endOf(c.action);
-    EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.message, c.name);
+    const FileFailure end = endOf(c.action);
+    EXPECT_NE(end.name, kNoFailure);
+    EXPECT_EQ(end.name, c.name);
+    EXPECT_EQ(end.hostPath, *c.path == '\0' ? std::string() : tree_.at(c.path));
   }
   EXPECT_EQ(names(""), std::set<std::string>{"QUILL"}) << "failures leave nothing behind";
   EXPECT_EQ(names("QUILL"), std::set<std::string>{"EXISTS.TXT"});
@@ -139,10 +156,10 @@ TEST_F(HostFilesTest, ReadOnlyDirectoryRefusesWithPermissionDenied) {
   fs::create_directories(tree_.at("locked"));
   fs::permissions(tree_.at("locked"), fs::perms(0555));
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
-  EXPECT_EQ(endOf([&] { files.create("\\LOCKED\\X.DAT"); }).message, "Permission denied");
-  EXPECT_EQ(endOf([&] { files.replaceWhole("\\LOCKED\\X.BAT", "x"); }).message,
+  EXPECT_EQ(endOf([&] { files.create("\\LOCKED\\X.DAT"); }).name, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.replaceWhole("\\LOCKED\\X.BAT", "x"); }).name,
             "Permission denied");
-  EXPECT_EQ(endOf([&] { files.makeDirectory("\\LOCKED\\SUB"); }).message, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.makeDirectory("\\LOCKED\\SUB"); }).name, "Permission denied");
   fs::permissions(tree_.at("locked"), fs::perms(0755));
   EXPECT_TRUE(fs::is_empty(tree_.at("locked")));
 }
@@ -151,7 +168,7 @@ TEST_F(HostFilesTest, ReadOnlyDirectoryRefusesWithPermissionDenied) {
 TEST_F(HostFilesTest, FileSystemThatRefusesNewFilesGivesPermissionDenied) {
   if (!fs::is_directory("/sys/kernel")) GTEST_SKIP() << "no /sys here";
   HostFiles files(DriveTable({{'S', "/sys"}}), "/");
-  EXPECT_EQ(endOf([&] { files.create("S:\\QUILLTST.DAT"); }).message, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.create("S:\\QUILLTST.DAT"); }).name, "Permission denied");
   EXPECT_FALSE(fs::exists("/sys/QUILLTST.DAT"));
 }
 
@@ -164,7 +181,7 @@ TEST_F(HostFilesTest, AFileItsUserMayOnlyReadOpensForReadingAndRefusesWrites) {
   HostFiles files(DriveTable({{'S', "/sys"}}), "/");
   const FileHandle handle = files.open("S:\\KERNEL\\UEVENT_SEQNUM");
   EXPECT_FALSE(files.read(handle, 0, 32).empty());
-  EXPECT_EQ(endOf([&] { files.write(handle, 0, "1"); }).message, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.write(handle, 0, "1"); }).name, "Permission denied");
   files.close(handle);
   const FileHandle again = files.open("S:\\KERNEL\\UEVENT_SEQNUM");
   EXPECT_EQ(again, handle) << "the handle is free again";
@@ -178,7 +195,7 @@ TEST_F(HostFilesTest, AReadOnlyPageFileOpensForReadingOnly) {
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   const FileHandle handle = files.open("\\PAGE.DAT");
   EXPECT_EQ(files.read(handle, 0, 7), "records");
-  EXPECT_EQ(endOf([&] { files.write(handle, 0, "x"); }).message, "Permission denied");
+  EXPECT_EQ(endOf([&] { files.write(handle, 0, "x"); }).name, "Permission denied");
   EXPECT_EQ(tree_.read("PAGE.DAT"), "records");
 }
 
@@ -186,9 +203,9 @@ TEST_F(HostFilesTest, RenameNeverReplaces) {
   tree_.file("A.TXT", "first");
   tree_.file("b.txt", "second");
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
-  const ProgramEnd end = endOf([&] { files.rename("\\A.TXT", "\\B.TXT"); });
-  EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.message, "File already exists");
+  const FileFailure end = endOf([&] { files.rename("\\A.TXT", "\\B.TXT"); });
+  EXPECT_NE(end.name, kNoFailure);
+  EXPECT_EQ(end.name, "File already exists");
   EXPECT_EQ(tree_.read("A.TXT"), "first");
   EXPECT_EQ(tree_.read("b.txt"), "second");
 
@@ -251,9 +268,9 @@ TEST_F(HostFilesTest, ReplaceWholeKeepsPermissionsAndLeavesNoTemporaryFile) {
 TEST_F(HostFilesTest, FailedReplaceWholeLeavesNoTemporaryFile) {
   fs::create_directories(tree_.at("QUILL/QUILL.BAT"));  // a directory is no file to replace
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
-  const ProgramEnd end = endOf([&] { files.replaceWhole("\\QUILL\\QUILL.BAT", "CLS\r\n"); });
-  EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.message, "File not found");
+  const FileFailure end = endOf([&] { files.replaceWhole("\\QUILL\\QUILL.BAT", "CLS\r\n"); });
+  EXPECT_NE(end.name, kNoFailure);
+  EXPECT_EQ(end.name, "File not found");
   EXPECT_EQ(names("QUILL"), std::set<std::string>{"QUILL.BAT"});
 }
 

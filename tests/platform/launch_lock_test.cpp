@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_failure.h"
 #include "platform/files/host_files.h"
 #include "platform/files/launch_lock.h"
 #include "platform/files/lock_files.h"
-#include "platform/program_end.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -152,9 +152,8 @@ TEST_F(LaunchLockTest, ADriveWithoutAQuillFolderIsPathNotFound) {
   try {
     menu->tryLaunchLock();
     ADD_FAILURE() << "no failure";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.message, "Path not found");
+  } catch (const FileFailure& failure) {
+    EXPECT_EQ(failure.name, "Path not found");
   }
 }
 

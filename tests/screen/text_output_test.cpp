@@ -167,6 +167,7 @@ class NamedFiles : public platform::Files {
   bool mayReplace(std::string_view) override { return false; }
   platform::FileHandle openLocked(std::string_view) override { return 0; }
   bool tryLaunchLock() override { return true; }
+  void copyPermissions(std::string_view, std::string_view) override {}
 };
 
 TEST(FileExists, AsksTheDirectorySearchButNeverForAnEmptyName) {

@@ -13,6 +13,7 @@
 
 #include "edition/edition.h"
 #include "platform/files/host_files.h"
+#include "platform/file_failure.h"
 #include "platform/program_end.h"
 #include "platform/scripted/scripted_host.h"
 #include "store/option_record.h"
@@ -258,9 +259,9 @@ TEST_F(LaunchEntryTest, MissingQuillDirectoryEndsWithPathNotFound) {
   try {
     launchEntry(host, page_, edition::basic().errorSound);
     ADD_FAILURE() << "launchEntry returned";
-  } catch (const platform::ProgramEnd& end) {
-    EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.message, "Path not found");
+  } catch (const platform::FileFailure& failure) {
+    EXPECT_EQ(failure.name, "Path not found");
+    EXPECT_EQ(failure.hostPath, tree_.at("C/QUILL"));
   }
   EXPECT_FALSE(fs::exists(tree_.at("C/QUILL")));
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_end.h"
+#include "platform/file_failure.h"
 #include "store/page_store.h"
 #include "support/records.h"
 #include "support/shown_bytes.h"
@@ -33,13 +33,16 @@ std::string pageOf(int records, const std::string& prefix = "Entry ") {
   return bytes;
 }
 
-platform::ProgramEnd endOf(const std::function<void()>& action) {
+constexpr const char* kNoFailure = "no failure";
+
+// The FileFailure an action throws; named kNoFailure when it throws none.
+platform::FileFailure endOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const platform::ProgramEnd& end) {
-    return end;
+  } catch (const platform::FileFailure& failure) {
+    return failure;
   }
-  return platform::ProgramEnd{-1, "no failure"};
+  return platform::FileFailure{-1, kNoFailure, ""};
 }
 
 class PageStoreTest : public ::testing::Test {
@@ -260,16 +263,16 @@ TEST_F(PageStoreTest, SubPageExtensions) {
 
 TEST_F(PageStoreTest, RefusedOpensEndTheProgramWithOneLine) {
   fs::create_directory(drive_.path("QUILL.DAT"));
-  platform::ProgramEnd end = endOf([&] { openPage(files(), page_); });
-  EXPECT_EQ(end.status, 1) << end.message;
-  EXPECT_FALSE(end.message.empty());
-  EXPECT_EQ(end.message.find('\n'), std::string::npos) << end.message;
+  platform::FileFailure end = endOf([&] { openPage(files(), page_); });
+  EXPECT_NE(end.name, kNoFailure);
+  EXPECT_FALSE(end.name.empty());
+  EXPECT_EQ(end.name.find('\n'), std::string::npos) << end.name;
   EXPECT_EQ(page_.openPage, 0);
 
   fs::remove_all(drive_.quill());
   end = endOf([&] { openPage(files(), page_); });
-  EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.message, "Path not found");
+  EXPECT_NE(end.name, kNoFailure);
+  EXPECT_EQ(end.name, "Path not found");
 }
 
 TEST_F(PageStoreTest, RecordBytesSurviveReadAndWrite) {

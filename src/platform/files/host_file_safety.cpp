@@ -38,7 +38,7 @@ FileHandle HostFiles::tryLock(std::string_view dosPath) {
     if ((error == EACCES || error == EPERM) && ::access(lockPath.c_str(), F_OK) == 0) return 0;
     failOn(error, path);
   }
-  const FileHandle handle = adopt(fd);
+  const FileHandle handle = adopt(fd, lockPath);
   locks_[handle] = lockPath;
   return handle;
 }
@@ -54,11 +54,12 @@ void HostFiles::unlock(FileHandle h) {
   if (open == open_.end()) return;
   giveUpLockFile(open->second, lockPath);
   open_.erase(open);
+  paths_.erase(h);
 }
 
 void HostFiles::reserve(FileHandle h, uint64_t position, size_t count) {
   const int fd = descriptor(h);
-  if (readOnly_.count(h) != 0) fail(EACCES);  // as its write would be
+  if (readOnly_.count(h) != 0) fail(EACCES, pathOf(h));  // as its write would be
   if (count == 0) return;
   int result = 0;
   do {
@@ -69,7 +70,7 @@ void HostFiles::reserve(FileHandle h, uint64_t position, size_t count) {
   // A file system without the call, or a descriptor it does not suit:
   // nothing can be reserved, and the write itself is still undone on failure.
   if (errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL || errno == ENODEV) return;
-  fail(errno);
+  fail(errno, pathOf(h));
 }
 
 void HostFiles::removeLeftovers(std::string_view dosPath) {

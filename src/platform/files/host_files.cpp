@@ -1,8 +1,9 @@
 // The DOS-like file services on the host's file system: DOS paths go
 // through the drive table, handles are small numbers over host descriptors,
-// and every refused operation ends the program with the DOS name of the
-// failure. A whole-file replacement is a temporary file renamed over the old.
-// The name the program opens itself by names its own executable.
+// and every refused operation throws a FileFailure with the DOS name of
+// the failure and the host path. A whole-file replacement is a temporary
+// file renamed over the old. The name the program opens itself by names
+// its own executable.
 #include "platform/files/host_files.h"
 
 #include <fcntl.h>
@@ -62,11 +63,11 @@ void putBack(int fd, uint64_t position, std::string_view old, uint64_t oldLength
 
 void syncDirectory(const std::string& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) fail(errno);
+  if (fd < 0) fail(errno, dir);
   const int result = ::fsync(fd);
   const int error = errno;
   ::close(fd);
-  if (result != 0 && error != EINVAL && error != EROFS) fail(error);
+  if (result != 0 && error != EINVAL && error != EROFS) fail(error, dir);
 }
 
 // A temporary beside the target (see temporary_files.h), created with mode
@@ -88,11 +89,11 @@ class TempFile {
   // Renames the file over target (this rename replaces), then closes it:
   // its lock keeps a cleaner away until it has its new name.
   void commitAs(const std::string& target) {
-    if (::rename(path_.c_str(), target.c_str()) != 0) fail(errno);
+    if (::rename(path_.c_str(), target.c_str()) != 0) fail(errno, target);
     committed_ = true;
     const int result = ::close(fd_);
     fd_ = -1;
-    if (result != 0 && errno != EINTR) fail(errno);
+    if (result != 0 && errno != EINTR) fail(errno, target);
   }
 
  private:
@@ -105,7 +106,7 @@ class TempFile {
 void keepMode(int fd, const std::string& target) {
   struct stat info {};
   if (::stat(target.c_str(), &info) != 0) return;
-  if (::fchmod(fd, info.st_mode & 07777) != 0) fail(errno);
+  if (::fchmod(fd, info.st_mode & 07777) != 0) fail(errno, target);
 }
 
 // Matches a name against a pattern with * and ?, ignoring case.
@@ -219,7 +220,7 @@ ResolvedPath HostFiles::resolve(std::string_view dosPath) {
 
 ResolvedPath HostFiles::resolveOnDrive(std::string_view dosPath) {
   ResolvedPath path = resolve(dosPath);
-  if (path.hostPath.empty()) failWith("Path not found");
+  if (path.hostPath.empty()) failWith(ENOENT, "Path not found");
   return path;
 }
 
@@ -230,14 +231,15 @@ ResolvedPath HostFiles::resolveConfined(std::string_view dosPath, bool followLin
   if (namesOwnExecutable(dosPath, ownExecutable_)) return path;
   const bool onDrives = followLinks ? targetOnDrives(drives_, path.hostPath)
                                     : entryOnDrives(drives_, path.hostPath);
-  if (!onDrives) failWith("Path not found");
+  if (!onDrives) failWith(ENOENT, "Path not found", path.hostPath);
   return path;
 }
 
-FileHandle HostFiles::adopt(int fd) {
+FileHandle HostFiles::adopt(int fd, std::string hostPath) {
   FileHandle handle = 1;
   while (open_.count(handle) != 0) ++handle;
   open_[handle] = fd;
+  paths_[handle] = std::move(hostPath);
   return handle;
 }
 
@@ -245,6 +247,12 @@ int HostFiles::descriptor(FileHandle h) const {
   const auto found = open_.find(h);
   if (found == open_.end()) fail(EBADF);
   return found->second;
+}
+
+const std::string& HostFiles::pathOf(FileHandle h) const {
+  static const std::string kNoPath;
+  const auto found = paths_.find(h);
+  return found == paths_.end() ? kNoPath : found->second;
 }
 
 // With readableWhenLocked, a file its user may read but not write (a
@@ -257,7 +265,7 @@ FileHandle HostFiles::openAs(std::string_view dosPath, int flags, bool readableW
   const bool locked = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
   if (locked && readableWhenLocked) fd = openRegular(path.hostPath, O_RDONLY);
   if (fd < 0) failOn(errno, path);
-  const FileHandle handle = adopt(fd);
+  const FileHandle handle = adopt(fd, path.hostPath);
   if (locked) readOnly_.insert(handle);
   return handle;
 }
@@ -279,7 +287,7 @@ std::string HostFiles::read(FileHandle h, uint64_t position, size_t count) {
   while (done < count) {
     const ssize_t got = ::pread(fd, bytes.data() + done, count - done, toOffset(position + done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail(errno);
+    if (got < 0) fail(errno, pathOf(h));
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
@@ -292,9 +300,9 @@ std::string HostFiles::read(FileHandle h, uint64_t position, size_t count) {
 // torn record is left behind.
 void HostFiles::write(FileHandle h, uint64_t position, std::string_view bytes) {
   const int fd = descriptor(h);
-  if (readOnly_.count(h) != 0) fail(EACCES);
+  if (readOnly_.count(h) != 0) fail(EACCES, pathOf(h));
   struct stat info {};
-  if (::fstat(fd, &info) != 0) fail(errno);
+  if (::fstat(fd, &info) != 0) fail(errno, pathOf(h));
   const auto oldLength = static_cast<uint64_t>(info.st_size);
   const std::string old =
       position < oldLength ? read(h, position, std::min<uint64_t>(bytes.size(), oldLength - position))
@@ -302,32 +310,34 @@ void HostFiles::write(FileHandle h, uint64_t position, std::string_view bytes) {
   const int error = writeAt(fd, position, bytes);
   if (error == 0) return;
   putBack(fd, position, old, oldLength);
-  fail(error);
+  fail(error, pathOf(h));
 }
 
 uint64_t HostFiles::length(FileHandle h) {
   struct stat info {};
-  if (::fstat(descriptor(h), &info) != 0) fail(errno);
+  if (::fstat(descriptor(h), &info) != 0) fail(errno, pathOf(h));
   return static_cast<uint64_t>(info.st_size);
 }
 
 void HostFiles::flush(FileHandle h) {
   // Descriptors that cannot be synchronised (EINVAL, EROFS) have nothing to flush.
-  if (::fsync(descriptor(h)) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
+  if (::fsync(descriptor(h)) != 0 && errno != EINVAL && errno != EROFS) fail(errno, pathOf(h));
 }
 
 void HostFiles::close(FileHandle h) {
   const auto found = open_.find(h);
   if (found == open_.end()) return;
   const int fd = found->second;
+  const std::string hostPath = pathOf(h);
   open_.erase(found);
+  paths_.erase(h);
   readOnly_.erase(h);
   locks_.erase(h);  // closed as a plain file: its lock goes, its file stays
   if (const auto side = lockFiles_.find(h); side != lockFiles_.end()) {
     giveUpLockFile(side->second.first, side->second.second);
     lockFiles_.erase(side);
   }
-  if (::close(fd) != 0 && errno != EINTR) fail(errno);
+  if (::close(fd) != 0 && errno != EINTR) fail(errno, hostPath);
 }
 
 void HostFiles::rename(std::string_view fromDos, std::string_view toDos) {
@@ -335,7 +345,9 @@ void HostFiles::rename(std::string_view fromDos, std::string_view toDos) {
   const ResolvedPath to = resolveConfined(toDos, false);
   if (renameNoReplace(from.hostPath, to.hostPath) != 0) {
     const int error = errno;
-    failOn(error, ResolvedPath{"", from.parentExists && to.parentExists});
+    // A name taken, or a folder missing on the target's side, concerns the target.
+    const ResolvedPath& named = error == EEXIST || !to.parentExists ? to : from;
+    failOn(error, ResolvedPath{named.hostPath, from.parentExists && to.parentExists});
   }
   syncDirectory(folderOf(to.hostPath));
   if (folderOf(from.hostPath) != folderOf(to.hostPath)) syncDirectory(folderOf(from.hostPath));
@@ -384,20 +396,20 @@ void HostFiles::makeDirectory(std::string_view dosPath) {
 // A link is followed: its target is replaced and the link kept.
 void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
   ResolvedPath target = resolveConfined(dosPath, true);
-  if (!target.parentExists) failWith("Path not found");
+  if (!target.parentExists) failWith(ENOENT, "Path not found", folderOf(target.hostPath));
   if (!namesOwnExecutable(dosPath, ownExecutable_)) target.hostPath = realLocation(target.hostPath);
   struct stat info {};
   if (::stat(target.hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-    failWith("File not found");
+    failWith(ENOENT, "File not found", target.hostPath);
   // A file its user may not write is refused, as DOS refuses a read-only
   // file, although the directory would let the rename replace it.
   if (::faccessat(AT_FDCWD, target.hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
     failOn(errno, target);
   const std::string dir = folderOf(target.hostPath);
   TempFile temp(dir, nameOf(target.hostPath), target);
-  if (const int error = writeAt(temp.fd(), 0, bytes); error != 0) fail(error);
+  if (const int error = writeAt(temp.fd(), 0, bytes); error != 0) fail(error, target.hostPath);
   keepMode(temp.fd(), target.hostPath);
-  if (::fsync(temp.fd()) != 0 && errno != EINVAL) fail(errno);
+  if (::fsync(temp.fd()) != 0 && errno != EINVAL) fail(errno, target.hostPath);
   temp.commitAs(target.hostPath);
   syncDirectory(dir);
 }
@@ -407,7 +419,7 @@ bool HostFiles::isFile(std::string_view dosPath) {
     const ResolvedPath path = resolveConfined(dosPath, true);
     struct stat info {};
     return ::stat(path.hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-  } catch (const ProgramEnd&) {
+  } catch (const FileFailure&) {
     return false;
   }
 }
@@ -430,6 +442,14 @@ bool HostFiles::mayReplace(std::string_view dosPath) {
          mayWrite(folderOf(target.hostPath), W_OK | X_OK);
 }
 
+void HostFiles::copyPermissions(std::string_view fromDos, std::string_view toDos) {
+  const ResolvedPath from = resolveConfined(fromDos, true);
+  const ResolvedPath to = resolveConfined(toDos, true);
+  struct stat info {};
+  if (::stat(from.hostPath.c_str(), &info) != 0) failOn(errno, from);
+  if (::chmod(to.hostPath.c_str(), info.st_mode & 07777) != 0) failOn(errno, to);
+}
+
 // The lock is a lock file beside the file, which only those who may write
 // the folder can make or open; the file is opened once the lock is held,
 // so it is the copy a holder that replaced it left behind.
@@ -445,7 +465,7 @@ FileHandle HostFiles::openLocked(std::string_view dosPath) {
     giveUpLockFile(lock, lockPath);
     failOn(error, path);
   }
-  const FileHandle handle = adopt(fd);
+  const FileHandle handle = adopt(fd, path.hostPath);
   lockFiles_[handle] = {lock, lockPath};
   return handle;
 }

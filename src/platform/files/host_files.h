@@ -52,6 +52,7 @@ class HostFiles : public Files {
   bool mayReplace(std::string_view dosPath) override;
   FileHandle openLocked(std::string_view dosPath) override;
   bool tryLaunchLock() override;
+  void copyPermissions(std::string_view fromDos, std::string_view toDos) override;
 
   const DriveTable& drives() const { return drives_; }
   // The DOS name (any case) under which the program opens its own
@@ -70,16 +71,19 @@ class HostFiles : public Files {
   // followLinks: where the name leads, else the entry itself.
   ResolvedPath resolveConfined(std::string_view dosPath, bool followLinks);
   FileHandle openAs(std::string_view dosPath, int flags, bool readableWhenLocked = false);
-  FileHandle adopt(int fd);  // the smallest free handle from 1 up
+  // The smallest free handle from 1 up, for a descriptor of the host path.
+  FileHandle adopt(int fd, std::string hostPath);
   // The unheld temporaries of the file and its unheld lock file of openLocked.
   void removeLeftoversOf(const std::string& hostPath);
   int descriptor(FileHandle h) const;  // fails on an unknown handle
+  const std::string& pathOf(FileHandle h) const;  // the host path it was opened by
 
   DriveTable drives_;
   std::string workingDirectory_;
   char workingDrive_;  // the drive that holds workingDirectory_
   char currentDrive_;
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
+  std::map<FileHandle, std::string> paths_;  // handle -> the host path it was opened by
   std::set<FileHandle> readOnly_;   // opened for reading only: writes are refused
   std::map<FileHandle, std::string> locks_;  // lock handle -> host path of its file
   // handle of openLocked -> the descriptor and host path of its lock file

@@ -50,11 +50,15 @@ bool fileExists(platform::Files& files, std::string_view name) {
   return files.findFirst(name);
 }
 
-void errorTones(platform::Host& host, const ErrorSound& sound) {
+std::vector<platform::Tone> errorToneList(const ErrorSound& sound) {
   std::vector<platform::Tone> tones;
   for (int frequency : sound.frequencies)
     tones.push_back({frequency, platform::kTimerTickMs});
-  host.playTones(tones, false);
+  return tones;
+}
+
+void errorTones(platform::Host& host, const ErrorSound& sound) {
+  host.playTones(errorToneList(sound), false);
 }
 
 }  // namespace screen

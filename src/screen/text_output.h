@@ -38,7 +38,9 @@ struct ErrorSound {
   std::vector<int> frequencies;
 };
 
-// Plays the error sound, each tone one timer tick long.
+// The error sound's tones, each one timer tick long.
+std::vector<platform::Tone> errorToneList(const ErrorSound& sound);
+// Plays the error sound.
 void errorTones(platform::Host& host, const ErrorSound& sound);
 
 }  // namespace screen

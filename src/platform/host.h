@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -30,6 +31,8 @@ class Host {
   // A key text without waiting: "" when none is pending, one byte for a
   // character, NUL plus the scan code for an extended key. A mouse event
   // becomes the keys the map gives it (handed out one a call), or nothing.
+  // Characters the code page lacks are passed over; a call that passed
+  // over any plays the refusal tones once, however many there were.
   std::string readKey(const MouseMap& mouse = {});
   // Sleeps until a key may be pending or maxMs have passed, whichever comes
   // first; the screen is brought up to date before sleeping.
@@ -44,6 +47,9 @@ class Host {
 
   // Plays tones; background ones do not hold the program up.
   virtual void playTones(const std::vector<Tone>& tones, bool background) = 0;
+  // The tones a character outside the code page sounds (none by default):
+  // the program's error sound.
+  void setRefusalTones(std::vector<Tone> tones) { refusalTones_ = std::move(tones); }
   // Plays a music string through the player that keeps its state.
   void playMusic(std::string_view music) {
     auto tones = music_.parse(music);
@@ -62,6 +68,7 @@ class Host {
 
  private:
   std::deque<std::string> mouseKeys_;  // the keys of a mouse event not yet handed out
+  std::vector<Tone> refusalTones_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/encoder/encoder.h"
 #include "platform/host.h"
@@ -40,7 +41,7 @@ class TerminalHost : public Host {
   void readKeys();
   void checkSize();
   void waitForLargerWindow();
-  void queueDecoded();
+  void queueDecoded(std::vector<UserInput> decoded);
 
   std::unique_ptr<Terminal> terminal_;
   std::unique_ptr<Files> files_;

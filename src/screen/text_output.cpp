@@ -41,6 +41,11 @@ void flushKeyboard(platform::Host& host) {
   }
 }
 
+void dropKeysFor(platform::Host& host, int ms) {
+  host.pause(ms);
+  flushKeyboard(host);
+}
+
 int isColourDisplay(const platform::VideoMemory& video) {
   return (video.bios.crtPort & 0xFF) == 0xB4 ? 0 : 1;
 }

@@ -77,6 +77,9 @@ class KeyDecoder {
   // What is complete, without counting any delay: for a reader that has
   // more bytes waiting.
   std::vector<UserInput> takeReady() { return std::exchange(ready_, {}); }
+  // True while the bytes fed are those of a sequence grown too long: they
+  // are dropped up to its final byte.
+  bool dropping() const { return dropping_; }
   // When take() may release something without more bytes; none when idle.
   std::optional<int64_t> deadline() const;
   // Forgets everything fed and not yet taken.

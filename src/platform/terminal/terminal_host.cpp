@@ -26,7 +26,8 @@ int64_t steadyMs() {
 }
 
 // While the window is too small, what is typed is read in pieces of this
-// size and dropped.
+// size and dropped; so is a sequence grown too long, whose bytes no key
+// needs (a key typed right after its final byte may come with the piece).
 constexpr size_t kDroppedChunk = 256;
 
 [[noreturn]] void hangUp() { throw ProgramEnd{kHangUpStatus, ""}; }
@@ -123,7 +124,8 @@ void TerminalHost::waitForLargerWindow() {
 void TerminalHost::readKeys() {
   const int64_t arrived = steadyMs();
   while (keys_.empty()) {
-    const TerminalInput input = terminal_->read(tooSmall_ ? kDroppedChunk : 1);
+    const bool dropping = tooSmall_ || decoder_.dropping();
+    const TerminalInput input = terminal_->read(dropping ? kDroppedChunk : 1);
     if (input.hungUp) hangUp();
     if (input.bytes.empty()) {
       queueDecoded(decoder_.take(steadyMs()));

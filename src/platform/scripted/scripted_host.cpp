@@ -69,7 +69,7 @@ LocalTime ScriptedHost::localTime() {
   return t;
 }
 
-UserInput ScriptedHost::readInput() {
+UserInput ScriptedHost::pendingInput() {
   if (!inputNext()) return {};
   UserInput input = std::move(script_.front().input);
   script_.pop_front();

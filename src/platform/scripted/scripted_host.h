@@ -57,7 +57,7 @@ class ScriptedHost : public Host {
   std::string rowText(int row, int fromColumn = 1, int toColumn = kColumns) const;
 
  protected:
-  UserInput readInput() override;
+  UserInput pendingInput() override;
 
  private:
   struct Step {

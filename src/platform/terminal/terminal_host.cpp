@@ -148,7 +148,7 @@ void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
   if (!wantKeys) queueDecoded(decoder_.take(steadyMs()));
 }
 
-UserInput TerminalHost::readInput() {
+UserInput TerminalHost::pendingInput() {
   if (keys_.empty() || tooSmall_) takeInput(false, 0, true);
   if (keys_.empty() || tooSmall_) return {};
   UserInput input = std::move(keys_.front());

@@ -32,7 +32,7 @@ class TerminalHost : public Host {
   void shutdown();
 
  protected:
-  UserInput readInput() override;
+  UserInput pendingInput() override;
 
  private:
   void takeInput(bool blocking, int timeoutMs, bool wantKeys);

@@ -26,14 +26,14 @@ class WatchingHost : public platform::ScriptedHost {
  public:
   WatchingHost(const Field& field, size_t length) : field_(field), length_(length) {}
 
-  platform::UserInput readInput() override {
+  platform::UserInput pendingInput() override {
     fuzz::check(field_.text.size() == length_, "the field text changed its length");
     const platform::CursorState& cursor = console().cursor();
     const int last = field_.column + static_cast<int>(length_);  // just behind the text
     fuzz::check(cursor.row == field_.row && cursor.column >= field_.column &&
                     cursor.column <= last,
                 "the cursor left the field");
-    platform::UserInput input = ScriptedHost::readInput();
+    platform::UserInput input = ScriptedHost::pendingInput();
     if (!input.none()) lastKey = input.key;
     return input;
   }

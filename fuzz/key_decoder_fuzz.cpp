@@ -95,6 +95,7 @@ void checkWith(const Table& table, const std::vector<Read>& reads) {
   const std::vector<platform::UserInput> eager = decode(table.keys, reads, true);
   for (const platform::UserInput& input : eager) {
     if (input.mouse) fuzz::check(input.key.empty(), "a mouse event with a key text");
+    else if (input.refused) fuzz::check(input.key.empty(), "a refused character with a key text");
     else checkKey(input.key, table.scanCodes);
   }
   fuzz::check(decode(table.keys, reads, false) == eager, "the keys depend on when they are taken");

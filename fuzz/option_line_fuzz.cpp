@@ -37,12 +37,12 @@ class WatchingHost : public platform::ScriptedHost {
  public:
   explicit WatchingHost(const Field& field) : field_(field) {}
 
-  platform::UserInput readInput() override {
+  platform::UserInput pendingInput() override {
     const platform::CursorState& cursor = console().cursor();
     fuzz::check(cursor.row == field_.row && cursor.column >= field_.start &&
                     cursor.column <= field_.start + field_.width,
                 "the cursor left the field");
-    return ScriptedHost::readInput();
+    return ScriptedHost::pendingInput();
   }
 
  private:

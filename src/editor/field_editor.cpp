@@ -4,7 +4,9 @@
 // whole field is redrawn after every key, masked for the password.
 #include "editor/field_editor.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "platform/keys.h"
 #include "screen/text_output.h"
@@ -162,6 +164,15 @@ std::string shownText(std::string_view text, FieldKind kind) {
 
 void fieldBeep(platform::Host& host) { host.playMusic("L60 N1 N0 N1"); }
 
+std::vector<std::string> fieldKeysForMouse(const screen::Rect& field, int cursor, int farthest,
+                                           const platform::MouseEvent& event) {
+  if (event.button != platform::MouseButton::Left || !screen::cellIn(field, event.row, event.column))
+    return {};
+  const int target = std::clamp(event.column, field.left, std::max(farthest, field.left));
+  return target < cursor ? platform::repeatedKey(cursor - target, platform::kLeft)
+                         : platform::repeatedKey(target - cursor, platform::kRight);
+}
+
 void editField(platform::Host& host, std::string& text, int column, int row,
                screen::Colours colours, FieldKind kind) {
   if (text.empty()) return;
@@ -173,13 +184,18 @@ void editField(platform::Host& host, std::string& text, int column, int row,
   placeCursor(host, row, column, false);
   const int end = column + e.length - 1;  // the field's last column, as far as Right goes
   for (bool done = false; !done;) {
-    const platform::FieldMouse mouse{{row, column, row, end}, column + e.cursor - 1, end};
-    done = actOnKey(host, e, host.nextKey(mouse), entry);
-    // Redrawn after every key, the last one included, so the field shows
-    // what the caller gets back.
-    console.showCursor(false);
-    screen::printAt(console, row, column, colours, shownText(text, kind));
-    placeCursor(host, row, column + e.cursor - 1, e.insertMode);
+    const platform::UserInput input = host.nextInput();
+    const std::vector<std::string> keys =
+        input.mouse ? fieldKeysForMouse({row, column, row, end}, column + e.cursor - 1, end, *input.mouse)
+                    : std::vector<std::string>{input.key};
+    for (size_t i = 0; i < keys.size() && !done; ++i) {
+      done = actOnKey(host, e, keys[i], entry);
+      // Redrawn after every key, the last one included, so the field shows
+      // what the caller gets back.
+      console.showCursor(false);
+      screen::printAt(console, row, column, colours, shownText(text, kind));
+      placeCursor(host, row, column + e.cursor - 1, e.insertMode);
+    }
   }
 }
 

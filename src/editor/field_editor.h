@@ -5,9 +5,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 #include "screen/colour.h"
+#include "screen/rect.h"
 
 namespace editor {
 
@@ -26,5 +28,12 @@ std::string shownText(std::string_view text, FieldKind kind);
 
 // The field beep, through the music player that the list beep also uses.
 void fieldBeep(platform::Host& host);
+
+// What a click is to a line editor's field: a left click in it is the Left
+// or Right keys that bring the cursor (now in column cursor) to that
+// column, or as near as they reach (column farthest); anything else is no
+// key. The option line takes clicks the same way.
+std::vector<std::string> fieldKeysForMouse(const screen::Rect& field, int cursor, int farthest,
+                                           const platform::MouseEvent& event);
 
 }  // namespace editor

@@ -110,6 +110,32 @@ DriveCheck editDrive(platform::Host& host, store::OptionRecord& record, bool pag
   }
 }
 
+// An entry password is asked for at launch only when it begins with a
+// letter or a digit (the access rule), so the line is taken only blank or
+// so: anything else sounds the error tones and the cursor stays in it,
+// with the text as it was typed.
+bool passwordProtectsOrIsBlank(std::string_view password) {
+  const size_t first = password.find_first_not_of(' ');
+  if (first == std::string_view::npos) return true;
+  const char c = password[0];
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+void editPassword(platform::Host& host, store::OptionRecord& record,
+                  const screen::ErrorSound& refusal) {
+  std::string& value = record.password;
+  std::string buffer = fieldHasValue(value) ? store::fitToWidth(value, kPassword.width)
+                                            : blanks(kPassword.width);
+  for (;;) {
+    editField(host, buffer, kValueColumn, kPassword.row, kEditing, kPassword.kind);
+    if (passwordProtectsOrIsBlank(buffer)) break;
+    screen::errorTones(host, refusal);
+  }
+  value = store::fitToWidth(buffer, kPassword.width);
+  screen::printAt(host.console(), kPassword.row, kValueColumn, kEditedValue,
+                  shownText(value, kPassword.kind));
+}
+
 void clearEntry(store::OptionRecord& record, const FormLayout& layout) {
   record.programTitle = blanks(store::kTitleWidth);
   record.pathSpec = blanks(store::kPathWidth);
@@ -161,7 +187,7 @@ DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed) 
 }
 
 void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed,
-                        const FormLayout& layout) {
+                        const FormLayout& layout, const screen::ErrorSound& refusal) {
   store::OptionRecord& record = page.working;
   // The password is shown and edited in the clear, scrambled again after.
   if (layout.passwordLine) record.password = store::unscrambleText(record.password);
@@ -180,7 +206,7 @@ void editMenuParameters(platform::Host& host, store::PageState& page, bool pageL
       for (const Field* field : {&kOption, &kPause}) editFlag(host, record, *field);
     }
     if (layout.passwordLine) {
-      editOne(host, record, kPassword);
+      editPassword(host, record, refusal);
       // All eight characters, the blank padding too.
       record.password = store::scrambleText(store::fitToWidth(record.password, store::kPasswordWidth));
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "screen/text_output.h"
 #include "store/page_store.h"
 
 namespace editor {
@@ -33,8 +34,9 @@ DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed);
 // Edits page.working in place in a form of the layout given.
 // page.linkPosition names the sub-page an accepted page link opens (its
 // file is created then, through openSubPageFile); page.pageExtension is
-// left as found.
+// left as found. The PassWord line is taken only blank or beginning with a
+// letter or a digit; anything else sounds refusal and is edited again.
 void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed,
-                        const FormLayout& layout);
+                        const FormLayout& layout, const screen::ErrorSound& refusal);
 
 }  // namespace editor

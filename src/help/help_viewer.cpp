@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 #include "screen/palette.h"
@@ -20,6 +22,7 @@ namespace {
 // Indicator characters by kind: no scrolling, at the top, in between, at
 // the bottom.
 constexpr uint8_t kIndicatorChars[4] = {8, 25, 18, 24};
+constexpr int kWheelLines = 3;  // lines of text one wheel step scrolls
 
 using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platform::kPgUp,
     platform::kUp;
@@ -61,15 +64,18 @@ class Viewer {
     host_.console().restCursorAt(window_.top + 1, window_.left + 1);
   }
 
-  // Acts on keys until Escape. The last byte of the key text decides, so
-  // an extended key whose scan code is Esc's also leaves: meant.
+  // Acts on keys (and on the keys a click stands for) until Escape. The
+  // last byte of the key text decides, so an extended key whose scan code
+  // is Esc's also leaves: meant.
   void run() {
-    for (std::string key = host_.nextKey(mouse()); key.back() != platform::kEscKey;
-         key = host_.nextKey(mouse())) {
-      if (platform::isExtended(key)) {
-        extendedKey(platform::scanCodeOf(key));
-      } else {
-        refuse();
+    for (;;) {
+      for (const std::string& key : keysOf(host_.nextInput())) {
+        if (key.back() == platform::kEscKey) return;
+        if (platform::isExtended(key)) {
+          extendedKey(platform::scanCodeOf(key));
+        } else {
+          refuse();
+        }
       }
     }
   }
@@ -88,10 +94,11 @@ class Viewer {
   }
 
   // Clicks on the window page, the wheel scrolls the lines there are.
-  platform::PagesMouse mouse() const {
+  std::vector<std::string> keysOf(const platform::UserInput& input) const {
+    if (!input.mouse) return {input.key};
     const int up = fits_ ? 0 : top_ - 1;
     const int down = fits_ ? 0 : highestTop_ - top_;
-    return {{window_.top, window_.left, bottom_, right_}, up, down};
+    return pageKeysForMouse({window_.top, window_.left, bottom_, right_}, up, down, *input.mouse);
   }
 
   void lineDown() {
@@ -203,10 +210,27 @@ void showMissingNotice(platform::Host& host) {
   screen::printAt(console, 11, 28, screen::kMessageText, "QUILL.HLP is not available");
   screen::printAt(console, 12, 23, screen::kMessageText, "Check QUILL directory for above file.");
   screen::printAt(console, 13, 22, screen::kMessageText, "Copy above file from installation disk.");
-  host.nextKey(platform::AnyClickMouse{" "});  // any key (a click too), read and discarded
+  host.nextInput();  // any key (a click too), read and discarded
 }
 
 }  // namespace
+
+std::vector<std::string> pageKeysForMouse(const screen::Rect& window, int linesUp, int linesDown,
+                                          const platform::MouseEvent& event) {
+  switch (event.button) {
+    case platform::MouseButton::WheelUp:
+      return platform::repeatedKey(std::min(kWheelLines, linesUp), kUp);
+    case platform::MouseButton::WheelDown:
+      return platform::repeatedKey(std::min(kWheelLines, linesDown), kDown);
+    case platform::MouseButton::Right: return {std::string(1, platform::kEscKey)};
+    case platform::MouseButton::Left: break;
+    default: return {};
+  }
+  const std::optional<screen::CellInRect> cell = screen::cellIn(window, event.row, event.column);
+  if (!cell) return {};
+  const bool topHalf = 2 * (cell->row - 1) < screen::rowsOf(window);
+  return {platform::extendedKey(topHalf ? kPgUp : kPgDn)};
+}
 
 void viewTextLines(platform::Host& host, const TextWindow& window, int lineCount,
                    const TextLines& lines, std::string_view title) {

@@ -3,7 +3,9 @@
 // missing; and the pieces it is built from.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "help/text_lines.h"
 #include "platform/host.h"
@@ -46,6 +48,13 @@ void showHelpDocument(platform::Host& host, const HelpStyle& style);
 // draws nothing.
 void viewTextLines(platform::Host& host, const TextWindow& window, int lineCount,
                    const TextLines& lines, std::string_view title);
+
+// What a click or a wheel step is to a scrolling text window: a left click
+// in its top half is PgUp, in its bottom half PgDn; a wheel step is up to
+// three Ups or Downs, as many as there are lines to scroll that way; a
+// right click is Esc; anything else is no key.
+std::vector<std::string> pageKeysForMouse(const screen::Rect& window, int linesUp, int linesDown,
+                                          const platform::MouseEvent& event);
 
 inline constexpr int kScrollUp = 1;
 inline constexpr int kScrollDown = -1;

@@ -78,7 +78,7 @@ bool mainPagePass(MaintenanceContext& context) {
   if (action == 2) editSubPage(context, picked);
   if (action != 1) return false;
   page.linkPosition = picked;
-  editor::editMenuParameters(context.host, page, true, context.form);
+  editor::editMenuParameters(context.host, page, true, context.form, context.errorSound);
   return saveAndGoOn(context);
 }
 
@@ -109,7 +109,7 @@ SubPageOutcome editSubPage(MaintenanceContext& context, int position) {
     page.currentRecordNumber = picked;
     if (context.command == PageCommand::Delete) return SubPageOutcome::Chosen;  // stays open
     store::readRecord(context.host.files(), page, picked);
-    editor::editMenuParameters(context.host, page, false, context.form);
+    editor::editMenuParameters(context.host, page, false, context.form, context.errorSound);
     if (!saveAndGoOn(context)) return SubPageOutcome::Done;
   }
 }

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -27,15 +27,22 @@ class Host {
   Console& console() { return console_; }
   VideoMemory& video() { return console_.video; }
 
-  // A key text without waiting: "" when none is pending, one byte for a
-  // character, NUL plus the scan code for an extended key. A mouse event
-  // becomes the keys the map gives it (handed out one a call), or nothing.
-  std::string readKey(const MouseMap& mouse = {});
+  // The next key or mouse event without waiting; none() when nothing is
+  // pending. Characters the code page lacks are passed over; a call that
+  // passed over any plays the refusal tones once, however many there were.
+  UserInput readInput();
+  // The next key or mouse event, sleeping (never spinning) while none is
+  // pending.
+  UserInput nextInput();
+  // A key text without waiting, as readInput but passing over mouse
+  // events: "" when none is pending, one byte for a character, NUL plus the
+  // scan code for an extended key.
+  std::string readKey();
   // Sleeps until a key may be pending or maxMs have passed, whichever comes
   // first; the screen is brought up to date before sleeping.
   virtual void waitForKey(int maxMs) = 0;
   // The next key, sleeping (never spinning) while none is pending.
-  std::string nextKey(const MouseMap& mouse = {});
+  std::string nextKey();
   // Sleeps for ms without reading keys (the screen is brought up to date).
   virtual void pause(int ms) = 0;
 
@@ -44,6 +51,9 @@ class Host {
 
   // Plays tones; background ones do not hold the program up.
   virtual void playTones(const std::vector<Tone>& tones, bool background) = 0;
+  // The tones a character outside the code page sounds (none by default):
+  // the program's error sound.
+  void setRefusalTones(std::vector<Tone> tones) { refusalTones_ = std::move(tones); }
   // Plays a music string through the player that keeps its state.
   void playMusic(std::string_view music) {
     auto tones = music_.parse(music);
@@ -53,15 +63,15 @@ class Host {
   virtual Files& files() = 0;
 
  protected:
-  // The next key or mouse event without waiting; none() when nothing is
-  // pending.
-  virtual UserInput readInput() = 0;
+  // What the user did next, without waiting: a key, a mouse event or a
+  // refused character; none() when nothing is pending.
+  virtual UserInput pendingInput() = 0;
 
   Console console_;
   MusicPlayer music_;
 
  private:
-  std::deque<std::string> mouseKeys_;  // the keys of a mouse event not yet handed out
+  std::vector<Tone> refusalTones_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +33,11 @@ inline bool isKey(std::string_view key, char code) { return key.size() == 1 && k
 // The key text of an extended key, by PC scan code.
 inline std::string extendedKey(int scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};
+}
+
+// count presses of an extended key; none for a count below 1.
+inline std::vector<std::string> repeatedKey(int count, int scanCode) {
+  return std::vector<std::string>(static_cast<size_t>(count > 0 ? count : 0), extendedKey(scanCode));
 }
 
 // A readable name for a key text: "Ctrl+Left", "F1", "Enter", "A".

@@ -1,5 +1,6 @@
 // One thing the user did, as the key decoder gives it and the hosts queue
-// it: a key text, or a mouse event.
+// it: a key text, a mouse event, or a character typed that the code page
+// does not hold.
 #pragma once
 
 #include <optional>
@@ -13,15 +14,18 @@ namespace platform {
 struct UserInput {
   std::string key;                  // empty for a mouse event
   std::optional<MouseEvent> mouse;  // set for a mouse event
+  bool refused = false;             // a character outside the code page
 
   static UserInput ofKey(std::string key) { return {std::move(key), std::nullopt}; }
   static UserInput ofMouse(const MouseEvent& event) { return {"", event}; }
-  // Neither: nothing was pending.
-  bool none() const { return key.empty() && !mouse; }
+  static UserInput refusedCharacter() { return {"", std::nullopt, true}; }
+  // None of them: nothing was pending.
+  bool none() const { return key.empty() && !mouse && !refused; }
   bool operator==(const UserInput&) const = default;
 };
 
-// A readable name: the key's name (keyName) or the event's (mouseEventName).
+// A readable name: the key's name (keyName), the event's (mouseEventName),
+// or "Refused" for a character outside the code page.
 std::string inputName(const UserInput& input);
 
 }  // namespace platform

@@ -26,10 +26,9 @@ int elapsedMs(platform::Host& host, long start) {
 // speed; it is a fixed span of time on purpose, and the wait sleeps
 // instead of polling. A click or a wheel step wakes it as a key does.
 bool keyWithinMoveSpan(platform::Host& host) {
-  const platform::AnyClickMouse anyClick{std::string(1, platform::kEscKey)};
   const long start = msOfDay(host.localTime());
   for (;;) {
-    if (!host.readKey(anyClick).empty()) return true;
+    if (!host.readInput().none()) return true;
     const int elapsed = elapsedMs(host, start);
     if (elapsed >= kSaverMoveMs) return false;
     host.waitForKey(kSaverMoveMs - elapsed);

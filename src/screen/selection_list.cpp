@@ -27,6 +27,7 @@ using platform::kDown, platform::kEnd, platform::kHome, platform::kPgDn, platfor
     platform::kUp;
 
 using platform::asciiUpper;
+using platform::repeatedKey;
 
 // Every byte of the key text, the scan code of an extended key included,
 // so that extended codes which are lower-case letters act as their
@@ -110,27 +111,37 @@ void printClockLine(platform::Console& console, const platform::LocalTime& t) {
   printAt(console, kClockRow, kDateColumn, kStatusText, " " + platform::dateText(t) + " ");
 }
 
-// Waits for a key with the clock line kept up to date. Empty when the
-// idle time ran out. The timeout compares minute values only, so it fires
-// two to three minutes after the wait began, and a wait begun at minute 57
-// to 59 ends at minute 3 of the next hour: meant. A key read at the very
-// reading at which the time runs out is dropped.
-std::optional<std::string> waitForListKey(platform::Host& host, const platform::MouseMap& mouse) {
+// The items' rows between the frame's sides, the cells the bar covers.
+Rect itemCells(const ListState& s) {
+  return {s.row, s.column - 1, s.row + s.count - 1, s.column + s.width};
+}
+
+// The keys of what the user did: a key is itself, a click the keys it
+// stands for here (possibly none).
+std::vector<std::string> keysOf(const ListState& s, const platform::UserInput& input) {
+  if (input.mouse) return listKeysForMouse(itemCells(s), s.cur, *input.mouse);
+  if (input.key.empty()) return {};
+  return {input.key};
+}
+
+// Waits for a key (or a click that stands for keys) with the clock line
+// kept up to date. None when the idle time ran out. The timeout compares
+// minute values only, so it fires two to three minutes after the wait
+// began, and a wait begun at minute 57 to 59 ends at minute 3 of the next
+// hour: meant. A key read at the very reading at which the time runs out
+// is dropped.
+std::optional<std::vector<std::string>> waitForListKeys(const ListState& s) {
+  platform::Host& host = s.host;
   int m0 = host.localTime().minute;
   if (m0 >= 57) m0 = 0;
   for (;;) {
-    const std::string key = upperKey(host.readKey(mouse));
+    std::vector<std::string> keys = keysOf(s, host.readInput());
     const platform::LocalTime now = host.localTime();
     if (now.minute == m0 + 3) return std::nullopt;
     printClockLine(host.console(), now);
-    if (!key.empty()) return key;
+    if (!keys.empty()) return keys;
     host.waitForKey(platform::msToNextSecond(now));
   }
-}
-
-// The items' rows between the frame's sides, the cells the bar covers.
-platform::ListMouse listMouse(const ListState& s) {
-  return {{s.row, s.column - 1, s.row + s.count - 1, s.column + s.width}, s.cur};
 }
 
 // Moves cur for a bar key; Enter and Esc are handled by the caller.
@@ -178,6 +189,25 @@ std::optional<int> handleKey(ListState& s, const std::string& key) {
 
 }  // namespace
 
+std::vector<std::string> listKeysForMouse(const Rect& items, int current,
+                                          const platform::MouseEvent& event) {
+  const int count = rowsOf(items);
+  switch (event.button) {
+    case platform::MouseButton::WheelUp: return repeatedKey(current > 1 ? 1 : 0, kUp);
+    case platform::MouseButton::WheelDown: return repeatedKey(current < count ? 1 : 0, kDown);
+    case platform::MouseButton::Right: return {std::string(1, platform::kEscKey)};
+    case platform::MouseButton::Left: break;
+    default: return {};
+  }
+  const std::optional<CellInRect> cell = cellIn(items, event.row, event.column);
+  if (!cell) return {};
+  const int item = cell->row;
+  std::vector<std::string> keys = item < current ? repeatedKey(current - item, kUp)
+                                                 : repeatedKey(item - current, kDown);
+  keys.emplace_back(1, platform::kEnterKey);
+  return keys;
+}
+
 void drawItemText(platform::Console& console, std::string_view text, const ListColours& colours,
                   char marker, ItemLook look) {
   const Colours hot = look == ItemLook::Bar ? colours.bar : colours.hot;
@@ -201,13 +231,14 @@ int runSelectionList(platform::Host& host, const ItemTexts& items, int count, in
   for (;;) {
     // The cursor, hidden, rests on the bar's first character.
     host.console().restCursorAt(s.row + s.cur - 1, s.column);
-    const std::optional<std::string> key = waitForListKey(host, listMouse(s));
-    if (!key) {
+    const std::optional<std::vector<std::string>> keys = waitForListKeys(s);
+    if (!keys) {
       screenSaver(host);
       drawBackdrop(host.console());
       return 0;
     }
-    if (const std::optional<int> done = handleKey(s, *key)) return *done;
+    for (const std::string& key : *keys)
+      if (const std::optional<int> done = handleKey(s, upperKey(key))) return *done;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "screen/colour.h"
+#include "screen/rect.h"
 
 namespace screen {
 
@@ -44,6 +45,14 @@ enum class ItemLook { Normal, Bar };
 // the chosen item, or 0 for Esc, the idle timeout or arguments out of range.
 int runSelectionList(platform::Host& host, const ItemTexts& items, int count, int column,
                      int row, char marker, const ListColours& colours);
+
+// What a click or a wheel step is to a list whose items fill the rows of
+// items (item 1 on its top row, between the frame's sides) with the bar
+// on item current: a left click on an item is the bar keys that reach it
+// and Enter; the wheel is Up or Down while the bar can go that way; a
+// right click is Esc; anything else is no key.
+std::vector<std::string> listKeysForMouse(const Rect& items, int current,
+                                          const platform::MouseEvent& event);
 
 // Prints one item at the cursor in the look given. The marker is not
 // shown; the character after it is in the hot colours (the bar's under

@@ -40,6 +40,11 @@ void flushKeyboard(platform::Host& host) {
   }
 }
 
+void dropKeysFor(platform::Host& host, int ms) {
+  host.pause(ms);
+  flushKeyboard(host);
+}
+
 int isColourDisplay(const platform::VideoMemory& video) {
   return (video.bios.crtPort & 0xFF) == 0xB4 ? 0 : 1;
 }
@@ -49,11 +54,15 @@ bool fileExists(platform::Files& files, std::string_view name) {
   return files.findFirst(name);
 }
 
-void errorTones(platform::Host& host, const ErrorSound& sound) {
+std::vector<platform::Tone> errorToneList(const ErrorSound& sound) {
   std::vector<platform::Tone> tones;
   for (int frequency : sound.frequencies)
     tones.push_back({frequency, platform::kTimerTickMs});
-  host.playTones(tones, false);
+  return tones;
+}
+
+void errorTones(platform::Host& host, const ErrorSound& sound) {
+  host.playTones(errorToneList(sound), false);
 }
 
 }  // namespace screen

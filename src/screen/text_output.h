@@ -25,6 +25,9 @@ void fastWrite(platform::VideoMemory& video, std::string_view text, int row, int
 
 // Discards every key waiting and returns at once.
 void flushKeyboard(platform::Host& host);
+// Lets ms pass, then discards every key typed until then: nothing typed
+// ahead meanwhile is taken.
+void dropKeysFor(platform::Host& host, int ms);
 
 // 0 for a monochrome display (CRT port 3B4h), 1 otherwise.
 int isColourDisplay(const platform::VideoMemory& video);
@@ -38,7 +41,9 @@ struct ErrorSound {
   std::vector<int> frequencies;
 };
 
-// Plays the error sound, each tone one timer tick long.
+// The error sound's tones, each one timer tick long.
+std::vector<platform::Tone> errorToneList(const ErrorSound& sound);
+// Plays the error sound.
 void errorTones(platform::Host& host, const ErrorSound& sound);
 
 }  // namespace screen

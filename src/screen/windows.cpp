@@ -135,6 +135,26 @@ void drawBackdrop(platform::Console& console) {
               Divider::DoubleAcrossDoubleSides, kStatusText);
 }
 
+std::string questionKeyForMouse(const platform::MouseEvent& event) {
+  if (event.button != platform::MouseButton::Right) return "";
+  return std::string(1, kRightClickAnswer);
+}
+
+namespace {
+
+// The next key of a question, clicks turned into their keys; a click that
+// is nothing here is passed over.
+std::string nextQuestionKey(platform::Host& host) {
+  for (;;) {
+    platform::UserInput input = host.nextInput();
+    if (!input.mouse) return std::move(input.key);
+    std::string key = questionKeyForMouse(*input.mouse);
+    if (!key.empty()) return key;
+  }
+}
+
+}  // namespace
+
 void askKey(platform::Host& host, int row, int& column, Colours colours, std::string_view prompt,
             std::string& answer, const ErrorSound& refusal) {
   platform::Console& console = host.console();
@@ -149,7 +169,7 @@ void askKey(platform::Host& host, int row, int& column, Colours colours, std::st
     console.moveCursor(row, answerColumn);
     console.showCursor(true);
     console.setCursorShape(7, 7);
-    key = host.nextKey(platform::QuestionMouse{std::string(1, kRightClickAnswer)});
+    key = nextQuestionKey(host);
     const auto first = static_cast<unsigned char>(key[0]);
     if (first >= 33 && first <= 126) break;
     errorTones(host, refusal);

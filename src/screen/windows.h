@@ -68,5 +68,8 @@ inline constexpr char kRightClickAnswer = '-';
 // click answers kRightClickAnswer.
 void askKey(platform::Host& host, int row, int& column, Colours colours, std::string_view prompt,
             std::string& answer, const ErrorSound& refusal);
+// The key a click or wheel step is to a question: a right click is
+// kRightClickAnswer; anything else is nothing ("").
+std::string questionKeyForMouse(const platform::MouseEvent& event);
 
 }  // namespace screen

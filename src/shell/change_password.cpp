@@ -44,7 +44,10 @@ void changeOwnerPassword(platform::Host& host, const Edition& edition, std::stri
   console.printLine("");
   console.print(kCurrentPrompt);
   // Compared as the owner check compares: trailing blanks do not count.
-  if (readPasswordLine(host, edition.errorSound) != current) endWith(1, kWrongPasswordMessage);
+  if (readPasswordLine(host, edition.errorSound) != current) {
+    screen::dropKeysFor(host, kWrongPasswordPauseMs);
+    endWith(1, kWrongPasswordMessage);
+  }
   const std::optional<std::string> password = askNewPassword(host, edition.errorSound, kNewPrompt);
   if (!password) endWith(1, std::string(kPasswordsDifferMessage) + " " + std::string(kNotChangedMessage));
   if (!replacePasswordUnderLock(host, edition, fileName, current, *password))

@@ -188,7 +188,7 @@ void initialisePassword(platform::Host& host, const Edition& edition, std::strin
   console.printLine("");
   console.print("Initialization will terminate at next key press!");
   console.showCursor(false);
-  host.nextKey(platform::AnyClickMouse{" "});  // a click counts as the key
+  host.nextInput();  // a click counts as the key
   throw platform::ProgramEnd{
       2, "You Now Have Access Privilages.\nAt the DOS Prompt type QLR in upper or lower case!"};
 }

@@ -60,6 +60,7 @@ std::optional<std::string> askNewPassword(platform::Host& host,
   console.print(kConfirmPrompt);
   if (readPasswordLine(host, errorSound) == password) return password;
   console.printLine(kPasswordsDifferMessage);
+  screen::dropKeysFor(host, kWrongPasswordPauseMs);
   return std::nullopt;
 }
 

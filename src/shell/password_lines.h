@@ -17,6 +17,11 @@ namespace shell {
 // eight bytes.
 inline constexpr size_t kLongestOwnerPassword = 7;
 
+// After a wrong owner password (or two new ones that differ) keys are
+// dropped this long before the next attempt is taken, so that guesses
+// cannot be pasted in at the speed of the terminal.
+inline constexpr int kWrongPasswordPauseMs = 1000;
+
 inline constexpr std::string_view kConfirmPrompt = "Please enter it again to confirm: ";
 inline constexpr std::string_view kPasswordsDifferMessage = "The two passwords differ.";
 
@@ -29,7 +34,7 @@ std::string readPasswordLine(platform::Host& host, const screen::ErrorSound& err
 // Shows prompt and reads a password, again on the next line while it holds
 // only blanks, then asks for it a second time. The password when the two
 // are the same; otherwise nullopt, once the console has said that they
-// differ.
+// differ and kWrongPasswordPauseMs have passed with every key dropped.
 std::optional<std::string> askNewPassword(platform::Host& host,
                                           const screen::ErrorSound& errorSound,
                                           std::string_view prompt);

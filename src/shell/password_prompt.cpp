@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
+#include "shell/password_lines.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
 
@@ -48,7 +49,9 @@ void askPassword(platform::Host& host, std::string& enteredPassword) {
 bool ownerPasswordMatches(platform::Host& host, const std::string& ownerPassword,
                           std::string& enteredPassword) {
   askPassword(host, enteredPassword);
-  return !ownerPassword.empty() && store::trimRight(enteredPassword) == ownerPassword;
+  const bool matches = !ownerPassword.empty() && store::trimRight(enteredPassword) == ownerPassword;
+  if (!matches) screen::dropKeysFor(host, kWrongPasswordPauseMs);
+  return matches;
 }
 
 bool ownerPasswordAccepted(platform::Host& host, MenuState& state) {

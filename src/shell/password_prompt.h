@@ -20,7 +20,8 @@ void askPassword(platform::Host& host, std::string& enteredPassword);
 
 // askPassword, then true when the answer without its trailing blanks is
 // exactly the owner password (case counts). Never true without an owner
-// password.
+// password. A wrong answer drops keys for kWrongPasswordPauseMs before
+// this returns.
 bool ownerPasswordMatches(platform::Host& host, const std::string& ownerPassword,
                           std::string& enteredPassword);
 // The same for the menu's owner password.

@@ -15,6 +15,7 @@
 #include "platform/program_end.h"
 #include "platform/cli/start_command.h"
 #include "platform/terminal/terminal_host.h"
+#include "screen/text_output.h"
 #include "shell/change_password.h"
 #include "shell/main_loop.h"
 #include "shell/text_commands.h"
@@ -113,6 +114,8 @@ int runOnTerminal(const edition::Edition& edition, Run run = runMenu, bool comma
     return 1;
   }
   platform::TerminalHost& host = *opened;
+  // Wherever keys are read, a character the page cannot hold is refused aloud.
+  host.setRefusalTones(screen::errorToneList(edition.errorSound));
   platform::ProgramEnd end{1, ""};
   try {
     MenuState state(edition);

@@ -5,7 +5,10 @@
 #include "shell/run_options.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "editor/field_editor.h"
 #include "platform/keys.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
@@ -31,8 +34,12 @@ class OptionLine {
   void drawField() { print(start_ - 1, std::string(static_cast<size_t>(width_) + 2, ' ')); }
   void showCursor();
   bool actOn(const std::string& key);  // false for Enter
-  // A click in the field takes the cursor as far as Left and Right go.
-  platform::FieldMouse mouse() const { return {{row_, start_, row_, end_}, cursor_, last() + 1}; }
+  // The keys of what the user did: a click in the field is the keys that
+  // take the cursor as far as Left and Right go, as in the form's fields.
+  std::vector<std::string> keysOf(const platform::UserInput& input) const {
+    if (!input.mouse) return {input.key};
+    return editor::fieldKeysForMouse({row_, start_, row_, end_}, cursor_, last() + 1, *input.mouse);
+  }
   const std::string& text() const { return text_; }
 
  private:
@@ -224,9 +231,12 @@ std::string editOptionLine(platform::Host& host, int row, int start, int width,
   line.drawField();
   for (;;) {
     line.showCursor();
-    const std::string key = host.nextKey(line.mouse());
-    host.console().showCursor(false);
-    if (!line.actOn(key)) return line.text();
+    const std::vector<std::string> keys = line.keysOf(host.nextInput());
+    for (const std::string& key : keys) {
+      host.console().showCursor(false);
+      if (!line.actOn(key)) return line.text();
+      line.showCursor();
+    }
   }
 }
 

@@ -359,6 +359,26 @@ TEST_F(SecuredEdition, AWrongPasswordAtEditRedrawsTheMainMenuWithoutTheForm) {
   EXPECT_EQ(quillFile("QUILL.DAT"), page);
 }
 
+// A wrong owner password holds the menu for a second: a guess typed right
+// after it is dropped with it, and an answer once the menu is back is taken.
+TEST_F(SecuredEdition, AGuessTypedAfterAWrongPasswordIsDropped) {
+  firstRun("Owner7");
+  putMainPage({launchable("^Zeta")});
+  start("quillpw", "Quit Menu");
+  press("e", "Enter Password Please");
+  const auto sent = std::chrono::steady_clock::now();
+  session().sendText("Owner\reOwner7\r");
+  expectRefusedBackAtTheMenu();
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1))
+      << "the refusal held the prompt";
+  EXPECT_TRUE(session().staysFor([&] { return session().capture().find("Zeta") == std::string::npos; }))
+      << "the guess typed ahead opened the list:\n" << session().capture();
+
+  press("e", "Enter Password Please");
+  typeLine("Owner7");
+  ASSERT_TRUE(session().waitFor("Zeta"));
+}
+
 TEST_F(SecuredEdition, APageLinksPasswordGuardsItsSubPage) {
   firstRun("Owner7");
   putMainPage({test_support::linkRecord("^Locked", store::scrambleText("key1    "))});

@@ -61,10 +61,12 @@ class Terminals : public ::testing::Test {
   }
   std::string program() const { return std::string(QUILL_BUILD_DIR) + "/quill"; }
   std::string driveSetting() const { return "QUILL_DRIVE_C=" + drive_.string(); }
-  std::unique_ptr<PtySession> startInPty(const std::string& term, const std::string& locale) {
+  std::unique_ptr<PtySession> startInPty(const std::string& term, const std::string& locale,
+                                         const std::string& escDelay = "25") {
     auto session = std::make_unique<PtySession>(
         (drive_ / "QUILL").string(),
-        std::vector<std::string>{"TERM=" + term, "LC_ALL=" + locale, "LANG=" + locale, driveSetting()},
+        std::vector<std::string>{"TERM=" + term, "LC_ALL=" + locale, "LANG=" + locale, driveSetting(),
+                                 "ESCDELAY=" + escDelay},
         program());
     EXPECT_TRUE(session->started());
     EXPECT_TRUE(session->waitUntil([&] {
@@ -150,6 +152,62 @@ TEST_F(Terminals, LinuxConsoleKeysMoveTheBarThroughAPseudoTerminal) {
   session->send("\x1b[4~\r");
   EXPECT_EQ(session->waitForExit(), 0);
   EXPECT_EQ(readFile(drive_ / "QUILL" / "QUILL.BAT"), kQuitBatch);
+}
+
+// ESCDELAY=0: the bytes of a key that arrive together are that key (F1 is
+// no Esc followed by the letters O and P); a lone Esc is given at once.
+TEST_F(Terminals, NoEscDelaySplitsNoKeyWhoseBytesArrivedTogether) {
+  auto session = startInPty("xterm-256color", "C.UTF-8", "0");
+  const std::vector<KeyStep> steps = {
+      {"\x1b[F", 6}, {"\x1bOP", -1}, {"\x1b[A", 5}, {"\x1bOB", 6}, {"\x1b", 0},
+  };
+  for (const KeyStep& step : steps) {
+    const int bells = session->screen().bells();
+    session->send(step.key);
+    EXPECT_TRUE(session->waitUntil([&] {
+      return step.bar < 0 ? session->screen().bells() > bells
+                          : barItem(session->screen()) == step.bar;
+    })) << "after " << test_support::shownSequence(step.key) << " the bar is on item "
+        << barItem(session->screen());
+    if (step.bar < 0) {
+      EXPECT_EQ(barItem(session->screen()), 6) << "F1 was read as Esc";
+    }
+  }
+}
+
+// A megabyte pasted as one unfinished escape sequence costs the menu well
+// under a second, and the key after it is read as ever.
+TEST_F(Terminals, AMegabytePasteCostsTheMenuUnderASecond) {
+  auto session = startInPty("xterm-256color", "C.UTF-8");
+  const double before = session->cpuSeconds();
+  session->sendAll("\x1b[" + std::string(1 << 20, '7') + "~\x1b[B");
+  ASSERT_TRUE(session->waitUntil([&] { return barItem(session->screen()) == 1; }));
+  EXPECT_LT(session->cpuSeconds() - before, 1.0);
+  session->send("\x1b[A");
+  EXPECT_TRUE(session->waitUntil([&] { return barItem(session->screen()) == 0; }));
+}
+
+// The same in the secured edition's first-run prompt, on a copy of its
+// executable: the paste is no character of the password, and a character
+// outside the code page rings and is not taken either.
+TEST_F(Terminals, TheFirstRunPromptTakesAMegabytePasteAndRefusesEmoji) {
+  const fs::path copy = drive_ / "quillpw";
+  fs::copy_file(fs::path(QUILL_BUILD_DIR) / "quillpw", copy);
+  PtySession session((drive_ / "QUILL").string(),
+                     {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "LANG=C.UTF-8", driveSetting()},
+                     copy.string());
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitUntil([&] { return session.screen().shows("Please enter your password:"); }));
+  const double before = session.cpuSeconds();
+  session.sendAll("\x1b[" + std::string(1 << 20, ';') + "~ab");
+  ASSERT_TRUE(session.waitUntil([&] { return session.screen().shows("Please enter your password: **"); }));
+  EXPECT_LT(session.cpuSeconds() - before, 1.0);
+  const int bells = session.screen().bells();
+  session.send("\xf0\x9f\x98\x80\xe4\xb8\x80");
+  EXPECT_TRUE(session.waitUntil([&] { return session.screen().bells() > bells; }));
+  session.send("\r");
+  ASSERT_TRUE(session.waitUntil([&] { return session.screen().shows("Please enter it again to confirm:"); }));
+  EXPECT_FALSE(session.screen().shows("Please enter your password: ***")) << session.screen().text();
 }
 
 TEST_F(Terminals, LinuxConsoleHomeAndEnterOpenTheProgramsAndLaunch) {

@@ -12,7 +12,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +64,32 @@ class PtySession {
   }
   bool started() const { return pid_ > 0 && master_ >= 0; }
   void send(std::string_view bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+  // Writes every byte, however many: while the terminal's buffer is full,
+  // waits for room and reads what the program writes meanwhile.
+  void sendAll(std::string_view bytes) {
+    while (!bytes.empty() && !status_) {
+      const ssize_t n = write(master_, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+      pollfd fd{master_, POLLOUT, 0};
+      poll(&fd, 1, static_cast<int>(kPollInterval.count()));
+      readAvailable();
+    }
+  }
+  // The processor time (user and system) the program has used so far.
+  double cpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+      if (i >= 14) ticks += std::stol(field);  // utime and stime, fields 14 and 15
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
   // Polls until done() holds, reading all the program writes meanwhile. On
   // failure the message says how long it waited and shows the last screen.
   template <typename Done>

@@ -13,6 +13,7 @@
 #include "platform/scripted/scripted_host.h"
 #include "screen/text_output.h"
 #include "support/mouse_script.h"
+#include "support/key_names.h"
 #include "support/records.h"
 #include "support/screen_watch.h"
 
@@ -367,6 +368,34 @@ TEST(FieldEditor, MaskedFieldShowsStarsUpToTheLastNonBlank) {
     EXPECT_EQ(host.rowText(kRow, kColumn, kColumn + 7), c.shown);
     EXPECT_EQ(host.console().cursor().column, kColumn + c.p - 1);
   }
+}
+
+struct FieldClickCase {
+  const char* what;
+  int cursor;    // the cursor's column
+  int farthest;  // the rightmost column Right reaches
+  platform::MouseEvent event;
+  const char* keys;  // their names
+};
+
+// What a click is to a field on row 11 from column 18 to 65.
+TEST(FieldKeysForMouse, ALeftClickIsTheCursorKeysThatReachItsColumn) {
+  using B = platform::MouseButton;
+  const screen::Rect field{11, 18, 11, 65};
+  const std::vector<FieldClickCase> cases = {
+      {"left of the cursor", 30, 40, {B::Left, 11, 27}, "Left Left Left"},
+      {"right of the cursor", 18, 40, {B::Left, 11, 20}, "Right Right"},
+      {"on the cursor", 20, 40, {B::Left, 11, 20}, ""},
+      {"past the text", 18, 21, {B::Left, 11, 60}, "Right Right Right"},
+      {"empty text", 18, 18, {B::Left, 11, 30}, ""},
+      {"another row", 18, 40, {B::Left, 12, 20}, ""},
+      {"right click", 18, 40, {B::Right, 11, 20}, ""},
+      {"wheel", 18, 40, {B::WheelUp, 11, 20}, ""},
+  };
+  for (const FieldClickCase& c : cases)
+    EXPECT_EQ(test_support::keyNames(fieldKeysForMouse(field, c.cursor, c.farthest, c.event)),
+              c.keys)
+        << c.what << ": " << platform::mouseEventName(c.event);
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ class FormTest : public ::testing::Test {
     return *host_;
   }
   // Runs the form on the working copy; the whole script must be used.
-  void runForm(bool pageLinksAllowed = true, const FormLayout& layout = edition::basic().form) {
-    editMenuParameters(host(), page_, pageLinksAllowed, layout);
+  void runForm(bool pageLinksAllowed = true, const edition::Edition& ed = edition::basic()) {
+    editMenuParameters(host(), page_, pageLinksAllowed, ed.form, ed.errorSound);
     EXPECT_TRUE(host().scriptDone()) << "the form ended before the script did";
   }
 
@@ -315,7 +315,7 @@ TEST_F(FormTest, GeometryOfTheFormInEachEdition) {
     page_.working.password = abc;
     page_.pageExtension = "DAT";
     keep(host(), secured ? 7 : 6);
-    runForm(true, layout);
+    runForm(true, c.edition);
     EXPECT_EQ(page_.working.password, abc) << "kept as it was";
 
     std::vector<std::string> expected = {"\xc9\xcd\xcd" + title + std::string(38, '\xcd') + "\xbb",
@@ -375,7 +375,7 @@ TEST_F(FormTest, FieldsAreEditedInBlackOnWhite) {
   keep(*host, 6);
   host->setIdleAllowance(0);
   page_.working = programEntry();
-  editMenuParameters(*host, page_, true, edition::basic().form);
+  editMenuParameters(*host, page_, true, edition::basic().form, edition::basic().errorSound);
   EXPECT_EQ(seen, std::string(26, 'E'));
 }
 

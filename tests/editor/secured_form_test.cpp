@@ -14,6 +14,8 @@
 #include "editor/menu_parameters_form.h"
 #include "platform/scripted/scripted_host.h"
 #include "screen/screen_planes.h"
+#include "screen/text_output.h"
+#include "platform/keys.h"
 #include "store/page_store.h"
 #include "store/scramble.h"
 #include "support/records.h"
@@ -61,7 +63,7 @@ class SecuredFormTest : public ::testing::Test {
   // Runs the form on the working copy; the whole script must be used.
   void runForm(bool pageLinksAllowed = true) {
     try {
-      editMenuParameters(host(), page_, pageLinksAllowed, layout_);
+      editMenuParameters(host(), page_, pageLinksAllowed, layout_, edition::secured().errorSound);
     } catch (const platform::ScriptExhausted&) {
       FAIL() << "the form waited for more keys than the script had";
     }
@@ -71,7 +73,7 @@ class SecuredFormTest : public ::testing::Test {
   const platform::VideoMemory& formAsDrawn() {
     freshHost();
     try {
-      editMenuParameters(host(), page_, true, layout_);
+      editMenuParameters(host(), page_, true, layout_, edition::secured().errorSound);
     } catch (const platform::ScriptExhausted&) {
     }
     return host().video();
@@ -107,6 +109,43 @@ TEST_F(SecuredFormTest, PasswordLineAsDrawnShowsStarsUpToTheLastCharacterOrNoneF
   }
 }
 
+// The PassWord line is taken only blank or beginning with a letter or a
+// digit, the rule by which a launch asks for it: anything else sounds the
+// error tones once per Enter and the cursor stays in the field, with the
+// text as it was typed.
+TEST_F(SecuredFormTest, PasswordBeginningWithNeitherLetterNorDigitStaysInTheField) {
+  const std::string del = std::string("\0", 1) + static_cast<char>(platform::kDel);
+  const struct Case {
+    std::string typed;  // replaces the field, then Enter
+    int refusals;       // Enters refused before the fix is taken
+    std::string fix;    // keys typed after the refusal (with their Enter)
+    std::string plain;  // what is stored, before scrambling
+  } cases[] = {
+      {" x", 1, del + "\r", "x"},
+      {"#date1", 2, "\r\x19pw1\r", "pw1"},
+      {"-", 1, "\x19\r", ""},
+      {"^pw", 1, del + "\r", "pw"},
+      {"1pw", 0, "", "1pw"},
+      {"Zz", 0, "", "Zz"},
+      {"   ", 0, "", ""},
+  };
+  const std::vector<platform::Tone> tones = screen::errorToneList(edition::secured().errorSound);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("typed [" + c.typed + "]");
+    freshHost();
+    page_.working = programEntry("^Editor", "");
+    keep(host(), 6);
+    replaceWith(host(), c.typed);
+    for (size_t i = 0; i < c.fix.size(); ++i) {
+      if (c.fix[i] == '\0') host().extended(static_cast<unsigned char>(c.fix[++i]));
+      else host().key(std::string(1, c.fix[i]));
+    }
+    runForm();
+    EXPECT_EQ(page_.working.password, storedPassword(c.plain)) << shown(page_.working.password);
+    EXPECT_EQ(host().sounds, std::vector<std::vector<platform::Tone>>(c.refusals, tones));
+  }
+}
+
 TEST_F(SecuredFormTest, PasswordIsStoredScrambledWithItsPadding) {
   const struct Case {
     std::string name;
@@ -118,7 +157,7 @@ TEST_F(SecuredFormTest, PasswordIsStoredScrambledWithItsPadding) {
       {"kept with Enter", "Secret1", "\r", "Secret1"},
       {"eight characters", "", "abcdefgh", "abcdefgh"},
       {"blanked", "pw", "", ""},
-      {"a blank first", "", " x", " x"},
+      {"a digit first", "", "7x", "7x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

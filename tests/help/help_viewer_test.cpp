@@ -15,6 +15,7 @@
 #include "help_fixture.h"
 #include "platform/keys.h"
 #include "support/mouse_script.h"
+#include "support/key_names.h"
 
 namespace help {
 namespace {
@@ -474,6 +475,35 @@ TEST(ViewTextLines, NoLinesOrNoRowsDrawNothing) {
   window.visibleRows = 0;
   viewTextLines(host, window, 1, TextLines{"a"}, "T");
   EXPECT_EQ(host.rowText(3, 4, 10), "       ");
+}
+
+struct PageClickCase {
+  const char* what;
+  int linesUp, linesDown;  // the lines there are to scroll each way
+  platform::MouseEvent event;
+  const char* keys;  // their names
+};
+
+// What a click or a wheel step is to a text window on rows 3 to 19 (17
+// rows), columns 4 to 77.
+TEST(PageKeysForMouse, AClickPagesByItsHalfAndTheWheelScrollsLines) {
+  using B = platform::MouseButton;
+  const screen::Rect window{3, 4, 19, 77};
+  const std::vector<PageClickCase> cases = {
+      {"top row", 5, 5, {B::Left, 3, 4}, "PgUp"},
+      {"last row of the top half", 5, 5, {B::Left, 11, 40}, "PgUp"},
+      {"first row of the bottom half", 5, 5, {B::Left, 12, 40}, "PgDn"},
+      {"bottom row", 5, 5, {B::Left, 19, 77}, "PgDn"},
+      {"outside", 5, 5, {B::Left, 20, 40}, ""},
+      {"wheel up", 5, 5, {B::WheelUp, 10, 10}, "Up Up Up"},
+      {"wheel down near the end", 5, 2, {B::WheelDown, 10, 10}, "Down Down"},
+      {"wheel up at the top", 0, 90, {B::WheelUp, 10, 10}, ""},
+      {"right click", 0, 0, {B::Right, 1, 1}, "Esc"},
+  };
+  for (const PageClickCase& c : cases)
+    EXPECT_EQ(test_support::keyNames(pageKeysForMouse(window, c.linesUp, c.linesDown, c.event)),
+              c.keys)
+        << c.what << ": " << platform::mouseEventName(c.event);
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ class ObservedHost : public platform::ScriptedHost {
  public:
   using ScriptedHost::ScriptedHost;
   std::function<void(int)> onKey;
-  platform::UserInput readInput() override {
+  platform::UserInput pendingInput() override {
     if (onKey && !scriptDone()) onKey(delivered_);
-    platform::UserInput input = ScriptedHost::readInput();
+    platform::UserInput input = ScriptedHost::pendingInput();
     if (!input.none()) ++delivered_;
     return input;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <random>
 #include <set>
 #include <string>
@@ -223,8 +224,10 @@ TEST(KeyDecoderTest, TurnsUtf8IntoCodePage437) {
       {"e acute", {{"\xc3\xa9", 0}}, {"\\x82"}},
       {"box drawing", {{"\xe2\x95\x90", 0}}, {"\\xCD"}},
       {"no-break space", {{"\xc2\xa0", 0}}, {"\\xFF"}},
-      {"CJK is not in the code page", {{"\xe4\xb8\x80x", 0}}, {"x"}},
-      {"emoji is not in the code page", {{"\xf0\x9f\x98\x80x", 0}}, {"x"}},
+      {"CJK is not in the code page", {{"\xe4\xb8\x80x", 0}}, {"Refused x"}},
+      {"emoji is not in the code page", {{"\xf0\x9f\x98\x80x", 0}}, {"Refused x"}},
+      {"a run of emoji, each refused", {{"\xf0\x9f\x98\x80\xf0\x9f\x98\x81", 0}}, {"Refused Refused"}},
+      {"emoji in two reads", {{"\xf0\x9f", 0}, {"\x98\x80", 5}}, {"", "Refused"}},
       {"stray continuation bytes", {{"\x80\xbfx", 0}}, {"x"}},
       {"invalid lead bytes", {{"\xff\xc0\xafx", 0}}, {"x"}},
       {"lead cut short by a letter", {{"\xc3x", 0}}, {"x"}},
@@ -308,7 +311,8 @@ TEST(KeyDecoderTest, NeverGivesMoreKeysThanBytesNorAnythingButKeyTexts) {
     for (auto& key : decoder.take(now + 1000)) keys.push_back(key);
     EXPECT_LE(keys.size(), bytesIn) << input;
     for (const auto& key : keys)
-      EXPECT_TRUE(key.mouse || isKeyText(key.key)) << shownSequence(key.key) << " from " << input;
+      EXPECT_TRUE(key.mouse || key.refused || isKeyText(key.key))
+          << shownSequence(key.key) << " from " << input;
     EXPECT_FALSE(decoder.deadline().has_value()) << input;
   }
 }
@@ -337,6 +341,79 @@ TEST(KeyDecoderTest, GivesTheSameKeysHoweverReadsCutTheBytes) {
   }
 }
 
+// A sequence grown past the longest any terminal sends is dropped as it
+// grows: nothing of it becomes a key, up to its final byte or the delay.
+TEST(KeyDecoderTest, DropsASequenceThatGrowsTooLong) {
+  const std::string digits(100, '5');
+  runTimedCases({
+      {"long CSI, then its final byte", {{"\033[" + digits + "Ax", 0}}, {"x"}},
+      {"long CSI in many reads", {{"\033[", 0}, {digits, 5}, {digits + ";", 10}, {"~x", 15}},
+       {"", "", "", "x"}},
+      {"long CSI broken by Ctrl+C", {{"\033[" + digits + "\003", 0}}, {"Ctrl+C"}},
+      {"long CSI broken by a sequence", {{"\033[" + digits + "\033[A", 0}}, {"Up"}},
+      {"long SS3", {{"\033O" + digits + "Px", 0}}, {"x"}},
+      {"long CSI ended by the delay", {{"\033[" + digits, 0}, {"", 25}, {"5x", 30}},
+       {"", "", "5 x"}},
+      {"64 bytes are still one sequence", {{"\033[" + std::string(61, '1') + "~x", 0}}, {"x"}},
+  });
+  // A description whose key is longer than the usual limit raises it.
+  const std::string longKey = "\033[" + std::string(80, '2') + "~";
+  KeyDecoder decoder(withBuiltinKeys({{longKey, extendedKey(kF1)}}));
+  for (char byte : longKey + "x") decoder.feed(std::string_view(&byte, 1), 0);
+  EXPECT_EQ(keyNames(decoder.take(0)), "F1 x");
+}
+
+// ESCDELAY=0: the bytes a reader stamps with one time (all that had
+// arrived) are one sequence; once nothing more has arrived, a lone Esc is
+// given at once, and bytes that come later stand on their own.
+TEST(KeyDecoderTest, NoEscDelayWaitsForNothingBeyondWhatHasArrived) {
+  KeyDecoder decoder(builtinKeyTable(), 0);
+  std::vector<UserInput> oneByOne;
+  for (char byte : std::string("\033OP")) {
+    decoder.feed(std::string_view(&byte, 1), 7);
+    for (UserInput& input : decoder.takeReady()) oneByOne.push_back(input);
+  }
+  EXPECT_EQ(keyNames(oneByOne), "F1") << "read a byte at a time, all at one instant";
+  decoder.feed("\033[A", 7);
+  EXPECT_EQ(keyNames(decoder.take(7)), "Up");
+  decoder.feed("\033", 8);
+  EXPECT_EQ(keyNames(decoder.take(8)), "Esc") << "nothing more has arrived: no wait";
+  decoder.feed("\033", 9);
+  decoder.feed("OP", 10);
+  EXPECT_EQ(keyNames(decoder.take(10)), "Esc O P") << "bytes that came later are keys of their own";
+}
+
+// The decoder's cost per byte does not grow with what came before: a paste
+// of a megabyte, read a byte at a time, takes well under a second whatever
+// its bytes.
+TEST(KeyDecoderTest, AMegabytePasteOfAnyBytesCostsUnderASecond) {
+  constexpr size_t kMegabyte = 1 << 20;
+  std::mt19937 random(99);
+  std::string soup;
+  for (size_t i = 0; i < kMegabyte; ++i) soup += static_cast<char>(random() % 256);
+  std::string keys;
+  while (keys.size() < kMegabyte) keys += "\033[A\033OP\033[1;5D\xc3\xa9\xf0\x9f\x98\x80x";
+  const std::vector<std::pair<const char*, std::string>> pastes = {
+      {"one unfinished sequence", "\033[" + std::string(kMegabyte, '7')},
+      {"one unfinished SS3", "\033O" + std::string(kMegabyte, ';')},
+      {"keys and characters", keys},
+      {"random bytes", soup},
+  };
+  for (const auto& [what, paste] : pastes) {
+    KeyDecoder decoder(keyTableFor("xterm-256color"));
+    size_t given = 0;
+    const std::clock_t start = std::clock();
+    for (size_t i = 0; i < paste.size(); ++i) {
+      decoder.feed(std::string_view(paste).substr(i, 1), 0);
+      given += decoder.takeReady().size();
+    }
+    given += decoder.take(1000).size();
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, 1.0) << what;
+    EXPECT_LE(given, paste.size()) << what;
+  }
+}
+
 TEST(KeyNameTest, NamesKeysTheWayFailuresShouldReadThem) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {extendedKey(59), "F1"},        {extendedKey(68), "F10"},     {extendedKey(84), "Shift+F1"},
@@ -353,27 +430,27 @@ TEST(KeyNameTest, NamesKeysTheWayFailuresShouldReadThem) {
 struct LocaleCase {
   TextEncoding encoding;
   const char* bytes;
-  std::vector<std::string> keys;
+  const char* names;  // as keyNames gives them
 };
 
 // Outside UTF-8 the bytes from 128 on are the locale's characters: Latin-1
-// as its own code points (the C1 controls and what the code page lacks
-// dropped), nothing in any other locale. Escape sequences are as ever.
+// as its own code points (the C1 controls dropped, what the code page lacks
+// refused), nothing in any other locale. Escape sequences are as ever.
 TEST(KeyDecoderTest, ReadsTheLocalesCharactersOutsideUtf8) {
   const std::vector<LocaleCase> cases = {
-      {TextEncoding::Latin1, "\xE9\xC4x", {"\x82", "\x8E", "x"}},
-      {TextEncoding::Latin1, "\xA0\xB1\xDF", {"\xFF", "\xF1", "\xE1"}},
-      {TextEncoding::Latin1, "\x85\x9B\xA9x", {"x"}},
-      {TextEncoding::Latin1, "\xC3\xA9", {}},
-      {TextEncoding::Latin1, "\x1b[[A\xE9", {std::string("\0;", 2), "\x82"}},
-      {TextEncoding::Ascii, "\xE9\xC3\xA9\xFFx", {"x"}},
-      {TextEncoding::Ascii, "\x1b[4~\x1b[B\r", {std::string("\0O", 2), std::string("\0P", 2), "\r"}},
-      {TextEncoding::Utf8, "\xC3\xA9\xE9x", {"\x82", "x"}},
+      {TextEncoding::Latin1, "\xE9\xC4x", "\\x82 \\x8E x"},
+      {TextEncoding::Latin1, "\xA0\xB1\xDF", "\\xFF \\xF1 \\xE1"},
+      {TextEncoding::Latin1, "\x85\x9B\xA9x", "Refused x"},
+      {TextEncoding::Latin1, "\xC3\xA9", "Refused Refused"},
+      {TextEncoding::Latin1, "\x1b[[A\xE9", "F1 \\x82"},
+      {TextEncoding::Ascii, "\xE9\xC3\xA9\xFFx", "x"},
+      {TextEncoding::Ascii, "\x1b[4~\x1b[B\r", "End Down Enter"},
+      {TextEncoding::Utf8, "\xC3\xA9\xE9x", "\\x82 x"},
   };
   for (const LocaleCase& c : cases) {
     KeyDecoder decoder(builtinKeyTable(), 25, c.encoding);
     decoder.feed(c.bytes, 0);
-    EXPECT_EQ(keyNames(decoder.take(0)), keyNames(c.keys))
+    EXPECT_EQ(keyNames(decoder.take(0)), c.names)
         << "input: " << shownSequence(c.bytes) << " in encoding " << static_cast<int>(c.encoding);
   }
 }

@@ -14,6 +14,7 @@
 #include "screen/screen_saver.h"
 #include "screen_planes.h"
 #include "support/mouse_script.h"
+#include "support/key_names.h"
 #include "support/screen_watch.h"
 
 namespace screen {
@@ -330,6 +331,37 @@ TEST(SelectionList, EveryKeyStartsANewIdleWait) {
   EXPECT_EQ(run.result, 1);
   EXPECT_FALSE(run.saverSeen);
   EXPECT_EQ(host.sounds.size(), 1u);
+}
+
+struct ListClickCase {
+  const char* what;
+  int current;  // the item under the bar
+  platform::MouseEvent event;
+  const char* keys;  // their names
+};
+
+// What a click or a wheel step is to a list of five items on rows 6 to 10,
+// columns 9 to 26 inside its frame.
+TEST(ListKeysForMouse, AClickIsTheBarKeysThatReachItsItemAndEnter) {
+  using B = platform::MouseButton;
+  const Rect items{6, 9, 10, 26};
+  const std::vector<ListClickCase> cases = {
+      {"the bar's own item", 1, {B::Left, 6, 9}, "Enter"},
+      {"an item below", 2, {B::Left, 9, 26}, "Down Down Enter"},
+      {"an item above", 5, {B::Left, 7, 15}, "Up Up Up Enter"},
+      {"on the frame", 1, {B::Left, 6, 8}, ""},
+      {"below the items", 1, {B::Left, 11, 12}, ""},
+      {"beside the screen", 1, {B::Left, 6, 0}, ""},
+      {"wheel up", 3, {B::WheelUp, 1, 1}, "Up"},
+      {"wheel down", 3, {B::WheelDown, 1, 1}, "Down"},
+      {"wheel up at the top", 1, {B::WheelUp, 7, 10}, ""},
+      {"wheel down at the bottom", 5, {B::WheelDown, 7, 10}, ""},
+      {"right click", 3, {B::Right, 20, 70}, "Esc"},
+      {"middle click", 3, {B::Middle, 7, 10}, ""},
+  };
+  for (const ListClickCase& c : cases)
+    EXPECT_EQ(test_support::keyNames(listKeysForMouse(items, c.current, c.event)), c.keys)
+        << c.what << ": " << platform::mouseEventName(c.event);
 }
 
 }  // namespace

@@ -319,5 +319,21 @@ TEST(AskKey, ColumnZeroCentresRoundingHalvesToEven) {
   }
 }
 
+// What a click or a wheel step is to a one-key question: a right click
+// is the answer given, anything else nothing.
+TEST(QuestionKeyForMouse, ARightClickIsTheAnswerGiven) {
+  using B = platform::MouseButton;
+  const struct Case {
+    const char* what;
+    platform::MouseEvent event;
+    std::string key;
+  } cases[] = {
+      {"right click", {B::Right, 11, 50}, std::string(1, kRightClickAnswer)},
+      {"left click", {B::Left, 11, 50}, ""},
+      {"wheel", {B::WheelDown, 11, 50}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(questionKeyForMouse(c.event), c.key) << c.what;
+}
+
 }  // namespace
 }  // namespace screen

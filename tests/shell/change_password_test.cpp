@@ -77,22 +77,24 @@ TEST_F(ChangePasswordTest, RefusalsLeaveTheFileAsItWas) {
     std::string name;
     std::string keys;
     std::string message;
-    bool keysLeft;  // the refusal came before every key was read
   } cases[] = {
-      {"wrong current password", "nope\rnew1\rnew1\r", std::string(kWrongPasswordMessage), true},
-      {"case counts", "OLD\rnew1\rnew1\r", std::string(kWrongPasswordMessage), true},
-      {"an empty answer", "\rnew1\rnew1\r", std::string(kWrongPasswordMessage), true},
+      {"wrong current password", "nope\rnew1\rnew1\r", std::string(kWrongPasswordMessage)},
+      {"case counts", "OLD\rnew1\rnew1\r", std::string(kWrongPasswordMessage)},
+      {"an empty answer", "\rnew1\rnew1\r", std::string(kWrongPasswordMessage)},
       {"confirmation differs", "old\rnew1\rnew2\r",
-       std::string(kPasswordsDifferMessage) + " " + std::string(kNotChangedMessage), false},
+       std::string(kPasswordsDifferMessage) + " " + std::string(kNotChangedMessage)},
   };
   for (const Case& c : cases) {
     putExecutable("old");
     const std::string before = contents();
     host_ = platform::ScriptedHost(&drive_.files());
+    const int64_t startMs = host_.nowMs();
     const platform::ProgramEnd end = change(c.keys);
     EXPECT_EQ(end.status, 1) << c.name;
     EXPECT_EQ(end.message, c.message) << c.name;
-    EXPECT_EQ(host_.scriptDone(), !c.keysLeft) << c.name;
+    // Every refusal holds off for a second and drops what was typed ahead.
+    EXPECT_TRUE(host_.scriptDone()) << c.name;
+    EXPECT_GE(host_.nowMs() - startMs, kWrongPasswordPauseMs) << c.name;
     EXPECT_EQ(contents(), before) << c.name;
     EXPECT_EQ(names(), std::set<std::string>{kFake}) << c.name;
   }

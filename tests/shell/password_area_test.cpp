@@ -306,6 +306,7 @@ TEST_F(PasswordAreaTest, FirstRunAnswers) {
 TEST_F(PasswordAreaTest, DifferentConfirmationSaysSoAndAsksAgainFromTheStart) {
   putExecutable(64);
   host_.keys("Owner7\rOwner8\r");
+  host_.idle(kWrongPasswordPauseMs + 1);
   host_.keys("pw\rpw\r ");
   const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
   EXPECT_EQ(end.status, 2);
@@ -323,6 +324,20 @@ TEST_F(PasswordAreaTest, DifferentConfirmationSaysSoAndAsksAgainFromTheStart) {
   };
   EXPECT_EQ(rowsOf(host_, static_cast<int>(rows.size())), rows);
   EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "pw");
+}
+
+// Two new passwords that differ hold the prompt for a second: what was
+// typed ahead is dropped, and the next attempt is what comes after.
+TEST_F(PasswordAreaTest, DifferentConfirmationDropsKeysTypedAheadForASecond) {
+  putExecutable(64);
+  host_.keys("Owner7\rOwner8\r");
+  host_.keys("pw\rpw\r");  // typed ahead: dropped
+  host_.idle(kWrongPasswordPauseMs + 1);
+  host_.keys("ok\rok\r ");
+  const int64_t startMs = host_.nowMs();
+  EXPECT_EQ(endOf([&] { initialisePassword(host_, kSecured, kFake); }).status, 2);
+  EXPECT_GE(host_.nowMs() - startMs, kWrongPasswordPauseMs);
+  EXPECT_EQ(readPasswordArea(host_, kSecured, kFake).ownerPassword, "ok");
 }
 
 TEST_F(PasswordAreaTest, RefusedKeysSoundTheErrorTones) {

@@ -10,6 +10,7 @@
 
 #include "edition/edition.h"
 #include "platform/scripted/scripted_host.h"
+#include "shell/password_lines.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
 
@@ -129,9 +130,13 @@ TEST(OwnerCheck, ExactAfterTrailingBlanks) {
   for (const Case& c : cases) {
     platform::ScriptedHost host;
     host.keys(c.keys);
+    const int64_t startMs = host.nowMs();
     MenuState state(edition::secured());
     state.ownerPassword = c.owner;
     EXPECT_EQ(ownerPasswordAccepted(host, state), c.accepted)
+        << "owner \"" << c.owner << "\", keys \"" << c.keys << "\"";
+    // Only a wrong answer holds the prompt, for a second.
+    EXPECT_EQ(host.nowMs() - startMs, c.accepted ? 0 : kWrongPasswordPauseMs)
         << "owner \"" << c.owner << "\", keys \"" << c.keys << "\"";
   }
 }

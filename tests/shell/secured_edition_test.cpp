@@ -17,6 +17,7 @@
 #include "screen/screen_planes.h"
 #include "screen/text_output.h"
 #include "shell/main_loop.h"
+#include "shell/password_lines.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
 #include "support/records.h"
@@ -104,11 +105,12 @@ class SecuredEdition : public ::testing::Test {
     return false;
   }
   // The screen of a fresh main-loop pass after the first: the backdrop and
-  // the main menu, without the credits box.
-  VideoMemory freshPass() {
+  // the main menu, without the credits box; its clock laterMs on.
+  VideoMemory freshPass(int laterMs = 0) {
     platform::ScriptedHost reference(&drive_.files());
     reference.setIdleAllowance(0);
     reference.setTime(platform::LocalTime{2026, 12, 20, 10, 0, 0, 0});
+    reference.advance(laterMs);
     MenuState state(edition::secured());
     state.ownerPassword = kOwner;
     state.splashShown = true;
@@ -234,7 +236,8 @@ TEST_F(SecuredEdition, OwnerPasswordGuardsEditAddDeleteMoveAndQuit) {
       const bool quits = item == "q" || item == "Q";
       if (!a.accepted) {
         EXPECT_FALSE(ended);
-        EXPECT_TRUE(sameScreen(host().video(), freshPass()))
+        // A wrong answer holds the menu for a second: the clock shows it.
+        EXPECT_TRUE(sameScreen(host().video(), freshPass(kWrongPasswordPauseMs)))
             << "not the backdrop and main menu of a fresh pass:\n"
             << screen_test::charPlane(host().video(), 1, 1, 25, 80);
         EXPECT_EQ(drive_.contents("QUILL.BAT"), kEarlierBatch);
@@ -249,6 +252,33 @@ TEST_F(SecuredEdition, OwnerPasswordGuardsEditAddDeleteMoveAndQuit) {
         EXPECT_EQ(drive_.contents("QUILL.BAT"), kEarlierBatch);
       }
     }
+  }
+}
+
+// A wrong owner password holds the menu for a second, dropping every key
+// typed meanwhile: guesses pasted after it are never tried, and an answer
+// typed once the second is over is taken.
+TEST_F(SecuredEdition, AWrongOwnerPasswordDropsKeysForASecond) {
+  const struct Case {
+    std::string name;
+    int laterMs;         // when the second attempt is typed, after the first
+    bool secondAccepted;
+  } cases[] = {
+      {"guess typed ahead", 0, false},
+      {"guess within the second", kWrongPasswordPauseMs - 1, false},
+      {"answer after the second", kWrongPasswordPauseMs + 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    typeLater("ewrong\r");
+    if (c.laterMs > 0) host().idle(c.laterMs);
+    host().keys("eowner\r");
+    const int64_t startMs = host().nowMs();
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(host().scriptDone());
+    EXPECT_GE(host().nowMs() - startMs, kWrongPasswordPauseMs);
+    EXPECT_EQ(shows(host().video(), "Alpha"), c.secondAccepted) << "the Edit command's list";
   }
 }
 

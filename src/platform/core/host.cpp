@@ -1,23 +1,31 @@
-// Reading keys, the same for every host: a mouse event is turned into the
-// keys of the wait that reads it, and those are handed out before anything
-// that came after the event.
+// Reading input, the same for every host: keys and mouse events as they
+// came, and a run of characters the code page lacks refused aloud once.
 #include "platform/host.h"
 
 namespace platform {
 
-std::string Host::readKey(const MouseMap& mouse) {
-  while (mouseKeys_.empty()) {
-    UserInput input = readInput();
-    if (!input.mouse) return std::move(input.key);
-    for (std::string& key : keysForMouse(*input.mouse, mouse)) mouseKeys_.push_back(std::move(key));
-  }
-  std::string key = std::move(mouseKeys_.front());
-  mouseKeys_.pop_front();
-  return key;
+UserInput Host::readInput() {
+  bool refused = false;
+  UserInput input = pendingInput();
+  for (; input.refused; input = pendingInput()) refused = true;
+  if (refused && !refusalTones_.empty()) playTones(refusalTones_, false);
+  return input;
 }
 
-std::string Host::nextKey(const MouseMap& mouse) {
-  for (std::string key = readKey(mouse);; key = readKey(mouse)) {
+UserInput Host::nextInput() {
+  for (UserInput input = readInput();; input = readInput()) {
+    if (!input.none()) return input;
+    waitForKey(kKeyWaitMs);
+  }
+}
+
+std::string Host::readKey() {
+  for (UserInput input = readInput();; input = readInput())
+    if (!input.mouse) return std::move(input.key);
+}
+
+std::string Host::nextKey() {
+  for (std::string key = readKey();; key = readKey()) {
     if (!key.empty()) return key;
     waitForKey(kKeyWaitMs);
   }

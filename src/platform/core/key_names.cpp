@@ -75,6 +75,7 @@ std::string keyName(std::string_view keyText) {
 }
 
 std::string inputName(const UserInput& input) {
+  if (input.refused) return "Refused";
   return input.mouse ? mouseEventName(*input.mouse) : keyName(input.key);
 }
 

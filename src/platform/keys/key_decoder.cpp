@@ -2,6 +2,7 @@
 // they may still grow into a longer sequence; everything decidable is
 // decoded as soon as it is fed, so the keys depend on the bytes and their
 // times alone, never on when take() is called.
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <utility>
@@ -17,7 +18,7 @@ const std::string kEscText(1, kEscKey);
 
 // One decoded piece at the front of the pending bytes.
 struct Unit {
-  enum class Kind { Wait, Key, Swallow, Mouse };
+  enum class Kind { Wait, Key, Swallow, Mouse, Refused };
   Kind kind = Kind::Wait;
   size_t length = 0;
   std::string key;
@@ -27,6 +28,7 @@ struct Unit {
 Unit waitForMore() { return {}; }
 Unit keyOf(size_t length, std::string key) { return {Unit::Kind::Key, length, std::move(key)}; }
 Unit swallow(size_t length) { return {Unit::Kind::Swallow, length, {}}; }
+Unit refuse(size_t length) { return {Unit::Kind::Refused, length, {}}; }
 
 uint8_t byteAt(std::string_view bytes, size_t i) { return static_cast<uint8_t>(bytes[i]); }
 
@@ -80,15 +82,32 @@ struct TableHit {
   size_t length = 0;
 };
 
-// The longest entry the bytes start with (the first of equals wins).
-TableHit lookUp(const KeyTable& table, std::string_view bytes) {
+bool sequenceBefore(const KeyTable::value_type& entry, std::string_view bytes) {
+  return std::string_view(entry.first) < bytes;
+}
+
+// The table in the order of its sequences, one entry per sequence (the
+// first of equals), so that a look-up is a few binary searches.
+KeyTable sortedTable(KeyTable table) {
+  std::stable_sort(table.begin(), table.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto same = [](const auto& a, const auto& b) { return a.first == b.first; };
+  table.erase(std::unique(table.begin(), table.end(), same), table.end());
+  return table;
+}
+
+// The longest entry of the sorted table the bytes start with.
+TableHit lookUp(const KeyTable& table, size_t longestEntry, std::string_view bytes) {
   TableHit hit;
-  for (const auto& [sequence, key] : table) {
-    if (sequence.size() > bytes.size()) {
-      if (std::string_view(sequence).starts_with(bytes)) hit.couldGrow = true;
-    } else if (sequence.size() > hit.length && bytes.starts_with(sequence)) {
-      hit.key = &key;
-      hit.length = sequence.size();
+  auto at = std::lower_bound(table.begin(), table.end(), bytes, sequenceBefore);
+  if (at != table.end() && at->first == bytes) ++at;
+  hit.couldGrow = at != table.end() && std::string_view(at->first).starts_with(bytes);
+  for (size_t length = std::min(bytes.size(), longestEntry); length > 0 && hit.key == nullptr; --length) {
+    const std::string_view start = bytes.substr(0, length);
+    const auto entry = std::lower_bound(table.begin(), at, start, sequenceBefore);
+    if (entry != at && entry->first == start) {
+      hit.key = &entry->second;
+      hit.length = length;
     }
   }
   return hit;
@@ -124,9 +143,9 @@ Unit scanSs3(std::string_view bytes) {
   return inRange(bytes, i, 0x40, 0x7E) ? swallow(i + 1) : swallow(i);
 }
 
-Unit scanEscape(const KeyTable& table, std::string_view bytes) {
+Unit scanEscape(const KeyTable& table, size_t longestEntry, std::string_view bytes) {
   if (bytes.size() == 1) return waitForMore();
-  const TableHit hit = lookUp(table, bytes);
+  const TableHit hit = lookUp(table, longestEntry, bytes);
   if (hit.couldGrow) return waitForMore();
   if (hit.key != nullptr) return hit.key->empty() ? swallow(hit.length) : keyOf(hit.length, *hit.key);
   if (bytes[1] == kEscByte) {
@@ -158,8 +177,8 @@ size_t utf8Length(uint8_t lead) {
   return 0;
 }
 
-// A UTF-8 character as its code page 437 byte; dropped when invalid or
-// when the code page lacks it.
+// A UTF-8 character as its code page 437 byte; dropped when invalid,
+// refused when the code page lacks it.
 Unit scanUtf8(std::string_view bytes) {
   const uint8_t lead = byteAt(bytes, 0);
   const size_t length = utf8Length(lead);
@@ -172,15 +191,18 @@ Unit scanUtf8(std::string_view bytes) {
     codePoint = (codePoint << 6) | (byteAt(bytes, i) & 0x3Fu);
   }
   const std::optional<uint8_t> code = unicodeToCp437(codePoint);
-  if (!code || *code == 0) return swallow(length);
+  if (!code) return refuse(length);
+  if (*code == 0) return swallow(length);
   return keyOf(length, std::string(1, static_cast<char>(*code)));
 }
 
 // A Latin-1 byte is its own code point; the C1 controls below 0xA0 are no
 // keys.
 Unit scanLatin1(uint8_t byte) {
-  const std::optional<uint8_t> code = byte >= 0xA0 ? unicodeToCp437(byte) : std::nullopt;
-  if (!code || *code == 0) return swallow(1);
+  if (byte < 0xA0) return swallow(1);
+  const std::optional<uint8_t> code = unicodeToCp437(byte);
+  if (!code) return refuse(1);
+  if (*code == 0) return swallow(1);
   return keyOf(1, std::string(1, static_cast<char>(*code)));
 }
 
@@ -192,12 +214,19 @@ Unit scanByte(char byte) {
   return keyOf(1, std::string(1, byte));
 }
 
-Unit scanUnit(const KeyTable& table, std::string_view bytes, TextEncoding encoding) {
-  if (bytes[0] == kEscByte) return scanEscape(table, bytes);
+Unit scanUnit(const KeyTable& table, size_t longestEntry, std::string_view bytes,
+              TextEncoding encoding) {
+  if (bytes[0] == kEscByte) return scanEscape(table, longestEntry, bytes);
   if (byteAt(bytes, 0) < 0x80) return scanByte(bytes[0]);
   if (encoding == TextEncoding::Utf8) return scanUtf8(bytes);
   if (encoding == TextEncoding::Latin1) return scanLatin1(byteAt(bytes, 0));
   return swallow(1);
+}
+
+size_t longestEntry(const KeyTable& table) {
+  size_t longest = 0;
+  for (const auto& entry : table) longest = std::max(longest, entry.first.size());
+  return longest;
 }
 
 }  // namespace
@@ -212,14 +241,49 @@ int escDelayFrom(const char* value) {
 }
 
 KeyDecoder::KeyDecoder(KeyTable table, int escDelayMs, TextEncoding encoding)
-    : table_(std::move(table)), escDelayMs_(escDelayMs), encoding_(encoding) {}
+    : table_(sortedTable(std::move(table))),
+      longestEntry_(longestEntry(table_)),
+      longestSequence_(std::max(kLongestSequence, longestEntry_)),
+      escDelayMs_(escDelayMs),
+      encoding_(encoding) {}
 
+// Bytes fed in pieces of any size cost the same per byte: the pending bytes
+// never grow past longestSequence_, and a sequence that would is dropped
+// from then on without being kept.
 void KeyDecoder::feed(std::string_view bytes, int64_t nowMs) {
-  expire(nowMs);
+  if (nowMs != lastByteMs_) expire(nowMs);
   if (bytes.empty()) return;
-  pending_.append(bytes);
   lastByteMs_ = nowMs;
-  decodePending();
+  while (!bytes.empty()) {
+    bytes = skipDropped(bytes);
+    const size_t room = longestSequence_ + 1 - std::min(pending_.size(), longestSequence_);
+    const std::string_view piece = bytes.substr(0, room);
+    bytes.remove_prefix(piece.size());
+    pending_.append(piece);
+    decodePending();
+    if (pending_.size() > longestSequence_) {
+      // Only the start of an escape sequence waits this long: what it has
+      // grown into is no key of any terminal.
+      pending_.clear();
+      dropping_ = true;
+    }
+  }
+}
+
+// A control sequence goes on while its bytes are parameters or
+// intermediates (0x20 to 0x3F) and ends with its final byte (0x40 to 0x7E);
+// any other byte ends it too and is a key of its own.
+std::string_view KeyDecoder::skipDropped(std::string_view bytes) {
+  while (dropping_ && !bytes.empty()) {
+    const auto byte = static_cast<uint8_t>(bytes.front());
+    if (byte < 0x20 || byte > 0x7E) {
+      dropping_ = false;
+      break;
+    }
+    bytes.remove_prefix(1);
+    if (byte >= 0x40) dropping_ = false;
+  }
+  return bytes;
 }
 
 std::vector<UserInput> KeyDecoder::take(int64_t nowMs) {
@@ -230,7 +294,9 @@ std::vector<UserInput> KeyDecoder::take(int64_t nowMs) {
 // Pending bytes are either the start of an escape sequence or the first
 // bytes of a UTF-8 character. Only the first wait on the delay: the rest
 // of a character may come in a later read, however late, and is kept.
-bool KeyDecoder::waitsOnDelay() const { return !pending_.empty() && pending_[0] == kEscByte; }
+bool KeyDecoder::waitsOnDelay() const {
+  return dropping_ || (!pending_.empty() && pending_[0] == kEscByte);
+}
 
 std::optional<int64_t> KeyDecoder::deadline() const {
   if (!ready_.empty()) return lastByteMs_;
@@ -244,12 +310,14 @@ void KeyDecoder::expire(int64_t nowMs) {
   // is dropped rather than leaked as letters.
   if (pending_ == kEscText) ready_.push_back(UserInput::ofKey(kEscText));
   pending_.clear();
+  dropping_ = false;
 }
 
 void KeyDecoder::clear() {
   pending_.clear();
   ready_.clear();
   held_.reset();
+  dropping_ = false;
 }
 
 // A press is kept until its button is let go: the click is the release
@@ -277,10 +345,11 @@ void KeyDecoder::decodePending() {
   size_t done = 0;
   while (done < pending_.size()) {
     const std::string_view rest = std::string_view(pending_).substr(done);
-    const Unit unit = scanUnit(table_, rest, encoding_);
+    const Unit unit = scanUnit(table_, longestEntry_, rest, encoding_);
     if (unit.kind == Unit::Kind::Wait) break;
     if (unit.kind == Unit::Kind::Key)
       ready_.insert(ready_.end(), unit.repeat, UserInput::ofKey(unit.key));
+    if (unit.kind == Unit::Kind::Refused) ready_.push_back(UserInput::refusedCharacter());
     if (unit.kind == Unit::Kind::Mouse)
       if (auto event = mouseEvent(rest.substr(0, unit.length))) ready_.push_back(UserInput::ofMouse(*event));
     done += unit.length;

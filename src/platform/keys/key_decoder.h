@@ -3,9 +3,11 @@
 // NUL plus scan code for an extended key). Escape sequences come from a
 // table (terminfo plus the usual xterm, VT220 and Linux console forms);
 // well-formed sequences that are not in it are swallowed. UTF-8 input (or
-// Latin-1 in such a locale) is turned into code page 437; characters it
-// lacks are dropped, as are all bytes past ASCII in any other locale.
-// Mouse reports (SGR and X10 forms) become mouse events.
+// Latin-1 in such a locale) is turned into code page 437; a character it
+// lacks becomes a refused character, and all bytes past ASCII in any other
+// locale are dropped. Mouse reports (SGR and X10 forms) become mouse
+// events. A sequence that grows past any the table holds is dropped as it
+// grows, so every byte costs the same however long the paste.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,9 @@ KeyTable loadedDescriptionKeyTable();
 KeyTable withBuiltinKeys(KeyTable table);
 
 inline constexpr int kDefaultEscDelayMs = 25;
+// The longest escape sequence kept whole; a longer one is dropped as it
+// grows (a table entry longer than this raises the limit to its length).
+inline constexpr size_t kLongestSequence = 64;
 inline constexpr int kLongestEscDelayMs = 10000;
 
 // The Esc delay that ESCDELAY's value names: a whole number of
@@ -56,7 +61,10 @@ class KeyDecoder {
   explicit KeyDecoder(KeyTable table, int escDelayMs = kDefaultEscDelayMs,
                       TextEncoding encoding = TextEncoding::Utf8);
 
-  // Takes bytes read at nowMs (milliseconds on any steady clock).
+  // Takes bytes read at nowMs (milliseconds on any steady clock). Bytes
+  // fed at the same instant as the pending ones always join them: the
+  // delay is counted between instants only, so a reader that stamps all
+  // the bytes already waiting with one time never splits them.
   void feed(std::string_view bytes, int64_t nowMs);
   // Keys and mouse events complete at nowMs, oldest first. A lone Esc, or
   // the start of a sequence that never completes, is released once
@@ -66,6 +74,12 @@ class KeyDecoder {
   // deadline. A click is given when its button is let go, a wheel step at
   // once; motion, other buttons and a release without its press are none.
   std::vector<UserInput> take(int64_t nowMs);
+  // What is complete, without counting any delay: for a reader that has
+  // more bytes waiting.
+  std::vector<UserInput> takeReady() { return std::exchange(ready_, {}); }
+  // True while the bytes fed are those of a sequence grown too long: they
+  // are dropped up to its final byte.
+  bool dropping() const { return dropping_; }
   // When take() may release something without more bytes; none when idle.
   std::optional<int64_t> deadline() const;
   // Forgets everything fed and not yet taken.
@@ -79,12 +93,18 @@ class KeyDecoder {
   void decodePending();
   // The event a whole mouse report makes, if any.
   std::optional<MouseEvent> mouseEvent(std::string_view report);
+  // Drops the bytes of an over-long sequence up to its final byte; the
+  // bytes left are read anew.
+  std::string_view skipDropped(std::string_view bytes);
 
-  KeyTable table_;
+  KeyTable table_;          // sorted by sequence, one entry each
+  size_t longestEntry_;
+  size_t longestSequence_;  // the pending bytes of a sequence never grow past this
   int escDelayMs_;
   TextEncoding encoding_;
   std::string pending_;
   int64_t lastByteMs_ = 0;
+  bool dropping_ = false;  // inside a sequence grown too long, until its final byte
   std::vector<UserInput> ready_;
   std::optional<int> held_;  // the mouse button pressed and not yet let go
 };

@@ -34,6 +34,10 @@ void ScriptedHost::extended(int scanCode) {
   key(extendedKey(scanCode));
 }
 
+void ScriptedHost::refusedCharacter() {
+  script_.push_back({UserInput::refusedCharacter(), 0});
+}
+
 void ScriptedHost::mouse(MouseButton button, int row, int column) {
   script_.push_back({UserInput::ofMouse({button, row, column}), 0});
 }
@@ -65,7 +69,7 @@ LocalTime ScriptedHost::localTime() {
   return t;
 }
 
-UserInput ScriptedHost::readInput() {
+UserInput ScriptedHost::pendingInput() {
   if (!inputNext()) return {};
   UserInput input = std::move(script_.front().input);
   script_.pop_front();

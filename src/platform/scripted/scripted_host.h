@@ -25,6 +25,7 @@ class ScriptedHost : public Host {
   void key(std::string keyText);          // one key text
   void keys(std::string_view characters); // one key per byte
   void extended(int scanCode);            // NUL plus scan code
+  void refusedCharacter();                // a character outside the code page
   // A click (Left, Middle, Right) or a wheel step at a cell of the screen.
   void mouse(MouseButton button, int row, int column);
   void idle(int ms);                      // the user does nothing for ms
@@ -56,7 +57,7 @@ class ScriptedHost : public Host {
   std::string rowText(int row, int fromColumn = 1, int toColumn = kColumns) const;
 
  protected:
-  UserInput readInput() override;
+  UserInput pendingInput() override;
 
  private:
   struct Step {

@@ -26,7 +26,8 @@ int64_t steadyMs() {
 }
 
 // While the window is too small, what is typed is read in pieces of this
-// size and dropped.
+// size and dropped; so is a sequence grown too long, whose bytes no key
+// needs (a key typed right after its final byte may come with the piece).
 constexpr size_t kDroppedChunk = 256;
 
 [[noreturn]] void hangUp() { throw ProgramEnd{kHangUpStatus, ""}; }
@@ -45,8 +46,8 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
   checkSize();
 }
 
-void TerminalHost::queueDecoded() {
-  for (UserInput& input : decoder_.take(steadyMs())) {
+void TerminalHost::queueDecoded(std::vector<UserInput> decoded) {
+  for (UserInput& input : decoded) {
     if (input.mouse) {
       // Reports the terminal was not asked for (QUILL_MOUSE=0) are nobody's.
       if (!terminal_->reportsMouse()) continue;
@@ -117,15 +118,23 @@ void TerminalHost::waitForLargerWindow() {
   while (tooSmall_) takeInput(true, -1, true);
 }
 
-// Reads until a key is complete or the terminal has nothing more.
+// Reads until a key is complete or the terminal has nothing more. The
+// bytes already waiting arrived together: they are fed with one time, so
+// that the Esc delay is counted only once the terminal has nothing more
+// (with ESCDELAY=0, no wait beyond what has arrived).
 void TerminalHost::readKeys() {
+  const int64_t arrived = steadyMs();
   while (keys_.empty()) {
-    const TerminalInput input = terminal_->read(tooSmall_ ? kDroppedChunk : 1);
+    const bool dropping = tooSmall_ || decoder_.dropping();
+    const TerminalInput input = terminal_->read(dropping ? kDroppedChunk : 1);
     if (input.hungUp) hangUp();
-    if (input.bytes.empty()) return;
+    if (input.bytes.empty()) {
+      queueDecoded(decoder_.take(steadyMs()));
+      return;
+    }
     if (tooSmall_) continue;
-    decoder_.feed(input.bytes, steadyMs());
-    queueDecoded();
+    decoder_.feed(input.bytes, arrived);
+    queueDecoded(decoder_.takeReady());
   }
 }
 
@@ -137,10 +146,10 @@ void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
   actOnSignals();
   if (wantKeys) readKeys();
   if (terminal_->hungUp()) hangUp();
-  queueDecoded();
+  if (!wantKeys) queueDecoded(decoder_.take(steadyMs()));
 }
 
-UserInput TerminalHost::readInput() {
+UserInput TerminalHost::pendingInput() {
   if (keys_.empty() || tooSmall_) takeInput(false, 0, true);
   if (keys_.empty() || tooSmall_) return {};
   UserInput input = std::move(keys_.front());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/encoder/encoder.h"
 #include "platform/host.h"
@@ -31,7 +32,7 @@ class TerminalHost : public Host {
   void shutdown();
 
  protected:
-  UserInput readInput() override;
+  UserInput pendingInput() override;
 
  private:
   void takeInput(bool blocking, int timeoutMs, bool wantKeys);
@@ -40,7 +41,7 @@ class TerminalHost : public Host {
   void readKeys();
   void checkSize();
   void waitForLargerWindow();
-  void queueDecoded();
+  void queueDecoded(std::vector<UserInput> decoded);
 
   std::unique_ptr<Terminal> terminal_;
   std::unique_ptr<Files> files_;

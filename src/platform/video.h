@@ -14,7 +14,7 @@ inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 inline constexpr int kBytesPerRow = kColumns * 2;
 
-// BIOS data area values (segment 0040h) that the toolkit reads.
+// The BIOS data area values (segment 0040h) that the screen code reads.
 struct BiosData {
   uint16_t equipmentWord = 0x0020;  // offset 10h; bits 4-5 = 11b: monochrome
   uint16_t columnsPerRow = 80;      // offset 4Ah

@@ -2,8 +2,8 @@
 # `cmake --install` installs, under /usr. Its dependencies come from
 # dpkg-shlibdeps where Debian's dpkg-dev (and file) are there, else from
 # the list below, which is what the programs link on Debian 12.
-set(QUILL_PACKAGE_MAINTAINER "QUILL developers <quill@example.org>"
-    CACHE STRING "The Maintainer field of the Debian package")
+# The Maintainer is QUILL_PACKAGE_MAINTAINER (cmake/install_rules.cmake),
+# which also signs the changelog's entries.
 
 set(CPACK_PACKAGE_NAME quill)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -13,7 +13,10 @@ entries, each picked by its hot key. The menu writes a batch file and ends;
 the start command qlr runs the chosen program and brings the menu back.
 Two editions: quill, and quillpw with an owner password and entry passwords.")
 set(CPACK_PACKAGE_CONTACT "${QUILL_PACKAGE_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+# Everything `cmake --install` installs, and the lintian overrides.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};quill;ALL;/;${CMAKE_BINARY_DIR};quill;debian;/")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 

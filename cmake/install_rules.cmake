@@ -1,19 +1,62 @@
 # What `cmake --install` puts under the prefix: the three programs in bin/
 # with qlrpw (the link to qlr that runs the secured cycle), the help
 # document that qlr copies onto a drive in share/quill/ (qlr looks for it
-# in ../share/quill beside its own bin/), the manual pages, and the README
-# with an example drive in the documentation folder. The uninstall
-# target takes back what the last install wrote.
+# in ../share/quill beside its own bin/), the manual pages, and the README,
+# the copyright file and the changelog with an example drive in the
+# documentation folder. The uninstall target takes back what the last
+# install wrote.
 include(GNUInstallDirs)
 
 install(TARGETS quill quillpw qlr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/qlrpw DESTINATION ${CMAKE_INSTALL_BINDIR})
+# strip (and --strip, and the package's stripping) keeps .comment, the
+# compilers' names that the start files and the static C++ runtime bring:
+# it goes from every installed program.
+install(CODE "
+  foreach(program quill quillpw qlr)
+    set(installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" -R .comment \"\${installed}\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"objcopy -R .comment failed on \${installed}\")
+    endif()
+  endforeach()")
 install(FILES ${PROJECT_SOURCE_DIR}/docs/QUILL.HLP DESTINATION ${CMAKE_INSTALL_DATADIR}/quill)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/quill.1 ${PROJECT_SOURCE_DIR}/docs/quillpw.1
-              ${PROJECT_SOURCE_DIR}/docs/qlr.1 ${PROJECT_SOURCE_DIR}/docs/qlrpw.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/quill.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The manual pages and the changelog, their version filled in from
+# project(), gzipped as Debian ships them (-n: no name or time stamp, so the
+# same page gives the same bytes).
+set(QUILL_MANUAL_PAGES quill.1 quillpw.1 qlr.1 qlrpw.1 quill.5)
+set(QUILL_PAGES_DIR ${CMAKE_BINARY_DIR}/man)
+set(gzipped "")
+set(QUILL_PACKAGE_MAINTAINER "QUILL developers <quill@example.org>"
+    CACHE STRING "The Maintainer field of the Debian package, and of its changelog's entries")
+foreach(page IN LISTS QUILL_MANUAL_PAGES ITEMS changelog)
+  if(page STREQUAL "changelog")
+    set(configured ${CMAKE_BINARY_DIR}/changelog)
+  else()
+    set(configured ${QUILL_PAGES_DIR}/${page})
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${page} ${configured} @ONLY)
+  add_custom_command(
+    OUTPUT ${configured}.gz
+    COMMAND gzip -n -9 -f -k ${configured}
+    DEPENDS ${configured}
+    VERBATIM)
+  list(APPEND gzipped ${configured}.gz)
+endforeach()
+add_custom_target(gzipped_documents ALL DEPENDS ${gzipped})
+foreach(page IN LISTS QUILL_MANUAL_PAGES)
+  string(REGEX REPLACE ".*\\." "" section ${page})
+  install(FILES ${QUILL_PAGES_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/copyright
+              ${CMAKE_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Only the package carries the checker's overrides (cmake/debian_package.cmake
+# adds this component to what cpack installs).
+install(FILES ${PROJECT_SOURCE_DIR}/docs/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quill
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The example drive: the demo menu of `make demo` as the build writes it
 # afresh, never build/demo, which keeps whatever was changed in the demo.

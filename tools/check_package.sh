@@ -3,7 +3,8 @@
 # it installs and removes cleanly: dpkg -i puts every file of the package in
 # place, the installed qlr runs for real (menus from /usr/bin, the help
 # document from /usr/share/quill, the secured edition's first run as root),
-# man finds the pages, and dpkg -r takes every file away again.
+# man finds the pages, dpkg --verify then reports the rewritten quillpw and
+# nothing else, as quill(1) says, and dpkg -r takes every file away again.
 # Needs root, and leaves alone a quill package that was installed before.
 # Usage: tools/check_package.sh BUILD_DIR
 set -euo pipefail
@@ -36,6 +37,13 @@ if command -v man >/dev/null; then
   done
 fi
 bash tests/install/check_installed_qlr.sh /usr/bin /usr/share/quill/QUILL.HLP
+# The first run keeps the owner password inside the executable: the package
+# manager sees that file changed (its checksum), and no other.
+verified=$(dpkg --verify quill || true)
+echo "dpkg --verify quill: $verified"
+[ "$(echo "$verified" | awk '{print $NF}')" = /usr/bin/quillpw ] ||
+  fail "dpkg --verify should report /usr/bin/quillpw alone"
+case "$verified" in ??5*) ;; *) fail "dpkg --verify does not name the checksum of quillpw" ;; esac
 
 dpkg -r quill >"$build/dpkg-remove.log" 2>&1 || { cat "$build/dpkg-remove.log"; fail "dpkg -r failed"; }
 installed=0

@@ -1,7 +1,8 @@
 // What differs between the basic and the secured edition, as one value.
 // Each program's main picks its edition once (basic() or secured()) and
 // the shell hands the pieces down to the commands that need them; nothing
-// else chooses or asks which edition it is.
+// else chooses the edition. Where the two differ in what they do rather
+// than in a value, the shell reads `secured` (access_rules.h names where).
 #pragma once
 
 #include <cstddef>

@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+// The version is the one project() names in the top CMakeLists.txt.
+constexpr const char* kVersion = QUILL_VERSION;
 
 // The directory of qlr's own executable file.
 std::string selfDirectory() {

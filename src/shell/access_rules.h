@@ -1,7 +1,10 @@
 // Who may do what: the secured edition's start-up check and its owner and
-// entry password checks. This is the one place where the shell asks
-// whether its edition is the secured one; the basic edition lets
-// everything pass without a prompt.
+// entry password checks. The menu's commands ask here whether the edition
+// is the secured one, and the basic edition lets everything pass without
+// a prompt. Outside the running menu, the usage text and the options
+// offered (program_main.cpp), the gate of the command-line options
+// (text_commands.cpp) and the password area (password_area.cpp) read
+// Edition::secured themselves.
 #pragma once
 
 #include <string>

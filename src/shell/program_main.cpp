@@ -23,7 +23,8 @@
 namespace shell {
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+// The version is the one project() names in the top CMakeLists.txt.
+constexpr const char* kVersion = QUILL_VERSION;
 // Outside qlr nothing runs the batch file, so choosing an entry would seem
 // to do nothing.
 constexpr const char* kNotUnderQlr =

@@ -35,7 +35,7 @@ TEST_F(CommandLines, HelpVersionAndAnUnknownOptionAnswerAsUsersExpect) {
     EXPECT_EQ(help.rfind("usage: " + program + " [-h | -V | ", 0), 0u) << help;
     EXPECT_EQ(run(program, "-h", status), help) << program;
     const std::string version = run(program, "--version", status);
-    EXPECT_EQ(version, program + " 0.1.0\n");
+    EXPECT_EQ(version, program + " " + QUILL_VERSION + "\n") << "the version of project()";
     EXPECT_EQ(run(program, "-V", status), version) << program;
 
     const std::string bogus = run(program, "--bogus", status);

@@ -83,7 +83,11 @@ TEST_F(CycleOnPty, CtrlCAndCtrlBackslashHeldDownNeverEndTheCycle) {
     }
     holding = false;
     burst.join();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // One more Ctrl+C, answered by the main menu's beep: the menu is reading
+    // its keys again when Quit is typed.
+    pty_->mark();
+    pty_->type("\x03");
+    ASSERT_TRUE(pty_->waitFor("\a")) << "no beep for Ctrl+C:\n" << pty_->sinceMark();
     quit(secured);
     pty_.reset();
   }

@@ -15,10 +15,12 @@
 //                drives byte by byte, read back through a ScreenModel.
 //
 // Every wait polls (polling.h) up to a generous timeout and, when it fails,
-// says what it waited for and prints the last screen. Nothing sleeps for a
-// fixed time: a check that a key changed nothing first waits for a sign
-// that the key was read (the bell, or what a later key brings up), or,
-// where there is none, watches through staysFor's short bounded settle.
+// says what it waited for and prints the last screen. No wait is a sleep
+// of a fixed time (only a burst of keys keeps a rhythm of its own, as the
+// Ctrl+C burst of e2e_cycle_test.cpp does): a check that a key changed
+// nothing first waits for a sign that the key was read (the bell, or what
+// a later key brings up), or, where there is none, watches through
+// staysFor's short bounded settle.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -304,8 +304,12 @@ TEST_F(HostFilesTest, MayReplaceAFileWithAWriteBitInAFolderItsUserMayWrite) {
   const bool root = ::geteuid() == 0;
   HostFiles files(DriveTable({{'C', tree_.base()}}), tree_.base());
   int number = 0;
+  std::string notChecked;
   for (const Case& c : cases) {
-    if (root && c.rootIgnoresIt) continue;
+    if (root && c.rootIgnoresIt) {
+      notChecked += std::string(notChecked.empty() ? "" : ", ") + c.name;
+      continue;
+    }
     const std::string folder = "F" + std::to_string(++number);
     fs::create_directories(tree_.at(folder));
     if (c.fileMode != 0) {
@@ -316,6 +320,8 @@ TEST_F(HostFilesTest, MayReplaceAFileWithAWriteBitInAFolderItsUserMayWrite) {
     EXPECT_EQ(files.mayReplace("\\" + folder + "\\PROG.EXE"), c.replaceable) << c.name;
     fs::permissions(tree_.at(folder), fs::perms(0755));
   }
+  // Shown as a skip, so that a run as root says what it left out.
+  if (!notChecked.empty()) GTEST_SKIP() << "root may write any folder; not checked: " << notChecked;
 }
 
 TEST_F(HostFilesTest, OpenLockedWaitsForTheHolderAndOpensTheFileItLeftBehind) {

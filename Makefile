@@ -3,7 +3,7 @@
 #   make test   builds everything with the sanitizers and runs every test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build demo test clean
+.PHONY: all build demo test test-build clean
 
 all: build
 
@@ -14,10 +14,13 @@ build:
 demo: build
 	cd build/demo && QUILL_DRIVE_C="$(CURDIR)/build/demo" "$(CURDIR)/build/qlr"
 
-test:
+test: test-build
+	cd build-test && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The test build alone, without running the tests.
+test-build:
 	cmake -S . -B build-test -DQUILL_SANITIZE=ON -DQUILL_TESTS=ON -DQUILL_WERROR=ON
 	cmake --build build-test -j $(JOBS)
-	cd build-test && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 clean:
 	rm -rf build build-test

@@ -255,6 +255,20 @@ TEST_F(UnderAShell, QlrStartedInTheBackgroundWaitsStoppedForFg) {
   }
 }
 
+// Left in the background of a group no shell looks after (started with &
+// from a subshell that ended), qlr can never have the terminal: it ends
+// with a message at once instead of waiting or taking the terminal.
+TEST_F(UnderAShell, QlrInTheBackgroundOfAnOrphanedGroupEndsWithAMessage) {
+  startShellForJobs();
+  command("(" + program("qlr") + " &)");
+  EXPECT_TRUE(session().waitFor("qlr: the terminal belongs to another job"));
+  EXPECT_TRUE(session().waitUntil([&] { return processIn(sessionId(), "qlr") == 0; }));
+  EXPECT_EQ(processIn(sessionId(), "quill"), 0) << "a menu started without the terminal";
+  command("echo alive-$((6*7))");
+  EXPECT_TRUE(session().waitFor("alive-42"));
+  EXPECT_TRUE(inForeground(shell_));
+}
+
 // A stop of the job while a program runs, from outside or by Ctrl+Z in
 // the program: the shell gets the terminal; bg leaves qlr and the program
 // stopped; fg gives the program the terminal again, and after it the

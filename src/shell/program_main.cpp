@@ -96,7 +96,7 @@ using Run = void (*)(platform::Host& host, MenuState& state);
 
 int runOnTerminal(const edition::Edition& edition, Run run = runMenu) {
   std::string error;
-  auto opened = platform::openTerminalHost(error, edition.ownExecutable);
+  auto opened = platform::openTerminalHost(error, edition.ownExecutable, edition.ctrlZStops);
   if (!opened) {
     std::fprintf(stderr, "%s: %s\n", edition.programName.data(), error.c_str());
     return 1;

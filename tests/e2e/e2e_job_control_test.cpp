@@ -3,7 +3,9 @@
 // stopped for fg and never takes the terminal; a stop of the job while a
 // program runs or while the menu shows gives the shell the terminal, bg
 // leaves the job stopped without a spin, and fg brings the program or the
-// menu back in the foreground.
+// menu back in the foreground. Ctrl+Z stops the basic menu as a job and
+// fg brings its screen back as it was; without job control Ctrl+Z only
+// redraws the menu; the secured cycle takes it as a key that does nothing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -325,6 +327,84 @@ TEST_F(UnderAShell, AMenuStoppedWithItsJobStaysStoppedAfterBgAndComesBackWithFg)
   command("fg");
   EXPECT_TRUE(session().waitUntil([&] { return inForeground(menu) && screen() == before; }));
   quitAndExpectTheShell(false);
+}
+
+// Ctrl+Z at the basic main menu, by hand or under qlr, stops the whole
+// job; fg shows the screen as it was, the bar where it was left.
+TEST_F(UnderAShell, CtrlZStopsTheBasicMenuAndFgBringsItsScreenBack) {
+  for (const bool underQlr : {false, true}) {
+    SCOPED_TRACE(underQlr ? "qlr" : "quill");
+    startShellForJobs();
+    fs::create_directories(quill_);
+    command(underQlr ? program("qlr") : "cd " + quote(quill_.string()) + " && " + program("quill"));
+    ASSERT_TRUE(session().waitFor(kMainMenu));
+    const std::vector<std::string> first = screen();
+    session().send("Down");
+    ASSERT_TRUE(session().waitUntil([&] { return screen() != first; }));
+    const std::vector<std::string> before = screen();
+    const pid_t menu = process("quill");
+    std::vector<pid_t> job = {menu};
+    if (underQlr) job.push_back(process("qlr"));
+    session().send("C-z");
+    ASSERT_TRUE(session().waitUntil([&] { return jobStoppedAtTheShell(job); }));
+    EXPECT_TRUE(session().waitFor("Stopped"));
+    command("fg");
+    EXPECT_TRUE(session().waitUntil([&] { return inForeground(menu) && screen() == before; }));
+    session().send("Up");
+    EXPECT_TRUE(session().waitUntil([&] { return screen() == first; })) << "keys answered";
+    if (underQlr) {
+      quitAndExpectTheShell(false);
+    } else {
+      session().send("q");
+      ASSERT_TRUE(session().waitUntil([&] { return processIn(sessionId(), "quill") == 0; }));
+      EXPECT_EQ(quillFile("QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n") << "Quit's batch file";
+    }
+    endSession();
+  }
+}
+
+// The secured cycle takes Ctrl+Z as key 26: nothing stops, nothing changes.
+TEST_F(UnderAShell, CtrlZInTheSecuredCycleChangesNothing) {
+  startShellForJobs();
+  command(program("qlr") + " --secured");
+  ASSERT_TRUE(session().waitFor(kMainMenu));
+  const pid_t qlr = process("qlr"), menu = process("quillpw");
+  const std::vector<std::string> before = screen();
+  session().send("C-z");
+  EXPECT_TRUE(session().staysFor(
+      [&] { return inForeground(menu) && !stopped(qlr) && screen() == before; }, kWatch));
+  quitAndExpectTheShell(true);
+}
+
+// Where no shell takes a stop (the program runs straight in the terminal
+// window, its process group orphaned), Ctrl+Z leaves the basic menu going
+// with its screen drawn again, by hand and under qlr.
+class WithoutJobControl : public JobsInTerminal {};
+
+TEST_F(WithoutJobControl, CtrlZKeepsTheMenuGoingAndItsScreen) {
+  for (const char* program : {"quill", "qlr"}) {
+    SCOPED_TRACE(program);
+    fs::create_directories(quill_);
+    start(built(program), Launch().in(program == std::string("quill") ? quill_.string() : ""));
+    const pid_t session = sessionId();
+    const auto screen = [this] { return withBackgrounds(withClockMasked(session_->lines(true))); };
+    const std::vector<std::string> first = screen();
+    session_->send("Down");
+    ASSERT_TRUE(session_->waitUntil([&] { return screen() != first; }));
+    const std::vector<std::string> before = screen();
+    const pid_t menu = processIn(session, "quill");
+    session_->send("C-z");
+    // Under qlr the menu stops for a moment: qlr finds no shell to take
+    // the stop and continues it.
+    EXPECT_TRUE(session_->waitUntil([&] {
+      Process process;
+      return readProcess(menu, process) && process.state != 'T' && screen() == before;
+    }));
+    session_->send("Up");
+    EXPECT_TRUE(session_->waitUntil([&] { return screen() == first; })) << "keys answered";
+    quit();
+    endSession();
+  }
 }
 
 }  // namespace

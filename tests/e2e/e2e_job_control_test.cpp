@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
+#include "store/scramble.h"
 #include "support/owner_area.h"
 #include "support/records.h"
 
@@ -373,6 +374,33 @@ TEST_F(UnderAShell, CtrlZInTheSecuredCycleChangesNothing) {
   session().send("C-z");
   EXPECT_TRUE(session().staysFor(
       [&] { return inForeground(menu) && !stopped(qlr) && screen() == before; }, kWatch));
+  quitAndExpectTheShell(true);
+}
+
+// In the secured cycle a program stopped by Ctrl+Z is continued at once:
+// the shell never gets the terminal and the program goes on reading it.
+TEST_F(UnderAShell, CtrlZInAProgramOfTheSecuredCycleIsContinuedAtOnce) {
+  putQuillFile("QUILL.DAT",
+               test_support::pageOf({{"^Cat Test", "C", test_support::blanks(32), "cat", " ", " ",
+                                      store::scrambleText(test_support::blanks(8))}}));
+  startShellForJobs();
+  command(program("qlr") + " --secured");
+  ASSERT_TRUE(session().waitFor(kMainMenu));
+  press("Enter", "Cat Test");
+  session().send("c");
+  const pid_t qlr = process("qlr"), cat = process("cat");
+  ASSERT_TRUE(session().waitUntil([&] { return inForeground(cat); }));
+  session().send("C-z");
+  typeLine("after-z");
+  EXPECT_TRUE(session().waitUntil([](const std::string& shown) {
+    const size_t first = shown.find("after-z");
+    return first != std::string::npos && shown.find("after-z", first + 1) != std::string::npos;
+  })) << "typed and echoed by the program";
+  EXPECT_TRUE(inForeground(cat));
+  EXPECT_FALSE(stopped(qlr));
+  EXPECT_EQ(session().capture().find("Stopped"), std::string::npos) << "the shell took over";
+  session().send("C-d");
+  ASSERT_TRUE(session().waitFor(kMainMenu));
   quitAndExpectTheShell(true);
 }
 

@@ -133,15 +133,17 @@ std::vector<std::string> withBackgrounds(const std::vector<std::string>& rows) {
 }
 
 // The terminal's session ends with everything in it: a job that a failed
-// check left stopped behind the shell would otherwise stay for good.
+// check left stopped behind the shell would otherwise stay for good. The
+// session's leader goes first, so that it notes no exit status while its
+// session's files are removed.
 class JobsInTerminal : public InTerminal {
  protected:
   void TearDown() override { endSession(); }
   void endSession() {
     if (session_) {
       const pid_t session = sessionId();
-      for (const pid_t pid : processesIn(session))
-        if (pid != session) ::kill(pid, SIGKILL);
+      ::kill(session, SIGKILL);
+      for (const pid_t pid : processesIn(session)) ::kill(pid, SIGKILL);
     }
     session_.reset();
   }
@@ -203,12 +205,29 @@ class UnderAShell : public JobsInTerminal {
       if (!stopped(pid)) return false;
     return inForeground(shell_) && session().format("#{alternate_on}") == "0";
   }
-  // After bg: the job stays stopped, the shell keeps the terminal, and
-  // nothing of the job uses the processor.
+  // The job stays stopped, the shell keeps the terminal, and nothing of
+  // the job uses the processor.
   void expectStaysStopped(const std::vector<pid_t>& job) {
     const long before = cpuMs(job);
     EXPECT_TRUE(session().staysFor([&] { return jobStoppedAtTheShell(job); }, kWatch));
     EXPECT_LE(cpuMs(job) - before, 20) << "processor time used while stopped: a spin";
+  }
+  // bg, once the shell has answered it: the job, continued in the
+  // background, stops again and stays stopped.
+  void bgAndExpectItStopsAgain(const std::vector<pid_t>& job) {
+    const int before = backgroundNotes(session().capture());
+    command("bg");
+    ASSERT_TRUE(session().waitUntil(
+        [&](const std::string& shown) { return backgroundNotes(shown) > before; }));
+    ASSERT_TRUE(session().waitUntil([&] { return jobStoppedAtTheShell(job); }));
+    expectStaysStopped(job);
+  }
+  // How many times the shell said it continued a job in the background.
+  static int backgroundNotes(const std::string& shown) {
+    int notes = 0;
+    for (const std::string& row : rowsOf(shown))
+      if (row.starts_with("[1]+ ") && row.ends_with(" &")) ++notes;
+    return notes;
   }
   // The screen with its backgrounds, the clock's digits masked.
   std::vector<std::string> screen() {
@@ -295,8 +314,7 @@ TEST_F(UnderAShell, AProgramStoppedWithItsJobComesBackWithFgAfterBg) {
     if (stop.fromOutside) ASSERT_EQ(::kill(-view(qlr).group, SIGTSTP), 0);
     else session().send("C-z");
     ASSERT_TRUE(session().waitUntil([&] { return jobStoppedAtTheShell({qlr, cat}); }));
-    command("bg");
-    expectStaysStopped({qlr, cat});
+    bgAndExpectItStopsAgain({qlr, cat});
     command("fg");
     ASSERT_TRUE(session().waitUntil([&] { return inForeground(cat); }));
     typeLine("again-2");
@@ -321,8 +339,7 @@ TEST_F(UnderAShell, AMenuStoppedWithItsJobStaysStoppedAfterBgAndComesBackWithFg)
   const std::vector<std::string> before = screen();
   ASSERT_EQ(::kill(-view(qlr).group, SIGTSTP), 0);
   ASSERT_TRUE(session().waitUntil([&] { return jobStoppedAtTheShell({qlr, menu}); }));
-  command("bg");
-  expectStaysStopped({qlr, menu});
+  bgAndExpectItStopsAgain({qlr, menu});
   session().send("Enter");
   expectStaysStopped({qlr, menu});
   command("fg");
@@ -331,7 +348,8 @@ TEST_F(UnderAShell, AMenuStoppedWithItsJobStaysStoppedAfterBgAndComesBackWithFg)
 }
 
 // Ctrl+Z at the basic main menu, by hand or under qlr, stops the whole
-// job; fg shows the screen as it was, the bar where it was left.
+// job; bg leaves it stopped, as often as it is given; fg shows the screen
+// as it was, the bar where it was left.
 TEST_F(UnderAShell, CtrlZStopsTheBasicMenuAndFgBringsItsScreenBack) {
   for (const bool underQlr : {false, true}) {
     SCOPED_TRACE(underQlr ? "qlr" : "quill");
@@ -349,6 +367,8 @@ TEST_F(UnderAShell, CtrlZStopsTheBasicMenuAndFgBringsItsScreenBack) {
     session().send("C-z");
     ASSERT_TRUE(session().waitUntil([&] { return jobStoppedAtTheShell(job); }));
     EXPECT_TRUE(session().waitFor("Stopped"));
+    bgAndExpectItStopsAgain(job);
+    bgAndExpectItStopsAgain(job);
     command("fg");
     EXPECT_TRUE(session().waitUntil([&] { return inForeground(menu) && screen() == before; }));
     session().send("Up");

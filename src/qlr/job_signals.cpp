@@ -36,7 +36,7 @@ bool stopUntilContinued(int sig) {
   sigemptyset(&standard.sa_mask);
   struct sigaction old {};
   sigaction(sig, &standard, &old);
-  raise(sig);
+  kill(0, sig);
   // Blocked or not before, the stop is taken here.
   const sigset_t stopOnly = setOf({sig});
   sigprocmask(SIG_UNBLOCK, &stopOnly, nullptr);

@@ -13,9 +13,11 @@
 
 namespace qlr {
 
-// Stops qlr with sig (SIGTSTP, SIGTTIN or SIGTTOU, whatever its
-// disposition) until it is continued. True when it was stopped and
-// continued, false when the kernel discarded the stop.
+// Stops qlr's process group with sig (SIGTSTP, SIGTTIN or SIGTTOU,
+// whatever its disposition in qlr) until qlr is continued: the whole group,
+// as the terminal stops its foreground group, since the shell may be
+// waiting for another process of it (a script that started qlr). True when
+// qlr was stopped and continued, false when the kernel discarded the stop.
 bool stopUntilContinued(int sig);
 
 class BlockedSignals {

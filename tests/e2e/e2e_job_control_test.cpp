@@ -347,15 +347,26 @@ TEST_F(UnderAShell, AMenuStoppedWithItsJobStaysStoppedAfterBgAndComesBackWithFg)
   quitAndExpectTheShell(false);
 }
 
-// Ctrl+Z at the basic main menu, by hand or under qlr, stops the whole
-// job; bg leaves it stopped, as often as it is given; fg shows the screen
-// as it was, the bar where it was left.
+// Ctrl+Z at the basic main menu, by hand, under qlr or under qlr started
+// by a script (which the shell waits for), stops the whole job; bg leaves
+// it stopped, as often as it is given; fg shows the screen as it was, the
+// bar where it was left.
 TEST_F(UnderAShell, CtrlZStopsTheBasicMenuAndFgBringsItsScreenBack) {
-  for (const bool underQlr : {false, true}) {
-    SCOPED_TRACE(underQlr ? "qlr" : "quill");
+  struct Start {
+    const char* name;
+    bool underQlr;
+    bool byScript;
+  };
+  for (const Start run : {Start{"quill", false, false}, Start{"qlr", true, false},
+                          Start{"qlr from a script", true, true}}) {
+    SCOPED_TRACE(run.name);
     startShellForJobs();
     fs::create_directories(quill_);
-    command(underQlr ? program("qlr") : "cd " + quote(quill_.string()) + " && " + program("quill"));
+    std::ofstream(bin_ / "start-menu") << "#!/bin/sh\n" << program("qlr") << "\necho script-done\n";
+    fs::permissions(bin_ / "start-menu", fs::perms(0755));
+    command(run.byScript   ? program("start-menu")
+            : run.underQlr ? program("qlr")
+                           : "cd " + quote(quill_.string()) + " && " + program("quill"));
     ASSERT_TRUE(session().waitFor(kMainMenu));
     const std::vector<std::string> first = screen();
     session().send("Down");
@@ -363,7 +374,8 @@ TEST_F(UnderAShell, CtrlZStopsTheBasicMenuAndFgBringsItsScreenBack) {
     const std::vector<std::string> before = screen();
     const pid_t menu = process("quill");
     std::vector<pid_t> job = {menu};
-    if (underQlr) job.push_back(process("qlr"));
+    if (run.underQlr) job.push_back(process("qlr"));
+    if (run.byScript) job.push_back(process("start-menu"));
     session().send("C-z");
     ASSERT_TRUE(session().waitUntil([&] { return jobStoppedAtTheShell(job); }));
     EXPECT_TRUE(session().waitFor("Stopped"));
@@ -373,12 +385,15 @@ TEST_F(UnderAShell, CtrlZStopsTheBasicMenuAndFgBringsItsScreenBack) {
     EXPECT_TRUE(session().waitUntil([&] { return inForeground(menu) && screen() == before; }));
     session().send("Up");
     EXPECT_TRUE(session().waitUntil([&] { return screen() == first; })) << "keys answered";
-    if (underQlr) {
+    if (run.underQlr) {
       quitAndExpectTheShell(false);
     } else {
       session().send("q");
       ASSERT_TRUE(session().waitUntil([&] { return processIn(sessionId(), "quill") == 0; }));
       EXPECT_EQ(quillFile("QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n") << "Quit's batch file";
+    }
+    if (run.byScript) {
+      EXPECT_TRUE(session().waitFor("script-done"));
     }
     endSession();
   }

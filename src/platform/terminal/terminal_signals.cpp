@@ -133,8 +133,11 @@ PendingSignals SignalWatch::take() {
 
 bool SignalWatch::stopPending() { return g_handlers.stopPending != 0; }
 
-// The continue's handler runs before raise() returns: a count that did not
-// move means the stop was dropped.
+// The whole process group stops, as for the terminal's own stop character:
+// the shell that waits for the job may be waiting for another of its
+// processes (a script that started the program). The continue's handler
+// runs before kill() returns: a count that did not move means the stop was
+// dropped.
 bool SignalWatch::stopWith(int sig) {
   g_handlers.stopPending = 0;
   const sig_atomic_t continuesBefore = g_handlers.continues;
@@ -143,7 +146,7 @@ bool SignalWatch::stopWith(int sig) {
   sigemptyset(&only);
   sigaddset(&only, sig);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(sig);
+  kill(0, sig);
   setAction(sig, onSignal, 0);
   return g_handlers.continues != continuesBefore;
 }

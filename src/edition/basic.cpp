@@ -9,6 +9,7 @@ const Edition& basic() {
       .programName = "quill",
       .secured = false,
       .ownExecutable = "",
+      .ctrlZStops = true,
       .errorSound = {{500, 1500}},
       .form = {.bottom = 16, .divider = 12, .firstClosingRow = 13, .questionRow = 11,
                .passwordLine = false},

@@ -24,6 +24,7 @@ struct Edition {
   std::string_view programName;   // "quill" or "quillpw", in its messages
   bool secured = false;           // the owner password and the entry passwords
   std::string_view ownExecutable; // the DOS name it opens its own file by; none when empty
+  bool ctrlZStops = false;        // Ctrl+Z stops the program as a shell's job, else it is a key
   screen::ErrorSound errorSound;
   editor::FormLayout form;
   screen::Frame helpFrame = screen::Frame::Double;

@@ -25,6 +25,7 @@ const Edition& secured() {
       .programName = "quillpw",
       .secured = true,
       .ownExecutable = "QUILLPW.EXE",
+      .ctrlZStops = false,
       .errorSound = {{1000, 1500, 600}},
       .form = {.bottom = 18, .divider = 14, .firstClosingRow = 15, .questionRow = 13,
                .passwordLine = true},

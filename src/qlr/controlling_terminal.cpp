@@ -1,5 +1,6 @@
-// The controlling terminal through /dev/tty. Changing the foreground group
-// or the modes from a process that may be in the background raises
+// The controlling terminal through /dev/tty. qlr changes the foreground
+// group and the modes only while its job has the terminal, the program's
+// group or its own; from outside the foreground group the change raises
 // SIGTTOU, so it is ignored around each change.
 #include "qlr/controlling_terminal.h"
 
@@ -14,6 +15,7 @@
 #include "platform/terminal/full_screen.h"
 #include "platform/keys/mouse_reporting.h"
 #include "qlr/ignored_signals.h"
+#include "qlr/job_signals.h"
 
 namespace qlr {
 namespace {
@@ -37,13 +39,33 @@ bool menuTakesTheMouse() {
 
 void writeAll(int fd, std::string_view bytes) { (void)!::write(fd, bytes.data(), bytes.size()); }
 
+constexpr const char* kNeverForeground =
+    "the terminal belongs to another job, and no job control can give it to qlr";
+
+bool inForegroundOf(int fd, pid_t group) { return ::tcgetpgrp(fd) == group; }
+
+// Stopped with SIGTTOU, as a shell's job waits for the terminal, until the
+// shell brings qlr to the foreground; false when the stop was discarded.
+bool foregroundAfterWaiting(int fd) {
+  while (!inForegroundOf(fd, ::getpgrp()))
+    if (!stopUntilContinued(SIGTTOU)) return false;
+  return true;
+}
+
 }  // namespace
 
-std::unique_ptr<ControllingTerminal> ControllingTerminal::open() {
+// The modes are read once qlr is in the foreground: in the background they
+// are whatever the shell set for its own prompt.
+std::unique_ptr<ControllingTerminal> ControllingTerminal::open(std::string& failure) {
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  if (!inForegroundOf(fd, ::getpgrp()) && !foregroundAfterWaiting(fd)) {
+    failure = kNeverForeground;
+    ::close(fd);
+    return nullptr;
+  }
   termios modes{};
-  if (::tcgetpgrp(fd) != ::getpgrp() || ::tcgetattr(fd, &modes) != 0) {
+  if (::tcgetattr(fd, &modes) != 0) {
     ::close(fd);
     return nullptr;
   }
@@ -52,19 +74,29 @@ std::unique_ptr<ControllingTerminal> ControllingTerminal::open() {
 
 ControllingTerminal::~ControllingTerminal() { ::close(fd_); }
 
+bool ControllingTerminal::waitForForeground() const {
+  return inForegroundOf(fd_, ::getpgrp()) || foregroundAfterWaiting(fd_);
+}
+
+bool ControllingTerminal::inForeground(pid_t group) const { return inForegroundOf(fd_, group); }
+
 void ControllingTerminal::handTo(pid_t group) const {
   const IgnoredSignals ignored({SIGTTOU});
   ::tcsetpgrp(fd_, group);
 }
 
-void ControllingTerminal::takeBack() const { handTo(::getpgrp()); }
+void ControllingTerminal::takeBackFrom(pid_t group) const {
+  if (inForeground(group)) handTo(::getpgrp());
+}
 
 void ControllingTerminal::restoreModes() const {
+  if (!inForeground(::getpgrp())) return;
   const IgnoredSignals ignored({SIGTTOU});
   ::tcsetattr(fd_, TCSADRAIN, &modes_);
 }
 
 void ControllingTerminal::mend() const {
+  if (!waitForForeground()) return;
   restoreModes();
   const IgnoredSignals ignored({SIGTTOU});
   writeAll(fd_, mendScreen());

@@ -31,6 +31,7 @@ struct ChildPlan {
   int report;    // the pipe's writing end
   bool keySignalsIgnored;
   int inherited;  // a close-on-exec descriptor the program keeps; -1 none
+  const BlockedSignals* waited;  // blocked in qlr only
 };
 
 // In the child: only async-signal-safe calls. The child takes the terminal
@@ -40,6 +41,7 @@ struct ChildPlan {
   ::setpgid(0, 0);
   if (plan.terminal >= 0) ::tcsetpgrp(plan.terminal, ::getpid());  // SIGTTOU still ignored
   ignored.restore();
+  plan.waited->restore();
   if (!plan.keySignalsIgnored) restoreKeySignals();
   if (plan.inherited >= 0) ::fcntl(plan.inherited, F_SETFD, 0);
   if (::chdir(plan.directory) == 0) ::execve(plan.path, plan.argv, plan.envp);
@@ -73,8 +75,11 @@ std::string fromEnvironment(const char* name) {
 
 }  // namespace
 
-ForegroundRunner::ForegroundRunner(const ControllingTerminal* terminal)
-    : terminal_(terminal), pwd_(platform::currentDirectory()), oldPwd_(fromEnvironment("OLDPWD")) {}
+ForegroundRunner::ForegroundRunner(const ControllingTerminal* terminal, bool relayStops)
+    : terminal_(terminal),
+      relayStops_(relayStops),
+      pwd_(platform::currentDirectory()),
+      oldPwd_(fromEnvironment("OLDPWD")) {}
 
 RunResult ForegroundRunner::run(const std::string& path, const std::vector<std::string>& argv,
                                 const std::string& directory) {
@@ -115,14 +120,21 @@ RunResult ForegroundRunner::start(const std::string& path, const std::vector<std
   const std::vector<std::string> settings =
       environmentFor(directory, keySignalsIgnored, launchLock);
   const std::vector<char*> envp = pointersTo(settings);
+  // In the background qlr waits for the terminal before it hands it on.
+  if (terminal_ != nullptr && !terminal_->waitForForeground())
+    return {RunResult::Kind::NotStarted, EIO};
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return {RunResult::Kind::NotStarted, errno};
   std::fflush(nullptr);
+  // Blocked from before the child exists, so that no stop of qlr's group
+  // comes before the wait can pass it on.
+  const BlockedSignals waited = relayStops_ ? BlockedSignals({SIGCHLD, SIGTSTP})
+                                            : BlockedSignals({SIGCHLD});
   const IgnoredSignals ignored({SIGTTOU});
   if (terminal_ != nullptr) terminal_->restoreModes();
   const ChildPlan plan{path.c_str(), args.data(), envp.data(), directory.c_str(),
                        terminal_ != nullptr ? terminal_->descriptor() : -1, report[1],
-                       keySignalsIgnored, launchLock};
+                       keySignalsIgnored, launchLock, &waited};
   const pid_t child = ::fork();
   if (child == 0) startChild(plan, ignored);
   const int forkError = errno;
@@ -135,26 +147,46 @@ RunResult ForegroundRunner::start(const std::string& path, const std::vector<std
   if (terminal_ != nullptr) terminal_->handTo(child);
   const int error = readReport(report[0]);
   ::close(report[0]);
-  const RunResult result = waitFor(child);
-  if (terminal_ != nullptr) terminal_->takeBack();
+  const RunResult result = waitFor(child, waited);
+  if (terminal_ != nullptr) terminal_->takeBackFrom(child);
   if (error != 0) return {RunResult::Kind::NotStarted, error};
   return result;
 }
 
-// A program stopped by Ctrl+Z is continued: qlr has no jobs to come back
-// to, and a stopped foreground program would hold the terminal for ever.
-RunResult ForegroundRunner::waitFor(pid_t child) const {
+// Between two looks at the child, qlr sleeps until a signal it blocked
+// comes: SIGCHLD, or SIGTSTP for its own group, which goes on to the child.
+RunResult ForegroundRunner::waitFor(pid_t child, const BlockedSignals& waited) const {
   const int options = terminal_ != nullptr ? WUNTRACED : 0;
   while (true) {
     int status = 0;
-    if (::waitpid(child, &status, options) < 0) {
+    const pid_t changed = ::waitpid(child, &status, options | WNOHANG);
+    if (changed < 0) {
       if (errno == EINTR) continue;
       return {RunResult::Kind::NotStarted, errno};
     }
+    if (changed == 0) {
+      if (waited.next() == SIGTSTP) ::kill(-child, SIGTSTP);
+      continue;
+    }
     if (WIFEXITED(status)) return {RunResult::Kind::Exited, WEXITSTATUS(status)};
     if (WIFSIGNALED(status)) return {RunResult::Kind::Signaled, WTERMSIG(status)};
-    if (WIFSTOPPED(status)) ::kill(-child, SIGCONT);
+    if (WIFSTOPPED(status)) continueStopped(child, WSTOPSIG(status));
   }
+}
+
+// Where stops are relayed, qlr stops with the child's signal, so that the
+// shell sees its job stopped and says why (SIGSTOP, which no orphaned group
+// could take back, becomes SIGTSTP); where no shell takes the stop it goes
+// on at once. The child gets the terminal back only once qlr's job is in
+// the foreground again: continued in the background, qlr waits stopped for
+// it. When nothing can give it back (qlr in the background of an orphaned
+// group), the child is hung up, as the kernel hangs up a stopped group it
+// orphans, instead of being continued into a stop again and again.
+void ForegroundRunner::continueStopped(pid_t child, int sig) const {
+  if (relayStops_) stopUntilContinued(sig == SIGSTOP ? SIGTSTP : sig);
+  if (!terminal_->inForeground(child) && terminal_->waitForForeground()) terminal_->handTo(child);
+  if (!terminal_->inForeground(child)) ::kill(-child, SIGHUP);
+  ::kill(-child, SIGCONT);
 }
 
 }  // namespace qlr

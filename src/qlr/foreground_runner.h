@@ -5,19 +5,27 @@
 // shell does after cd, the program finds its directory in PWD and the one
 // before in OLDPWD. The menu, and only the menu, finds the start command's
 // mark in its environment, and inherits the launch lock's descriptor.
+//
+// qlr and its child are one job for the shell that started qlr. In the
+// background qlr waits, stopped, before it hands the terminal on. Where stops
+// are relayed (the basic cycle), a stop of the child (Ctrl+Z) stops qlr too,
+// and a stop of qlr's own group is passed on to the child; once the shell
+// continues qlr in the foreground, the child gets the terminal back and is
+// continued. The secured cycle continues a stopped child at once.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "qlr/controlling_terminal.h"
+#include "qlr/job_signals.h"
 #include "qlr/program_runner.h"
 
 namespace qlr {
 
 class ForegroundRunner : public ProgramRunner {
  public:
-  explicit ForegroundRunner(const ControllingTerminal* terminal);
+  ForegroundRunner(const ControllingTerminal* terminal, bool relayStops);
 
   RunResult run(const std::string& path, const std::vector<std::string>& argv,
                 const std::string& directory) override;
@@ -27,7 +35,10 @@ class ForegroundRunner : public ProgramRunner {
  private:
   RunResult start(const std::string& path, const std::vector<std::string>& argv,
                   const std::string& directory, bool keySignalsIgnored, int launchLock = -1);
-  RunResult waitFor(pid_t child) const;
+  RunResult waitFor(pid_t child, const BlockedSignals& waited) const;
+  // Continues a child that stopped with sig, first stopping along with it
+  // where stops are relayed.
+  void continueStopped(pid_t child, int sig) const;
   // qlr's environment with PWD and OLDPWD for a program run in directory,
   // with the start command's mark for the menu and without it otherwise;
   // the launch lock's descriptor named when it has one.
@@ -35,6 +46,7 @@ class ForegroundRunner : public ProgramRunner {
                                           int launchLock);
 
   const ControllingTerminal* terminal_;  // may be null
+  bool relayStops_;
   std::string pwd_;     // the directory of the last run, as a shell's PWD
   std::string oldPwd_;  // the one before it
 };

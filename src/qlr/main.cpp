@@ -91,8 +91,15 @@ int main(int argc, char** argv) {
       return 1;
     case qlr::Action::Run: break;
   }
-  const std::unique_ptr<qlr::ControllingTerminal> terminal = qlr::ControllingTerminal::open();
-  qlr::ForegroundRunner runner(terminal.get());
+  std::string failure;
+  const std::unique_ptr<qlr::ControllingTerminal> terminal =
+      qlr::ControllingTerminal::open(failure);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.c_str());
+    return 1;
+  }
+  // The secured cycle keeps its child going: no key stops it.
+  qlr::ForegroundRunner runner(terminal.get(), !line.secured);
   qlr::TerminalConsole console(terminal.get());
   return qlr::runCycle(setupFor(line.secured), runner, console);
 }

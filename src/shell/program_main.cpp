@@ -109,7 +109,7 @@ std::string endLine(const edition::Edition& edition, const platform::ProgramEnd&
 
 int runOnTerminal(const edition::Edition& edition, Run run = runMenu, bool commandLine = false) {
   std::string error;
-  auto opened = platform::openTerminalHost(error, edition.ownExecutable);
+  auto opened = platform::openTerminalHost(error, edition.ownExecutable, edition.ctrlZStops);
   if (!opened) {
     std::fprintf(stderr, "%s: %s\n", edition.programName.data(), error.c_str());
     return 1;

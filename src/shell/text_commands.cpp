@@ -40,7 +40,7 @@ int refused(const edition::Edition& edition, const std::string& why) {
 std::string gateRefusal(const edition::Edition& edition, std::string_view what) {
   if (!edition.secured) return "";
   std::string error;
-  auto host = platform::openTerminalHost(error, edition.ownExecutable);
+  auto host = platform::openTerminalHost(error, edition.ownExecutable, edition.ctrlZStops);
   if (!host) return error + " (the owner password is asked for on the terminal)";
   std::string refusal;
   try {

@@ -23,7 +23,7 @@ namespace {
 
 class CycleTest : public ::testing::Test {
  protected:
-  CycleTest() : runner(nullptr) {
+  CycleTest() : runner(nullptr, true) {
     tree.dir("c");
     tree.dir("d");
     tree.script("bin/mark", "printf '%s\\n' \"$@\" >> '" + tree.at("marks") + "'");

@@ -2,7 +2,7 @@
 // a batch line reach the program as plain arguments and do nothing, the
 // status and signal of a program come back, a program that cannot start is
 // told apart, and the child runs in its own process group in the directory
-// asked for, with Ctrl+C's signals not ignored.
+// asked for, with Ctrl+C's signals not ignored and no signal blocked.
 #include "qlr/foreground_runner.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ std::string currentDirectory() { return fs::current_path().string(); }
 
 class ForegroundRunnerTest : public ::testing::Test {
  protected:
-  ForegroundRunnerTest() : runner(nullptr) {}
+  ForegroundRunnerTest() : runner(nullptr, true) {}
 
   RunResult shell(const std::string& command) {
     return runner.run("/bin/sh", {"sh", "-c", command}, tree.base());
@@ -94,17 +94,19 @@ TEST_F(ForegroundRunnerTest, ChildRunsInItsOwnGroupAndDirectoryWithSignalsAtDefa
       runner.run("/bin/sh",
                  {"sh", "-c",
                   "pwd > ../seen; cut -d' ' -f5 /proc/$$/stat >> ../seen; echo $$ >> ../seen;"
-                  " grep SigIgn /proc/$$/status | cut -f2 >> ../seen"},
+                  " grep SigIgn /proc/$$/status | cut -f2 >> ../seen;"
+                  " grep SigBlk /proc/$$/status | cut -f2 >> ../seen"},
                  tree.at("work"));
   ASSERT_EQ(result.status(), 0);
   std::istringstream seen(readFile(tree.at("seen")));
-  std::string directory, group, pid, ignored;
-  seen >> directory >> group >> pid >> ignored;
+  std::string directory, group, pid, ignored, blocked;
+  seen >> directory >> group >> pid >> ignored >> blocked;
   EXPECT_EQ(directory, tree.at("work"));
   EXPECT_EQ(group, pid) << "the child leads a process group of its own";
   const unsigned long mask = std::stoul(ignored, nullptr, 16);
   EXPECT_EQ(mask & (1ul << (SIGINT - 1)), 0ul) << "SIGINT ignored in the child";
   EXPECT_EQ(mask & (1ul << (SIGQUIT - 1)), 0ul) << "SIGQUIT ignored in the child";
+  EXPECT_EQ(std::stoul(blocked, nullptr, 16), 0ul) << "signals qlr waits on blocked in the child";
 }
 
 // As after a shell's cd: PWD is the program's directory, OLDPWD the one

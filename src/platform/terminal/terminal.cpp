@@ -135,7 +135,7 @@ bool Terminal::setUp(std::string& error) {
     return false;
   }
   // Started in the background: wait, stopped, until the terminal is ours.
-  if (!inForeground()) signals_.stopWith(SIGTTOU);
+  waitForForeground(SIGTTOU);
   if (!takeScreen(TCSAFLUSH)) {
     error = "cannot set the terminal modes: " + std::string(std::strerror(errno));
     return false;
@@ -181,8 +181,15 @@ void Terminal::suspend(int sig) {
 }
 
 bool Terminal::resume() {
-  if (!inForeground()) signals_.stopWith(SIGTTIN);
+  waitForForeground(SIGTTIN);
   return inForeground() && takeScreen(TCSADRAIN);
+}
+
+// Continued in the background, the program stops again: only the shell's
+// fg gives it the terminal.
+void Terminal::waitForForeground(int sig) {
+  while (!inForeground() && signals_.stopWith(sig)) {
+  }
 }
 
 Terminal::~Terminal() {

@@ -63,8 +63,9 @@ class Terminal {
   void suspend(int sig);
   // Takes the terminal again after a stop or a continue: raw modes and
   // full-screen mode, whatever anybody set meanwhile. A program continued
-  // in the background first waits, stopped, for the foreground; false when
-  // it still does not have it.
+  // in the background first waits, stopped, for the foreground, as often
+  // as it is continued there; false when it still does not have it (an
+  // orphaned process group, where nothing can give it).
   bool resume();
 
   ColourMode colourMode() const { return colourMode_; }
@@ -87,6 +88,9 @@ class Terminal {
   // Raw modes and full-screen mode, the modes applied when `when` says.
   bool takeScreen(int when);
   bool inForeground() const;
+  // Stops with sig until the program is in the foreground or no stop is
+  // possible.
+  void waitForForeground(int sig);
   // What enters and leaves full-screen mode, with the keypad, the mouse
   // reports and, outside UTF-8, the line-drawing set.
   std::string enterSequence() const;

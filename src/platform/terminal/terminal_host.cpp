@@ -6,12 +6,14 @@
 // the run stay in the terminal for whatever runs next.
 #include "platform/terminal/terminal_host.h"
 
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/files/named_files.h"
 #include "platform/program_end.h"
@@ -32,15 +34,19 @@ constexpr size_t kDroppedChunk = 256;
 
 [[noreturn]] void hangUp() { throw ProgramEnd{kHangUpStatus, ""}; }
 
+constexpr std::string_view kCtrlZ = "\x1a";
+
 }  // namespace
 
-TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files)
+TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files,
+                           bool ctrlZStops)
     : terminal_(std::move(terminal)),
       files_(std::move(files)),
       encoder_(terminal_->colourMode(), terminal_->outputCapabilities(), terminal_->characterSet()),
       decoder_(terminal_->keyTable(), escDelayFrom(std::getenv("ESCDELAY")),
                terminal_->characterSet().encoding),
       random_(static_cast<std::mt19937::result_type>(steadyMs())),
+      ctrlZStops_(ctrlZStops),
       alignment_(alignmentFrom(std::getenv("QUILL_ALIGN"))) {
   if (terminal_->colourMode() == ColourMode::Monochrome) video().bios.crtPort = 0x3B4;
   checkSize();
@@ -48,6 +54,12 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
 
 void TerminalHost::queueDecoded(std::vector<UserInput> decoded) {
   for (UserInput& input : decoded) {
+    // Ctrl+Z stops the program as the terminal's own suspend character
+    // would; the keys typed after it wait for the program to go on.
+    if (ctrlZStops_ && !input.mouse && input.key == kCtrlZ) {
+      stopAndResume(SIGTSTP);
+      continue;
+    }
     if (input.mouse) {
       // Reports the terminal was not asked for (QUILL_MOUSE=0) are nobody's.
       if (!terminal_->reportsMouse()) continue;
@@ -71,17 +83,20 @@ void TerminalHost::queueDecoded(std::vector<UserInput> decoded) {
 // the program is continued, takes it again with a full redraw; a continue
 // alone (after a SIGSTOP) takes it again too.
 void TerminalHost::actOnSignals() {
-  PendingSignals pending = terminal_->takeSignals();
+  const PendingSignals pending = terminal_->takeSignals();
   if (pending.ending != 0) throw ProgramEnd{128 + pending.ending, ""};
-  if (pending.stop != 0) {
-    terminal_->suspend(pending.stop);
-    const PendingSignals meanwhile = terminal_->takeSignals();
-    if (meanwhile.ending != 0) throw ProgramEnd{128 + meanwhile.ending, ""};
-    pending.continued = true;
-    pending.resized = pending.resized || meanwhile.resized;
-  }
-  if (pending.continued) retakeTerminal();
+  if (pending.stop != 0) stopAndResume(pending.stop);
+  else if (pending.continued) retakeTerminal();
   else if (pending.resized) checkSize();
+}
+
+// Where no shell takes the stop (an orphaned process group) the program
+// goes on at once, and the screen is drawn again all the same.
+void TerminalHost::stopAndResume(int sig) {
+  terminal_->suspend(sig);
+  const PendingSignals meanwhile = terminal_->takeSignals();
+  if (meanwhile.ending != 0) throw ProgramEnd{128 + meanwhile.ending, ""};
+  retakeTerminal();
 }
 
 void TerminalHost::retakeTerminal() {
@@ -201,10 +216,12 @@ void TerminalHost::present() {
   if (!bytes.empty()) terminal_->write(bytes);
 }
 
-std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable) {
+std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable,
+                                               bool ctrlZStops) {
   auto terminal = Terminal::open(error);
   if (!terminal) return nullptr;
-  return std::make_unique<TerminalHost>(std::move(terminal), openWorkingFiles(ownExecutable));
+  return std::make_unique<TerminalHost>(std::move(terminal), openWorkingFiles(ownExecutable),
+                                        ctrlZStops);
 }
 
 void TerminalHost::shutdown() {

@@ -17,7 +17,8 @@ namespace platform {
 
 class TerminalHost : public Host {
  public:
-  TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files);
+  // With ctrlZStops, Ctrl+Z is no key: it stops the program as SIGTSTP does.
+  TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files, bool ctrlZStops);
 
   void waitForKey(int maxMs) override;
   void pause(int ms) override;
@@ -37,6 +38,9 @@ class TerminalHost : public Host {
  private:
   void takeInput(bool blocking, int timeoutMs, bool wantKeys);
   void actOnSignals();
+  // Gives the terminal back, stops with sig and, once continued, takes the
+  // terminal again with a full redraw.
+  void stopAndResume(int sig);
   void retakeTerminal();
   void readKeys();
   void checkSize();
@@ -51,6 +55,7 @@ class TerminalHost : public Host {
   std::mt19937 random_;
   bool tooSmall_ = false;
   bool bellPending_ = false;
+  bool ctrlZStops_;
   Alignment alignment_;  // where the screen stands in a larger window
 };
 
@@ -59,8 +64,9 @@ inline constexpr int kHangUpStatus = 129;
 
 // The host for a menu run: the controlling terminal and the drives of the
 // environment, relative paths from the working directory, ownExecutable
-// the DOS name of the program's own file (empty: none). Null with a
-// reason in error when there is no terminal.
-std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable);
+// the DOS name of the program's own file (empty: none), ctrlZStops as for
+// the host. Null with a reason in error when there is no terminal.
+std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable,
+                                               bool ctrlZStops);
 
 }  // namespace platform

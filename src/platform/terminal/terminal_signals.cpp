@@ -22,6 +22,7 @@ struct HandlerState {
   int pipeRead = -1;
   int pipeWrite = -1;
   volatile sig_atomic_t stopPending = 0;
+  volatile sig_atomic_t continues = 0;  // SIGCONTs that arrived, counted
 };
 HandlerState g_handlers;  // NOLINT: the one process-wide state, for the handlers
 
@@ -38,6 +39,7 @@ bool isStopSignal(int sig) { return sig == SIGTSTP || sig == SIGTTIN || sig == S
 void onSignal(int sig) {
   const int savedErrno = errno;
   if (isStopSignal(sig)) g_handlers.stopPending = 1;
+  if (sig == SIGCONT) g_handlers.continues = g_handlers.continues + 1;
   const unsigned char byte = static_cast<unsigned char>(sig);
   if (g_handlers.pipeWrite >= 0) (void)!::write(g_handlers.pipeWrite, &byte, 1);
   errno = savedErrno;
@@ -131,15 +133,22 @@ PendingSignals SignalWatch::take() {
 
 bool SignalWatch::stopPending() { return g_handlers.stopPending != 0; }
 
-void SignalWatch::stopWith(int sig) {
+// The whole process group stops, as for the terminal's own stop character:
+// the shell that waits for the job may be waiting for another of its
+// processes (a script that started the program). The continue's handler
+// runs before kill() returns: a count that did not move means the stop was
+// dropped.
+bool SignalWatch::stopWith(int sig) {
   g_handlers.stopPending = 0;
+  const sig_atomic_t continuesBefore = g_handlers.continues;
   setAction(sig, SIG_DFL, 0);
   sigset_t only{};
   sigemptyset(&only);
   sigaddset(&only, sig);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(sig);
+  kill(0, sig);
   setAction(sig, onSignal, 0);
+  return g_handlers.continues != continuesBefore;
 }
 
 }  // namespace platform

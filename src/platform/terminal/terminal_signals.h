@@ -47,10 +47,10 @@ class SignalWatch {
   // True from a stop signal's arrival until the process has stopped for it:
   // an interrupted write to the terminal is then given up, not retried.
   static bool stopPending();
-  // Stops the process with sig's default action and returns once it is
-  // continued; at once in an orphaned process group, whose stops the
-  // kernel drops (nobody would continue it).
-  void stopWith(int sig);
+  // Stops the process, and the rest of its process group, with sig's
+  // default action and returns once it is continued: true then. False at once in an orphaned process group,
+  // whose stops the kernel drops (nobody would continue it).
+  bool stopWith(int sig);
 
  private:
   std::vector<int> installed_;  // the signals whose handlers are ours

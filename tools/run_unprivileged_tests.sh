@@ -20,6 +20,7 @@ runs=(
   "tests/platform/host_files_test HostFilesTest.AReadOnlyPageFileOpensForReadingOnly"
   "tests/platform/host_files_test HostFilesTest.MayReplaceAFileWithAWriteBitInAFolderItsUserMayWrite"
   "tests/qlr/qlr_first_use_test FirstUseTest.AFailedCopyLeavesNoPartialHelpDocument"
+  "tests/shell/password_area_test PasswordAreaTest.FirstRunOnAFileThatCannotBeReplacedIsRefusedBeforeAsking"
 )
 log=$(mktemp /tmp/quill-unprivileged-XXXXXX)
 trap 'rm -f "$log"' EXIT

@@ -371,8 +371,12 @@ TEST_F(PasswordAreaTest, FirstRunOnAFileThatCannotBeReplacedIsRefusedBeforeAskin
       {"read-only file", fs::perms(0444), fs::perms(0755), true},
       {"folder its user may not write", fs::perms(0755), fs::perms(0555), false},
   };
+  std::string notChecked;
   for (const Case& c : cases) {
-    if (::geteuid() == 0 && !c.evenForRoot) continue;  // root may write any folder
+    if (::geteuid() == 0 && !c.evenForRoot) {
+      notChecked += std::string(notChecked.empty() ? "" : ", ") + c.name;
+      continue;
+    }
     putExecutable(100);
     fs::permissions(path(), c.file);
     fs::permissions(drive_.quill(), c.folder);
@@ -392,6 +396,8 @@ TEST_F(PasswordAreaTest, FirstRunOnAFileThatCannotBeReplacedIsRefusedBeforeAskin
     EXPECT_EQ(names(), std::set<std::string>{kFake}) << c.name;
     fs::permissions(path(), fs::perms(0644));
   }
+  // Shown as a skip, so that a run as root says what it left out.
+  if (!notChecked.empty()) GTEST_SKIP() << "root may write any folder; not checked: " << notChecked;
 }
 
 // Another first run of the same executable set its password while this

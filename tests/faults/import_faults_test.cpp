@@ -6,15 +6,13 @@
 // pages as their backups: nothing in between, no staged copy, intent or
 // lock file left.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "faults/faulty_files.h"
+#include "faults/kill_sweep.h"
 #include "faults/menu_run.h"
 #include "maintenance/change_lock.h"
 #include "maintenance/page_import.h"
@@ -63,15 +61,6 @@ FileMap cleanResult() {
   drive.putAll(startingFiles());
   importOn(drive.files());
   return drive.snapshot();
-}
-
-size_t operationsOfImport() {
-  TempDrive drive("import");
-  drive.putAll(startingFiles());
-  platform::HostFiles real(drive.table(), drive.quill());
-  FaultyFiles files(real);
-  importOn(files);
-  return files.log().size();
 }
 
 void expectOldOrNew(const FileMap& before, const FileMap& after, const FileMap& now) {
@@ -133,77 +122,19 @@ TEST(ImportFaults, EachFileOperationRefusedThenRestartedIsOldOrNewAsAWhole) {
               operations.size(), old, renewed);
 }
 
-// Runs the import in a child process on the drive, killed by SIGKILL just
-// before its file operation number killAt (from 1), or after the last.
-void importKilled(const TempDrive& drive, size_t killAt) {
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    platform::HostFiles real(drive.table(), drive.quill());
-    FaultyFiles files(real);
-    files.beforeEach = [&files, killAt](const LoggedOperation&) {
-      if (files.log().size() == killAt) ::raise(SIGKILL);
-    };
-    importOn(files);
-    ::raise(SIGKILL);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-}
-
 TEST(ImportFaults, KilledAtEveryFileOperationThenRestartedIsOldOrNewAsAWhole) {
   const FileMap before = startingFiles();
   const FileMap after = cleanResult();
-  const size_t operations = operationsOfImport();
   int old = 0, renewed = 0;
-  for (size_t killAt = 1; killAt <= operations + 1; ++killAt) {
-    SCOPED_TRACE("killed before operation " + std::to_string(killAt) + " of " +
-                 std::to_string(operations));
-    TempDrive drive("import");
-    drive.putAll(startingFiles());
-    importKilled(drive, killAt);
-    const RunResult restart = restartOn(drive);
-    EXPECT_FALSE(restart.ended) << restart.end.message;
-    const FileMap now = drive.snapshot();
+  const size_t points = sweepKills("import", startingFiles(), importOn, [&](const FileMap& now) {
     expectOldOrNew(before, after, now);
     (now == before ? old : renewed)++;
-    if (HasFailure()) return;
-  }
+  });
+  if (HasFailure()) return;
   EXPECT_GT(old, 0);
   EXPECT_GT(renewed, 0);
-  std::printf("[ kills ] import of four pages: %zu kill points, %d old, %d new\n", operations + 1,
-              old, renewed);
-}
-
-// The operations the next start makes on a drive holding these files.
-size_t restartOperationsOn(const FileMap& files) {
-  TempDrive drive("import");
-  drive.putAll(files);
-  platform::HostFiles real(drive.table(), drive.quill());
-  FaultyFiles counted(real);
-  runMenuWith(counted, {});
-  return counted.log().size();
-}
-
-// Runs the next start of the menu in a child, killed before its file
-// operation number killAt.
-void restartKilled(const TempDrive& drive, size_t killAt) {
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    platform::HostFiles real(drive.table(), drive.quill());
-    FaultyFiles files(real);
-    files.beforeEach = [&files, killAt](const LoggedOperation&) {
-      if (files.log().size() == killAt) ::raise(SIGKILL);
-    };
-    runMenuWith(files, {});
-    ::raise(SIGKILL);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::printf("[ kills ] import of four pages: %zu kill points, %d old, %d new\n", points, old,
+              renewed);
 }
 
 // The start that finishes an import cut short, itself killed before each
@@ -211,29 +142,10 @@ void restartKilled(const TempDrive& drive, size_t killAt) {
 TEST(ImportFaults, TheRestartKilledAtEachStepIsFinishedByTheNext) {
   const FileMap before = startingFiles();
   const FileMap after = cleanResult();
-  const size_t operations = operationsOfImport();
-  size_t points = 0;
-  for (size_t killAt = 1; killAt <= operations; ++killAt) {
-    FileMap left;
-    {
-      TempDrive drive("import");
-      drive.putAll(startingFiles());
-      importKilled(drive, killAt);
-      left = drive.snapshot();
-    }
-    const size_t restartOperations = restartOperationsOn(left);
-    for (size_t restartKillAt = 1; restartKillAt <= restartOperations; ++restartKillAt) {
-      SCOPED_TRACE("killed before operation " + std::to_string(killAt) +
-                   ", the restart before its operation " + std::to_string(restartKillAt));
-      TempDrive drive("import");
-      drive.putAll(left);
-      restartKilled(drive, restartKillAt);
-      restartOn(drive);
-      expectOldOrNew(before, after, drive.snapshot());
-      ++points;
-      if (HasFailure()) return;
-    }
-  }
+  const size_t points =
+      sweepKilledRestarts("import", startingFiles(), importOn,
+                          [&](const FileMap& now) { expectOldOrNew(before, after, now); });
+  if (HasFailure()) return;
   std::printf("[ kills ] restarts of a four-page import: %zu kill points\n", points);
 }
 

@@ -75,6 +75,23 @@ class MenuTextCommands : public InTerminal {
     for (const auto& [name, bytes] : files) putQuillFile(name, bytes);
   }
   std::string textFile() const { return (root_ / "menus.txt").string(); }
+  // Starts the basic menu and picks the Tools link first for a Move: its
+  // sub-page parked as QUILL.TMP, the change lock held.
+  void startAMoveAtItsFirstPick() {
+    InTerminal::start(built("quill"), Launch().in(quill_.string()));
+    press("m", "Tools");
+    press("t", "Move Option and Page");
+    session().send("m");
+    ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
+  }
+  // The same, and the menu killed there: the Move is left half done.
+  void killAMoveAtItsFirstPick() {
+    ASSERT_NO_FATAL_FAILURE(startAMoveAtItsFirstPick());
+    ASSERT_TRUE(fs::exists(quill_ / "QUILL.TMP"));
+    session().signalProgram("KILL");
+    session().waitForExit();
+    ASSERT_TRUE(fs::exists(quill_ / "QUILL.TMP")) << "the kill left the Move";
+  }
 };
 
 TEST_F(MenuTextCommands, AnExportImportedBackGivesEveryPageByteForByte) {
@@ -161,11 +178,7 @@ TEST_F(MenuTextCommands, AnImportIsRefusedWhileAMenuChangesThePages) {
   putAll(everyKindOfEntry());
   int status = -1;
   std::ofstream(textFile(), std::ios::binary) << run("quill", "--export", status);
-  InTerminal::start(built("quill"), Launch().in(quill_.string()));
-  press("m", "Tools");
-  press("t", "Move Option and Page");
-  session().send("m");
-  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
+  ASSERT_NO_FATAL_FAILURE(startAMoveAtItsFirstPick());
   const FileMap during = pages();
   const std::string said = run("quill", "--import " + quote(textFile()), status);
   EXPECT_EQ(status, 1);
@@ -269,11 +282,7 @@ TEST_F(MenuTextCommands, AnExportIsRefusedWhileAMenuChangesThePages) {
   int status = -1;
   const std::string whole = run("quill", "--export", status);
   ASSERT_EQ(status, 0);
-  InTerminal::start(built("quill"), Launch().in(quill_.string()));
-  press("m", "Tools");
-  press("t", "Move Option and Page");
-  session().send("m");
-  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
+  ASSERT_NO_FATAL_FAILURE(startAMoveAtItsFirstPick());
   EXPECT_EQ(run("quill", "--export", status),
             "quill: The menu is being changed in another window.\n");
   EXPECT_EQ(status, 1);
@@ -297,15 +306,7 @@ TEST_F(MenuTextCommands, AnExportFinishesAMoveAKilledMenuLeft) {
   const FileMap before = pages();
   int status = -1;
   const std::string whole = run("quill", "--export", status);
-  InTerminal::start(built("quill"), Launch().in(quill_.string()));
-  press("m", "Tools");
-  press("t", "Move Option and Page");
-  session().send("m");
-  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
-  ASSERT_TRUE(fs::exists(quill_ / "QUILL.TMP"));
-  session().signalProgram("KILL");
-  session().waitForExit();
-  ASSERT_TRUE(fs::exists(quill_ / "QUILL.TMP")) << "the kill left the Move";
+  ASSERT_NO_FATAL_FAILURE(killAMoveAtItsFirstPick());
 
   EXPECT_EQ(run("quill", "--export", status), whole);
   EXPECT_EQ(status, 0);
@@ -399,14 +400,7 @@ TEST_F(SecuredMenuTextCommands, ExportFinishesAMoveAKilledMenuLeft) {
   const FileMap before = pages();
   int status = -1;
   const std::string whole = run("quill", "--export", status);
-  InTerminal::start(built("quill"), Launch().in(quill_.string()));
-  press("m", "Tools");
-  press("t", "Move Option and Page");
-  session().send("m");
-  ASSERT_TRUE(session().waitUntilGone("Move Option and Page"));
-  session().signalProgram("KILL");
-  session().waitForExit();
-  ASSERT_TRUE(fs::exists(quill_ / "QUILL.TMP")) << "the kill left the Move";
+  ASSERT_NO_FATAL_FAILURE(killAMoveAtItsFirstPick());
 
   EXPECT_EQ(answered("--export " + quote(textFile()), kOwner), 0);
   EXPECT_EQ(readFile(textFile()), whole);

@@ -92,6 +92,25 @@ struct KeyStep {
   int bar;          // the item under the bar afterwards; -1: none moves, the bell rings
 };
 
+// Writes each step's bytes into the menu's terminal and waits for the bar to
+// come to the step's item, or for the bell with the bar left on the last
+// item; onBell says what a bar moved by a bell step means.
+void sendSteps(PtySession& session, const std::vector<KeyStep>& steps,
+               const std::string& onBell = "") {
+  for (const KeyStep& step : steps) {
+    const int bells = session.screen().bells();
+    session.send(step.key);
+    EXPECT_TRUE(session.waitUntil([&] {
+      return step.bar < 0 ? session.screen().bells() > bells
+                          : barItem(session.screen()) == step.bar;
+    })) << "after " << test_support::shownSequence(step.key) << " the bar is on item "
+        << barItem(session.screen());
+    if (step.bar < 0) {
+      EXPECT_EQ(barItem(session.screen()), 6) << onBell;
+    }
+  }
+}
+
 // The start-up screen and the bar under tmux with a given description.
 class TmuxDescription : public Terminals, public ::testing::WithParamInterface<const char*> {};
 
@@ -137,18 +156,7 @@ TEST_F(Terminals, LinuxConsoleKeysMoveTheBarThroughAPseudoTerminal) {
       {"\x1b[5~", 0}, {"\x1b[6~", 6}, {"\x1b[[A", -1}, {"\x1b", 0},
       {"\x1b[A", 6},  {"\x1b[A", 5},
   };
-  for (const KeyStep& step : steps) {
-    const int bells = session->screen().bells();
-    session->send(step.key);
-    EXPECT_TRUE(session->waitUntil([&] {
-      return step.bar < 0 ? session->screen().bells() > bells
-                          : barItem(session->screen()) == step.bar;
-    })) << "after " << test_support::shownSequence(step.key) << " the bar is on item "
-        << barItem(session->screen());
-    if (step.bar < 0) {
-      EXPECT_EQ(barItem(session->screen()), 6);
-    }
-  }
+  sendSteps(*session, steps);
   session->send("\x1b[4~\r");
   EXPECT_EQ(session->waitForExit(), 0);
   EXPECT_EQ(readFile(drive_ / "QUILL" / "QUILL.BAT"), kQuitBatch);
@@ -161,18 +169,7 @@ TEST_F(Terminals, NoEscDelaySplitsNoKeyWhoseBytesArrivedTogether) {
   const std::vector<KeyStep> steps = {
       {"\x1b[F", 6}, {"\x1bOP", -1}, {"\x1b[A", 5}, {"\x1bOB", 6}, {"\x1b", 0},
   };
-  for (const KeyStep& step : steps) {
-    const int bells = session->screen().bells();
-    session->send(step.key);
-    EXPECT_TRUE(session->waitUntil([&] {
-      return step.bar < 0 ? session->screen().bells() > bells
-                          : barItem(session->screen()) == step.bar;
-    })) << "after " << test_support::shownSequence(step.key) << " the bar is on item "
-        << barItem(session->screen());
-    if (step.bar < 0) {
-      EXPECT_EQ(barItem(session->screen()), 6) << "F1 was read as Esc";
-    }
-  }
+  sendSteps(*session, steps, "F1 was read as Esc");
 }
 
 // A megabyte pasted as one unfinished escape sequence costs the menu well

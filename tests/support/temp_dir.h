@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace test_support {
@@ -65,7 +66,17 @@ class TempDir {
     std::string pattern = "/tmp/quill-" + tag + "-XXXXXX";
     base_ = std::filesystem::canonical(::mkdtemp(pattern.data())).string();
   }
-  ~TempDir() { std::filesystem::remove_all(base_); }
+  // A program under test may still be ending as the folder goes (the menu
+  // removes its lock file as it lets the lock go), so a file that vanishes
+  // meanwhile is no failure: the removal is tried again until the folder
+  // is gone. A destructor must not throw.
+  ~TempDir() {
+    std::error_code error;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      std::filesystem::remove_all(base_, error);
+      if (!std::filesystem::exists(base_, error)) return;
+    }
+  }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "maintenance/move_intent.h"
+#include "platform/ascii.h"
 #include "platform/file_failure.h"
 #include "store/page_store.h"
 #include "store/whole_page.h"
@@ -17,6 +18,7 @@
 namespace maintenance {
 namespace {
 
+constexpr std::string_view kQuillFolder = "\\QUILL";
 constexpr std::string_view kHeading = "QUILL import intent\n";
 constexpr std::string_view kPagesKey = "pages";
 constexpr std::string_view kEnd = "end\n";
@@ -168,10 +170,18 @@ void finishInterruptedChange(platform::Files& files) {
   removeStagedPages(files);
 }
 
+// Taking the change lock comes here every time, so \QUILL is listed once
+// and only the names it holds are looked at further.
 void removeStagedPages(platform::Files& files) {
+  const std::vector<std::string> present = files.namesIn(kQuillFolder);
+  const auto listed = [&](const std::string& dosName) {
+    return std::any_of(present.begin(), present.end(), [&](const std::string& entry) {
+      return platform::sameIgnoringCase(std::string(kQuillFolder) + "\\" + entry, dosName);
+    });
+  };
   for (const std::string& extension : store::allPageExtensions()) {
-    removeIfThere(files, stagedName(extension));
-    removeIfThere(files, oldName(extension));
+    for (const std::string& name : {stagedName(extension), oldName(extension)})
+      if (listed(name)) removeIfThere(files, name);
   }
 }
 

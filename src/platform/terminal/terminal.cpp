@@ -143,9 +143,12 @@ bool Terminal::setUp(std::string& error) {
   return true;
 }
 
+// The modes are noted as the terminal took them: they tell at the way out
+// whether the terminal is still the program's.
 bool Terminal::takeScreen(int when) {
   const termios raw = rawModes(saved_);
-  if (tcsetattr(fd_, when, &raw) != 0) return false;
+  if (tcsetattr(fd_, when, &raw) != 0 || tcgetattr(fd_, &own_) != 0) return false;
+  signals_.noteOwnModes(own_);
   active_ = true;
   write(enterSequence());
   return true;
@@ -167,18 +170,26 @@ std::string Terminal::leaveSequence() const {
   return first + leaveFullScreen(keypadOff_, charset_.leaveLineDrawing);
 }
 
+// Also from the background (a job that lost the terminal to its shell,
+// one hung up while stopped): the screen and modes are given back as long
+// as the terminal still holds the program's modes. Once another program
+// has set its own (an editor, the shell's line editor), it is that
+// program's terminal, and nothing of it is touched.
 void Terminal::restore() {
   if (!active_) return;
   active_ = false;
+  if (!terminalHolds(fd_, own_)) return;
+  const OutputFromTheBackground anywhere;
   write(leaveSequence());
   tcsetattr(fd_, TCSADRAIN, &saved_);
 }
 
 void Terminal::suspend(int sig) {
-  if (inForeground()) restore();
-  active_ = false;  // in the background the screen is somebody else's
+  restore();
   signals_.stopWith(sig);
 }
+
+bool Terminal::lostForeground() const { return active_ && !inForeground(); }
 
 bool Terminal::resume() {
   waitForForeground(SIGTTIN);

@@ -36,6 +36,10 @@ constexpr size_t kDroppedChunk = 256;
 
 constexpr std::string_view kCtrlZ = "\x1a";
 
+// The longest sleep of a wait for a key: each wake-up looks whether the
+// terminal is still the program's.
+constexpr int kForegroundCheckMs = 1000;
+
 }  // namespace
 
 TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files,
@@ -99,8 +103,11 @@ void TerminalHost::stopAndResume(int sig) {
   retakeTerminal();
 }
 
+// A program that can never have the terminal again (continued in the
+// background of a group no shell looks after) has lost it for good: that
+// ends the run as a terminal that went away does.
 void TerminalHost::retakeTerminal() {
-  terminal_->resume();
+  if (!terminal_->resume()) hangUp();
   encoder_.invalidate();
   checkSize();
 }
@@ -159,6 +166,9 @@ void TerminalHost::readKeys() {
 void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
   if (blocking && terminal_->wentAwayWhileWaiting(timeoutMs, wantKeys)) hangUp();
   actOnSignals();
+  // A shell that took the terminal back sends no signal: the program gives
+  // it up as for a stop and waits, stopped, for the foreground.
+  if (terminal_->lostForeground()) stopAndResume(SIGTTOU);
   if (wantKeys) readKeys();
   if (terminal_->hungUp()) hangUp();
   if (!wantKeys) queueDecoded(decoder_.take(steadyMs()));
@@ -176,7 +186,7 @@ void TerminalHost::waitForKey(int maxMs) {
   waitForLargerWindow();
   if (!keys_.empty()) return;
   present();
-  int timeout = std::max(maxMs, 0);
+  int timeout = std::clamp(maxMs, 0, kForegroundCheckMs);
   if (auto deadline = decoder_.deadline())
     timeout = std::clamp(static_cast<int>(*deadline - steadyMs()), 0, timeout);
   takeInput(true, timeout, true);

@@ -242,6 +242,26 @@ TerminalInput Terminal::read(size_t limit) {
   return {std::move(bytes), false};
 }
 
+// Only the terminal is watched: a signal cuts the wait short, as a
+// terminal that went away does.
+std::optional<char> Terminal::readByte(int waitMs) {
+  pollfd ready{readFd_, POLLIN, 0};
+  if (poll(&ready, 1, waitMs) <= 0 || (ready.revents & kGone) != 0) return std::nullopt;
+  const TerminalInput input = read(1);
+  if (input.bytes.empty()) return std::nullopt;
+  return input.bytes[0];
+}
+
+size_t Terminal::bytesWaiting() const {
+  int count = 0;
+  if (ioctl(readFd_, FIONREAD, &count) != 0 || count < 0) return 0;
+  return static_cast<size_t>(count);
+}
+
+void Terminal::setMouseReports(bool on) {
+  if (active_ && !mouseOn_.empty()) write(on ? mouseOn_ : mouseOff_);
+}
+
 TerminalSize Terminal::size() const {
   winsize ws{};
   if (ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return {kRows, kColumns};

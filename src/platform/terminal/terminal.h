@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,13 @@ class Terminal {
   // At most limit bytes, without waiting, whatever modes the terminal is
   // in; none when nothing is pending.
   TerminalInput read(size_t limit);
+  // One byte if one comes within waitMs (a signal may end the wait early).
+  std::optional<char> readByte(int waitMs);
+  // How many bytes can be read at once.
+  size_t bytesWaiting() const;
+  // Turns the mouse reports off for a while (a wait that reads no keys)
+  // and on again, where the program asks for them at all.
+  void setMouseReports(bool on);
   TerminalSize size() const;
 
   // Gives the terminal back as on exit (when it is still this program's)

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/files/named_files.h"
+#include "platform/keys/mouse_drain.h"
 #include "platform/program_end.h"
 
 namespace platform {
@@ -97,6 +98,7 @@ void TerminalHost::actOnSignals() {
 // Where no shell takes the stop (an orphaned process group) the program
 // goes on at once, and the screen is drawn again all the same.
 void TerminalHost::stopAndResume(int sig) {
+  drainMouse();
   terminal_->suspend(sig);
   const PendingSignals meanwhile = terminal_->takeSignals();
   if (meanwhile.ending != 0) throw ProgramEnd{128 + meanwhile.ending, ""};
@@ -155,6 +157,7 @@ void TerminalHost::readKeys() {
       return;
     }
     if (tooSmall_) continue;
+    pausedSinceRead_ = false;
     decoder_.feed(input.bytes, arrived);
     queueDecoded(decoder_.takeReady());
   }
@@ -192,12 +195,18 @@ void TerminalHost::waitForKey(int maxMs) {
   takeInput(true, timeout, true);
 }
 
+// No click can act while no key is read: the terminal is not asked for
+// mouse reports meanwhile, so that none is left waiting behind the keys
+// typed in the pause (the Quit screen's second) for the next reader.
 void TerminalHost::pause(int ms) {
   waitForLargerWindow();
   present();
+  pausedSinceRead_ = true;
+  terminal_->setMouseReports(false);
   const int64_t end = steadyMs() + ms;
   for (int64_t left = ms; left > 0; left = end - steadyMs())
     takeInput(true, static_cast<int>(left), false);
+  terminal_->setMouseReports(true);
 }
 
 LocalTime TerminalHost::localTime() {
@@ -236,7 +245,20 @@ std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_v
 
 void TerminalHost::shutdown() {
   if (!tooSmall_) present();
+  drainMouse();
   terminal_->restore();
+}
+
+// A read in the background would stop the program (SIGTTIN): no drain
+// there. Keys the drain had to read are kept as read keys are.
+void TerminalHost::drainMouse() {
+  if (!terminal_->reportsMouse() || !terminal_->holdsScreen() || !terminal_->inForeground())
+    return;
+  const DrainSource source{[this](int waitMs) { return terminal_->readByte(waitMs); },
+                           [this] { return terminal_->bytesWaiting(); }, steadyMs};
+  const bool afterReport = decoder_.lastWasMouseReport() && !pausedSinceRead_;
+  for (UserInput& key : drainMouseReports(decoder_, source, afterReport))
+    keys_.push_back(std::move(key));
 }
 
 }  // namespace platform

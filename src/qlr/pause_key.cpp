@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -51,7 +52,8 @@ size_t bytesWaiting(int fd) {
 void readRestOfKey(int fd, platform::KeyDecoder& decoder, int escDelayMs) {
   while (!decoder.idle() && decoder.take(nowMs()).empty()) {
     const int64_t until = decoder.deadline().value_or(nowMs() + escDelayMs);
-    const std::optional<char> byte = byteWithin(fd, static_cast<int>(std::max<int64_t>(until - nowMs(), 0)));
+    const int waitMs = static_cast<int>(std::max<int64_t>(until - nowMs(), 0));
+    const std::optional<char> byte = byteWithin(fd, waitMs);
     if (!byte) return;
     decoder.feed(std::string(1, *byte), nowMs());
   }

@@ -252,8 +252,7 @@ void TerminalHost::shutdown() {
 // A read in the background would stop the program (SIGTTIN): no drain
 // there. Keys the drain had to read are kept as read keys are.
 void TerminalHost::drainMouse() {
-  if (!terminal_->reportsMouse() || !terminal_->holdsScreen() || !terminal_->inForeground())
-    return;
+  if (!terminal_->reportsMouse() || !terminal_->holdsScreen() || !terminal_->inForeground()) return;
   const DrainSource source{[this](int waitMs) { return terminal_->readByte(waitMs); },
                            [this] { return terminal_->bytesWaiting(); }, steadyMs};
   const bool afterReport = decoder_.lastWasMouseReport() && !pausedSinceRead_;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "e2e/pty_fixture.h"
@@ -123,6 +124,33 @@ TEST_F(OnPty, QlrPassesItsEndOnToTheMenuBeforeItEnds) {
     EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes())) << "the modes were not given back";
     pty_.reset();
   }
+}
+
+// A menu started in the background waits, stopped, for the foreground; a
+// hang-up (with the continue that comes with it, as qlr sends both to a
+// menu that can never have the terminal) ends that wait and the menu,
+// instead of a stop again, and it never takes the terminal.
+TEST_F(OnPty, AMenuWaitingForTheForegroundEndsWhenHungUp) {
+  PtyOptions options = optionsFor("quill");
+  options.argv = {"/bin/sh", "-c", "set -m; " + options.argv[0] + " & sleep 600"};
+  pty_ = std::make_unique<PtyJob>(options);
+  ASSERT_TRUE(pty_->started());
+  pid_t menu = 0;
+  ASSERT_TRUE(pollUntil([&] {
+    const std::vector<pid_t> children = childrenOf(pty_->pid());
+    ProcessInfo info;
+    for (const pid_t child : children)
+      if (processInfo(child, info) && info.state == 'T') menu = child;
+    return menu != 0;
+  })) << "the menu did not wait stopped";
+  ASSERT_EQ(::kill(menu, SIGHUP), 0);
+  ASSERT_EQ(::kill(menu, SIGCONT), 0);
+  EXPECT_TRUE(pollUntil([&] {
+    ProcessInfo info;
+    return !processInfo(menu, info) || info.state == 'Z';
+  })) << "the menu went on waiting";
+  EXPECT_EQ(pty_->output().find(kEnterFullScreen), std::string::npos) << "it took the terminal";
+  EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes()));
 }
 
 // Every way out makes the whole screen the scroll region again before it

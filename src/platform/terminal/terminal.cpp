@@ -136,6 +136,10 @@ bool Terminal::setUp(std::string& error) {
   }
   // Started in the background: wait, stopped, until the terminal is ours.
   waitForForeground(SIGTTOU);
+  if (!inForeground()) {
+    error = "the terminal belongs to another job";
+    return false;
+  }
   if (!takeScreen(TCSAFLUSH)) {
     error = "cannot set the terminal modes: " + std::string(std::strerror(errno));
     return false;
@@ -197,9 +201,10 @@ bool Terminal::resume() {
 }
 
 // Continued in the background, the program stops again: only the shell's
-// fg gives it the terminal.
+// fg gives it the terminal. A signal that ends it ends the wait (qlr hangs
+// up a menu that can never have the terminal).
 void Terminal::waitForForeground(int sig) {
-  while (!inForeground() && signals_.stopWith(sig)) {
+  while (!inForeground() && !SignalWatch::endingArrived() && signals_.stopWith(sig)) {
   }
 }
 

@@ -26,6 +26,7 @@ struct HandlerState {
   int pipeWrite = -1;
   volatile sig_atomic_t stopPending = 0;
   volatile sig_atomic_t continues = 0;  // SIGCONTs that arrived, counted
+  volatile sig_atomic_t ending = 0;     // a signal that ends the program arrived
 };
 HandlerState g_handlers;  // NOLINT: the one process-wide state, for the handlers
 
@@ -39,6 +40,7 @@ void onSignal(int sig) {
   const int savedErrno = errno;
   if (isStopSignal(sig)) g_handlers.stopPending = 1;
   if (sig == SIGCONT) g_handlers.continues = g_handlers.continues + 1;
+  if (!isStopSignal(sig) && sig != SIGCONT && sig != SIGWINCH) g_handlers.ending = 1;
   const unsigned char byte = static_cast<unsigned char>(sig);
   if (g_handlers.pipeWrite >= 0) (void)!::write(g_handlers.pipeWrite, &byte, 1);
   errno = savedErrno;
@@ -152,6 +154,8 @@ PendingSignals SignalWatch::take() {
 }
 
 bool SignalWatch::stopPending() { return g_handlers.stopPending != 0; }
+
+bool SignalWatch::endingArrived() { return g_handlers.ending != 0; }
 
 // The whole process group stops, as for the terminal's own stop character:
 // the shell that waits for the job may be waiting for another of its

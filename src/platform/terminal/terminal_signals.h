@@ -69,6 +69,8 @@ class SignalWatch {
   // True from a stop signal's arrival until the process has stopped for it:
   // an interrupted write to the terminal is then given up, not retried.
   static bool stopPending();
+  // True once a signal that ends the program has arrived.
+  static bool endingArrived();
   // Stops the process, and the rest of its process group, with sig's
   // default action and returns once it is continued: true then. False at once in an orphaned process group,
   // whose stops the kernel drops (nobody would continue it).

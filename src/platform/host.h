@@ -58,6 +58,10 @@ class Host {
 
   virtual LocalTime localTime() = 0;
   virtual double random() = 0;  // 0 <= r < 1
+  // How the lists show the time of day (the terminal host takes it from
+  // QUILL_CLOCK): to the second unless set.
+  ClockFace clockFace() const { return clockFace_; }
+  void setClockFace(ClockFace face) { clockFace_ = face; }
 
   // Plays tones; background ones do not hold the program up.
   virtual void playTones(const std::vector<Tone>& tones, bool background) = 0;
@@ -90,6 +94,7 @@ class Host {
 
  private:
   std::vector<Tone> refusalTones_;
+  ClockFace clockFace_ = ClockFace::Seconds;
   std::optional<int64_t> lastEscMs_;  // the arrival of the last Esc read since the last flush
 };
 

@@ -50,7 +50,19 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
       alignment_(alignmentFrom(std::getenv("QUILL_ALIGN"))) {
   if (terminal_->colourMode() == ColourMode::Monochrome) video().bios.crtPort = 0x3B4;
   escDelayMs_ = decoder_.escDelayMs();
+  takeClockSetting();
   checkSize();
+}
+
+// QUILL_CLOCK as the lists show the clock; a value that names no face
+// leaves the clock to the second, and a line says so after the run (the
+// value itself is not echoed: it may hold anything).
+void TerminalHost::takeClockSetting() {
+  if (const std::optional<ClockFace> face = clockFaceFrom(std::getenv("QUILL_CLOCK"))) {
+    setClockFace(*face);
+    return;
+  }
+  settingNotice_ = "QUILL_CLOCK is not seconds, minutes or off: the clock showed seconds";
 }
 
 void TerminalHost::queueDecoded(std::vector<UserInput> decoded, int64_t arrivedMs) {

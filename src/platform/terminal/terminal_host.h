@@ -32,6 +32,9 @@ class TerminalHost : public Host {
   void present();
   // Gives the terminal back; the host is unusable afterwards.
   void shutdown();
+  // A line on a setting of the environment that was not taken (QUILL_CLOCK),
+  // to print once the terminal is given back; empty when there is none.
+  const std::string& settingNotice() const { return settingNotice_; }
 
  protected:
   UserInput pendingInput() override;
@@ -55,6 +58,7 @@ class TerminalHost : public Host {
   void checkSize();
   void waitForLargerWindow();
   void queueDecoded(std::vector<UserInput> decoded, int64_t arrivedMs);
+  void takeClockSetting();
 
   std::unique_ptr<Terminal> terminal_;
   std::unique_ptr<Files> files_;
@@ -67,6 +71,7 @@ class TerminalHost : public Host {
   bool bellPending_ = false;
   bool ctrlZStops_;
   Alignment alignment_;  // where the screen stands in a larger window
+  std::string settingNotice_;
 };
 
 // The status of a run whose terminal went away, as for SIGHUP.

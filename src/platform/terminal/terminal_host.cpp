@@ -49,10 +49,23 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
       ctrlZStops_(ctrlZStops),
       alignment_(alignmentFrom(std::getenv("QUILL_ALIGN"))) {
   if (terminal_->colourMode() == ColourMode::Monochrome) video().bios.crtPort = 0x3B4;
+  escDelayMs_ = decoder_.escDelayMs();
+  takeClockSetting();
   checkSize();
 }
 
-void TerminalHost::queueDecoded(std::vector<UserInput> decoded) {
+// QUILL_CLOCK as the lists show the clock; a value that names no face
+// leaves the clock to the second, and a line says so after the run (the
+// value itself is not echoed: it may hold anything).
+void TerminalHost::takeClockSetting() {
+  if (const std::optional<ClockFace> face = clockFaceFrom(std::getenv("QUILL_CLOCK"))) {
+    setClockFace(*face);
+    return;
+  }
+  settingNotice_ = "QUILL_CLOCK is not seconds, minutes or off: the clock showed seconds";
+}
+
+void TerminalHost::queueDecoded(std::vector<UserInput> decoded, int64_t arrivedMs) {
   for (UserInput& input : decoded) {
     // Ctrl+Z stops the program as the terminal's own suspend character
     // would; the keys typed after it wait for the program to go on.
@@ -75,7 +88,7 @@ void TerminalHost::queueDecoded(std::vector<UserInput> decoded) {
       if (shift > 0 && (shift & 4) != 0)
         key = extendedKey(scanCodeOf(key) == kLeft ? kCtrlLeft : kCtrlRight);
     }
-    keys_.push_back(std::move(input));
+    keys_.push_back({std::move(input), arrivedMs});
   }
 }
 
@@ -144,12 +157,13 @@ void TerminalHost::readKeys() {
     const TerminalInput input = terminal_->read(dropping ? kDroppedChunk : 1);
     if (input.hungUp) hangUp();
     if (input.bytes.empty()) {
-      queueDecoded(decoder_.take(steadyMs()));
+      const int64_t now = steadyMs();
+      queueDecoded(decoder_.take(now), now);
       return;
     }
     if (tooSmall_) continue;
     decoder_.feed(input.bytes, arrived);
-    queueDecoded(decoder_.takeReady());
+    queueDecoded(decoder_.takeReady(), arrived);
   }
 }
 
@@ -161,15 +175,30 @@ void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
   actOnSignals();
   if (wantKeys) readKeys();
   if (terminal_->hungUp()) hangUp();
-  if (!wantKeys) queueDecoded(decoder_.take(steadyMs()));
+  if (!wantKeys) {
+    const int64_t now = steadyMs();
+    queueDecoded(decoder_.take(now), now);
+  }
 }
 
 UserInput TerminalHost::pendingInput() {
   if (keys_.empty() || tooSmall_) takeInput(false, 0, true);
   if (keys_.empty() || tooSmall_) return {};
-  UserInput input = std::move(keys_.front());
+  QueuedInput queued = std::move(keys_.front());
   keys_.pop_front();
-  return input;
+  lastArrivalMs_ = queued.arrivedMs;
+  return std::move(queued.input);
+}
+
+// Reads as pendingInput does, key by key, so that bytes still in the
+// terminal are stamped when they are read; a lone Esc still waiting for
+// its delay stays in the decoder, as it would for any reader.
+void TerminalHost::dropPendingInput(std::optional<int64_t> keepThroughMs) {
+  std::deque<QueuedInput> kept;
+  for (UserInput input = pendingInput(); !input.none(); input = pendingInput())
+    if (keepThroughMs && lastArrivalMs_ <= *keepThroughMs)
+      kept.push_back({std::move(input), lastArrivalMs_});
+  keys_ = std::move(kept);
 }
 
 void TerminalHost::waitForKey(int maxMs) {

@@ -182,11 +182,12 @@ TEST(ScreenEncoder, MovedRowsGoAsTheDescriptionScrollsThem) {
       {"the whole screen in a taller window is a region", xtermStrings(), 1, 25, 1, {40, kColumns},
        "\x1b[8;32r\x1b[32H\n\x1b[1;40r"},
       // The last cell drawn left a blue background, in which the scroll
-      // would erase the rows it brings in beside the screen.
+      // would erase the rows it brings in beside the screen. (Its red on
+      // blue went as white; red on black goes as light red, to be read.)
       {"a wider window: black first", xtermStrings(), 5, 20, 1, {40, 120},
-       "\x1b[40m\x1b[12;27r\x1b[27H\n\x1b[1;40r"},
+       "\x1b[91;40m\x1b[12;27r\x1b[27H\n\x1b[1;40r"},
       {"top-left in a wider window: black first", xtermStrings(), 5, 20, -2,
-       {25, 120, Alignment::TopLeft}, "\x1b[40m\x1b[5;20r\x1b[5H\x1b[2T\x1b[1;25r"},
+       {25, 120, Alignment::TopLeft}, "\x1b[91;40m\x1b[5;20r\x1b[5H\x1b[2T\x1b[1;25r"},
       {"a window one row short: its rows are the whole region", xtermStrings(), 1, 25, 1,
        {kRows - 1, kColumns}, "\x1b[24H\n"},
       {"a window one row short gets its own rows back", xtermStrings(), 5, 20, 1,
@@ -211,7 +212,7 @@ TEST(ScreenEncoder, MovedRowsGoAsTheDescriptionScrollsThem) {
         << shownSequence(bytes);
     terminal.feed(bytes);
     EXPECT_EQ(terminal.fault(), "");
-    EXPECT_EQ(firstDifference(terminal, after, {}, encoder.origin()), "");
+    EXPECT_EQ(firstDifference(terminal, after, {}, encoder.origin(), ColourMode::Ansi16), "");
     EXPECT_EQ(firstDifferenceBeside(terminal, encoder.origin(), false), "");
     EXPECT_TRUE(terminal.wholeScreenScrolls());
     EXPECT_GT(terminal.scrolls(), 0);
@@ -228,7 +229,7 @@ TEST(ScreenEncoder, WithoutAScrollRegionMovedRowsAreWrittenOut) {
   const VideoMemory after = shifted(before, 5, 20, 1);
   terminal.feed(encoder.encode(after, hiddenCursor()));
   EXPECT_EQ(terminal.scrolls(), 0);
-  EXPECT_EQ(firstDifference(terminal, after, {}), "");
+  EXPECT_EQ(firstDifference(terminal, after, {}, {}, ColourMode::Ansi16), "");
 }
 
 // The help viewer's screen: the backdrop's frame and shading, the window
@@ -383,7 +384,7 @@ int replayRandomShifts(const Description& d, ColourMode mode, const CharacterSet
     if (frame == 40) encoder.invalidate();
     const std::string bytes = encoder.encode(video, hiddenCursor());
     terminal.feed(bytes);
-    const std::string difference = firstDifference(terminal, video, set, encoder.origin()) +
+    const std::string difference = firstDifference(terminal, video, set, encoder.origin(), mode) +
                                    firstDifferenceBeside(terminal, encoder.origin(),
                                                          mode == ColourMode::Monochrome);
     EXPECT_EQ(terminal.fault(), "") << "frame " << frame;

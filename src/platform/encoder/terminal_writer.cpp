@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/cp437/cp437.h"
+#include "platform/encoder/readable_colours.h"
 #include "platform/terminfo/terminfo_description.h"
 
 namespace platform {
@@ -25,9 +26,6 @@ constexpr std::array<Rgb, 16> kPalette = {{
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
-
-// PC colour order (blue is bit 0) to ANSI order (red is bit 0).
-constexpr std::array<int, 8> kAnsiIndex = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // An attribute as the separate things SGR sets, "channels". Colour modes
 // use fg, bg and blink; monochrome uses all five as on/off flags. In the
@@ -136,8 +134,11 @@ Look monochromeLook(uint8_t attr) {
           fg == 0 && bg == 0 ? 1 : 0};
 }
 
+// Sixteen colours are the terminal's own shades: sent as pairs that read
+// in them (readable_colours.h).
 Look lookOf(ColourMode mode, uint8_t attr) {
   if (mode == ColourMode::Monochrome) return monochromeLook(attr);
+  if (mode == ColourMode::Ansi16) attr = readableAttribute(attr);
   return {attr & 15, (attr >> 4) & 7, attr >> 7, 0, 0};
 }
 
@@ -185,7 +186,7 @@ void appendColour(std::string& out, ColourMode mode, int colour, bool background
       break;
     default: {
       const int base = background ? 40 : colour >= 8 ? 90 : 30;
-      appendNumber(out, base + kAnsiIndex[static_cast<size_t>(colour & 7)]);
+      appendNumber(out, base + (ansiIndex(colour) & 7));
       break;
     }
   }
@@ -288,14 +289,29 @@ void TerminalWriter::appendAttribute(std::string& out, uint8_t attr) {
   out += 'm';
 }
 
+// The background the terminal shows for attr, and the one a blank of attr
+// shows: the same but where sixteen colours set a single glyph apart.
+int TerminalWriter::backgroundShown(int attr) const {
+  return mode_ == ColourMode::Ansi16 ? readableAttribute(static_cast<uint8_t>(attr)) >> 4 & 7
+                                     : attr >> 4 & 7;
+}
+
+int TerminalWriter::blankBackground(uint8_t attr) const {
+  return mode_ == ColourMode::Ansi16 ? readableBackground(attr) : attr >> 4 & 7;
+}
+
 // A blank shows only its background: it keeps the terminal's foreground
 // when the background already matches, else it takes the foreground of the
 // cell after it, so that one SGR serves both.
 uint8_t TerminalWriter::shownAttribute(uint8_t ch, uint8_t attr, int nextAttr) const {
-  if (mode_ == ColourMode::Monochrome || attr_ < 0 || cp437ToUnicode(ch) != U' ') return attr;
-  if ((attr_ & 0x70) == (attr & 0x70)) return static_cast<uint8_t>(attr_);
-  if (nextAttr >= 0 && (nextAttr & 0x70) == (attr & 0x70)) return static_cast<uint8_t>(nextAttr);
-  return attr;
+  if (mode_ == ColourMode::Monochrome || cp437ToUnicode(ch) != U' ') return attr;
+  const uint8_t own = mode_ == ColourMode::Ansi16 ? readableBlank(attr) : attr;
+  if (attr_ < 0) return own;
+  const int background = blankBackground(attr);
+  if (backgroundShown(attr_) == background) return static_cast<uint8_t>(attr_);
+  if (nextAttr >= 0 && backgroundShown(nextAttr) == background)
+    return static_cast<uint8_t>(nextAttr);
+  return own;
 }
 
 void TerminalWriter::appendGlyph(std::string& out, uint8_t ch) {

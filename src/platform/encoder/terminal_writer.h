@@ -115,6 +115,8 @@ class TerminalWriter {
   };
 
   void appendPlace(std::string& out, int row, int column, int shownRows);
+  int backgroundShown(int attr) const;
+  int blankBackground(uint8_t attr) const;
 
   ColourMode mode_;
   std::shared_ptr<const Fixed> fixed_;

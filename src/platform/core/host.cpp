@@ -9,6 +9,8 @@ UserInput Host::readInput() {
   UserInput input = pendingInput();
   for (; input.refused; input = pendingInput()) refused = true;
   if (refused && !refusalTones_.empty()) playTones(refusalTones_, false);
+  // A key (a click, a refused character) ends a standing notice's hold.
+  if (refused || !input.none()) console_.endNotice();
   return input;
 }
 

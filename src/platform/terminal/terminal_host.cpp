@@ -45,20 +45,21 @@ bool leftOut(const ScreenView& view, int row, int column) {
 }
 
 // The request for a larger window, its parts on one row where they fit,
-// else each on a row of its own (the key part never split); the cursor
-// rests on its first character.
+// else each on a row of its own while the window has rows (so that the
+// size asked for is never split); the cursor rests on its first character.
 std::string largerWindowRequest(const TerminalSize& size) {
   char least[32], now[32];
   std::snprintf(least, sizeof least, "at least %d x %d", kLeastViewColumns, kLeastViewRows);
   std::snprintf(now, sizeof now, "(it is %d x %d).", size.columns, size.rows);
   std::string text = "\x1b[0m\x1b[H\x1b[2J";
-  int used = 0;
+  int used = 0, row = 1;
   for (const std::string_view part : {std::string_view("Please make the window"),
                                       std::string_view(least), std::string_view(now)}) {
     const int length = static_cast<int>(part.size());
-    if (used > 0 && used + 1 + length > size.columns) {
+    if (used > 0 && used + 1 + length > size.columns && row < size.rows) {
       text += "\r\n";
       used = 0;
+      ++row;
     } else if (used > 0) {
       text += ' ';
       ++used;

@@ -61,6 +61,7 @@ class Viewer {
     screen::drawDivider(video, {window_.top, right_ - 2, bottom_, right_ - 2},
                         dividerFor(window_.frame), window_.frameColours);
     drawPage();
+    screen::attendWithin(host_.console(), {window_.top, window_.left, bottom_, right_});
     host_.console().restCursorAt(window_.top + 1, window_.left + 1);
   }
 

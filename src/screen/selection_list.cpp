@@ -102,6 +102,7 @@ void openList(ListState& s) {
   const Rect window{s.row - 1, s.column - 2, s.row + s.count, s.column + s.width + 1};
   drawWindow(video, window, Frame::Double, s.colours.items, "");
   dropShadow(video, shadowOf(window));
+  attendWithin(s.host.console(), window);
   s.host.console().showCursor(false);
   for (int i = 1; i <= s.count; ++i) drawItem(s, i, ItemLook::Normal);
   s.cur = 1;

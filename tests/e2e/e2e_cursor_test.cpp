@@ -154,7 +154,7 @@ TEST_F(CursorRests, InTheSaverOnItsMessage) {
 
 // The request for a larger window has the cursor on its first character.
 TEST_F(CursorRests, OnTheRequestForALargerWindow) {
-  start(built("quill"), Launch().sized(80, 23).expecting("at least 80 x 24"));
+  start(built("quill"), Launch().sized(39, 11).expecting("at least 40 x 12"));
   EXPECT_TRUE(restsOn("Please make the window"));
 }
 

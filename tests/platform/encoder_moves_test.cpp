@@ -154,6 +154,9 @@ VideoMemory numberedRows() {
 struct Window {
   int rows = kRows, columns = kColumns;
   Alignment alignment = Alignment::Centred;
+  // Where the hidden cursor rests (none: 0), which places the view of a
+  // window smaller than the screen.
+  int restRow = 0, restColumn = 0;
 };
 
 struct MoveCase {
@@ -367,6 +370,9 @@ int replayRandomShifts(const Description& d, ColourMode mode, const CharacterSet
   ScreenEncoder encoder(mode, d.caps, set);
   encoder.setWindow(window.rows, window.columns, window.alignment);
   ModelTerminal terminal(d.caps.repeatsMultibyteCharacters, window.rows, window.columns);
+  CursorState cursor = hiddenCursor();
+  cursor.restRow = window.restRow;
+  cursor.restColumn = window.restColumn;
   VideoMemory video;
   for (int row = 1; row <= kRows; ++row) randomRow(video, row, random);
   for (int frame = 0; frame < 80; ++frame) {
@@ -382,7 +388,7 @@ int replayRandomShifts(const Description& d, ColourMode mode, const CharacterSet
     }
     if (frame % 3 == 0) randomRow(video, 1 + static_cast<int>(random() % kRows), random);
     if (frame == 40) encoder.invalidate();
-    const std::string bytes = encoder.encode(video, hiddenCursor());
+    const std::string bytes = encoder.encode(video, cursor);
     terminal.feed(bytes);
     const std::string difference = firstDifference(terminal, video, set, encoder.origin(), mode) +
                                    firstDifferenceBeside(terminal, encoder.origin(),
@@ -434,6 +440,17 @@ TEST(ScreenEncoder, RandomShiftsReplayExactlyInAWindowOneRowShort) {
                      {ColourMode::Ansi16, true, {kRows - 1, kColumns}},
                      {ColourMode::Direct, false, {kRows - 1, 100}}},
                     240, 40);
+}
+
+// The same in windows smaller than the screen, each showing a view of it,
+// at the corner or moved to a cell: the scrolls span the view's rows.
+TEST(ScreenEncoder, RandomShiftsReplayExactlyInTheViewOfASmallerWindow) {
+  checkRandomShifts({{ColourMode::Palette256, false, {23, kColumns}},
+                     {ColourMode::Direct, false, {15, 60, Alignment::Centred, 20, 70}},
+                     {ColourMode::Ansi16, true, {12, 40, Alignment::Centred, 12, 41}},
+                     {ColourMode::Palette256, false, {20, 100, Alignment::Centred, 22, 5}},
+                     {ColourMode::Ansi16, false, {30, 60, Alignment::Centred, 5, 70}}},
+                    330, 40);
 }
 
 // The same in windows larger than the screen: centred (rows and columns

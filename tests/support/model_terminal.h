@@ -300,9 +300,12 @@ inline std::string firstDifference(const ModelTerminal& model, const platform::V
                                    const platform::CharacterSet& set,
                                    platform::ScreenOrigin origin = {},
                                    platform::ColourMode mode = platform::ColourMode::Direct) {
+  // The screen's cells the window shows: all, or those of a view, which
+  // stands at the window's corner (the origin then negative).
   const int rows = std::min(platform::kRows, model.rows() - origin.rows);
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 1; column <= platform::kColumns; ++column) {
+  const int columns = std::min(platform::kColumns, model.columns() - origin.columns);
+  for (int row = std::max(1, 1 - origin.rows); row <= rows; ++row)
+    for (int column = std::max(1, 1 - origin.columns); column <= columns; ++column) {
       const uint8_t code = video.charAt(row, column);
       const char32_t glyph = model.glyph(origin.rows + row, origin.columns + column);
       const int attr = model.attr(origin.rows + row, origin.columns + column);

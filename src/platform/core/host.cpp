@@ -13,6 +13,8 @@ UserInput Host::readInput() {
   for (; input.refused; input = pendingInput()) refused = true;
   if (refused && !refusalTones_.empty()) playTones(refusalTones_, false);
   if (isKey(input.key, kEscKey)) lastEscMs_ = lastArrivalMs();
+  // A key (a click, a refused character) ends a standing notice's hold.
+  if (refused || !input.none()) console_.endNotice();
   return input;
 }
 

@@ -81,9 +81,9 @@ constexpr int kMostBackspaces = 3;
 // origin in the terminal. Output processing is off, so a line feed only
 // moves down. Only the absolute position and the step in from the window's
 // left edge need the origin; the rest are relative. A known row with an
-// unknown column is the cursor waiting to wrap after column 80 (or just
-// past the screen in a wider window), which a carriage return ends; a line
-// feed or a backspace there is left alone. The ways, in the order tried,
+// unknown column is the cursor waiting to wrap after the view's last
+// column (or past the screen in a wider window), which a carriage return
+// ends; a line feed or a backspace there is left alone. The ways, in the order tried,
 // the first of the shortest kept:
 //   1. the absolute position;
 //   2. on the same row: along it from a known column (a step right or a
@@ -343,14 +343,12 @@ void TerminalWriter::appendCell(std::string& out, int row, int column, uint8_t c
   moveTo(out, row, column);
   appendAttribute(out, shownAttribute(ch, attr, nextAttr));
   appendGlyph(out, ch);
-  // After the last column the terminal waits to wrap: its place is unknown.
-  column_ = column < kColumns ? column + 1 : 0;
+  column_ = columnAfter(column);
 }
 
 void TerminalWriter::appendRepeat(std::string& out, int column, int run) {
   out += fixed_->sequence(kRepeat, run);
-  // After the last column the terminal waits to wrap: its place is unknown.
-  column_ = column + run <= kColumns ? column + run : 0;
+  column_ = columnAfter(column + run - 1);
 }
 
 void TerminalWriter::appendErase(std::string& out, int run) {
@@ -368,7 +366,10 @@ std::string TerminalWriter::clearTerminal(bool blackBeside) {
     appendColour(out, mode_, 0, true);
   }
   out += "m\x1b[H\x1b[2J";
-  row_ = column_ = origin_ == ScreenOrigin{} ? 1 : 0;
+  // The window's first cell, where it is the screen's (the view's first).
+  const bool onScreen = origin_.rows <= 0 && origin_.columns <= 0;
+  row_ = onScreen ? 1 - origin_.rows : 0;
+  column_ = onScreen ? 1 - origin_.columns : 0;
   return out;
 }
 
@@ -388,15 +389,16 @@ void TerminalWriter::leaveLineDrawing(std::string& out) {
   lineDrawing_ = false;
 }
 
-void TerminalWriter::appendPlace(std::string& out, int row, int column, int shownRows) {
-  moveTo(out, std::clamp(row, 1, shownRows), std::clamp(column, 1, kColumns));
+void TerminalWriter::appendPlace(std::string& out, int row, int column) {
+  moveTo(out, std::clamp(row, view_.top, view_.bottom()),
+         std::clamp(column, view_.left, view_.right()));
 }
 
-void TerminalWriter::appendCursor(std::string& out, const CursorState& cursor, int shownRows) {
+void TerminalWriter::appendCursor(std::string& out, const CursorState& cursor) {
   if (!cursor.visible) {
     out += hideCursor();
     if (cursor.restRow > 0 && cursor.restColumn > 0)
-      appendPlace(out, cursor.restRow, cursor.restColumn, shownRows);
+      appendPlace(out, cursor.restRow, cursor.restColumn);
     return;
   }
   const int shape = cursorShape(cursor, mode_ == ColourMode::Monochrome ? 14 : 8);
@@ -406,7 +408,7 @@ void TerminalWriter::appendCursor(std::string& out, const CursorState& cursor, i
     out += " q";
     shape_ = shape;
   }
-  appendPlace(out, cursor.row, cursor.column, shownRows);
+  appendPlace(out, cursor.row, cursor.column);
   if (visible_ != 1) out += "\x1b[?25h";
   visible_ = 1;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/files/named_files.h"
@@ -35,6 +36,39 @@ constexpr size_t kDroppedChunk = 256;
 [[noreturn]] void hangUp() { throw ProgramEnd{kHangUpStatus, ""}; }
 
 constexpr std::string_view kCtrlZ = "\x1a";
+
+// A cell of the screen outside the view; a cell beside the screen (in a
+// larger window) is not.
+bool leftOut(const ScreenView& view, int row, int column) {
+  const bool onScreen = row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
+  return onScreen && !view.shows(row, column);
+}
+
+// The request for a larger window, its parts on one row where they fit,
+// else each on a row of its own while the window has rows (so that the
+// size asked for is never split); the cursor rests on its first character.
+std::string largerWindowRequest(const TerminalSize& size) {
+  char least[32], now[32];
+  std::snprintf(least, sizeof least, "at least %d x %d", kLeastViewColumns, kLeastViewRows);
+  std::snprintf(now, sizeof now, "(it is %d x %d).", size.columns, size.rows);
+  std::string text = "\x1b[0m\x1b[H\x1b[2J";
+  int used = 0, row = 1;
+  for (const std::string_view part : {std::string_view("Please make the window"),
+                                      std::string_view(least), std::string_view(now)}) {
+    const int length = static_cast<int>(part.size());
+    if (used > 0 && used + 1 + length > size.columns && row < size.rows) {
+      text += "\r\n";
+      used = 0;
+      ++row;
+    } else if (used > 0) {
+      text += ' ';
+      ++used;
+    }
+    text += part;
+    used += length;
+  }
+  return text + "\x1b[H";
+}
 
 }  // namespace
 
@@ -76,10 +110,11 @@ void TerminalHost::queueDecoded(std::vector<UserInput> decoded, int64_t arrivedM
     if (input.mouse) {
       // Reports the terminal was not asked for (QUILL_MOUSE=0) are nobody's.
       if (!terminal_->reportsMouse()) continue;
+      // Clicked where the window showed the screen when it was read.
       input.mouse->row -= encoder_.origin().rows;
       input.mouse->column -= encoder_.origin().columns;
-      // A row the window leaves out shows nothing to click on.
-      if (input.mouse->row > encoder_.shownRows()) continue;
+      // A cell of the screen the window leaves out shows nothing to click on.
+      if (leftOut(encoder_.view(), input.mouse->row, input.mouse->column)) continue;
     }
     std::string& key = input.key;
     // The Linux console sends plain arrows for Ctrl+Left and Ctrl+Right.
@@ -120,16 +155,8 @@ void TerminalHost::retakeTerminal() {
 
 void TerminalHost::checkSize() {
   const TerminalSize size = terminal_->size();
-  const bool small = size.rows < kLeastWindowRows || size.columns < kColumns;
-  // The cursor rests on the request's first character.
-  if (small && terminal_->holdsScreen()) {
-    char text[120];
-    std::snprintf(text, sizeof text,
-                  "\x1b[0m\x1b[H\x1b[2JPlease make the window at least 80 x %d (it is %d x %d)."
-                  "\x1b[H",
-                  kLeastWindowRows, size.columns, size.rows);
-    terminal_->write(text);
-  }
+  const bool small = size.rows < kLeastViewRows || size.columns < kLeastViewColumns;
+  if (small && terminal_->holdsScreen()) terminal_->write(largerWindowRequest(size));
   if (small) {
     keys_.clear();
     decoder_.clear();
@@ -141,7 +168,8 @@ void TerminalHost::checkSize() {
 }
 
 // Blocks until the window is large enough again; keys typed meanwhile are
-// dropped, since nothing they would act on is visible.
+// dropped, since nothing they would act on is visible (but Ctrl+Z, where
+// it stops the program).
 void TerminalHost::waitForLargerWindow() {
   while (tooSmall_) takeInput(true, -1, true);
 }
@@ -161,7 +189,11 @@ void TerminalHost::readKeys() {
       queueDecoded(decoder_.take(now), now);
       return;
     }
-    if (tooSmall_) continue;
+    if (tooSmall_) {
+      // Ctrl+Z suspends whatever the size; nothing else typed counts.
+      if (ctrlZStops_ && input.bytes.find(kCtrlZ) != std::string::npos) stopAndResume(SIGTSTP);
+      continue;
+    }
     decoder_.feed(input.bytes, arrived);
     queueDecoded(decoder_.takeReady(), arrived);
   }

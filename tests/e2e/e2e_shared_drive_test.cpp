@@ -4,16 +4,20 @@
 // file of the first user's never gets that file written; the menu says
 // "Permission denied" with the link's path, the secured cycle shows that,
 // waits for a key and starts the menu again, and a link the first user
-// owns is written through.
+// owns is written through. Two menus started by hand on one drive and
+// quit in the same second each end by the next second.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "e2e/pty_fixture.h"
 #include "e2e/tmux_session.h"
@@ -221,6 +225,48 @@ TEST_F(SharedDrive, TheSecuredCycleShowsARefusedQuitAndStartsTheMenuAgain) {
   pty_->type(std::string(kOwner) + "\r");
   EXPECT_EQ(pty_->waitForExit().status, 0) << pty_->output();
   EXPECT_EQ(readFile(home_ / ".bashrc"), kBashrc);
+}
+
+// Each quit screen waits for the clock's next second. A menu started by
+// hand holds the launch lock only while it writes its batch, so a second
+// one quitting in the same second is not held up until the first has
+// ended (which put it a second later).
+TEST_F(OnPty, TwoMenusStartedByHandQuitInOneSecondAndEachEndsByTheNext) {
+  using Clock = std::chrono::system_clock;
+  writeMainPage({entry("^Run", "", "true")});
+  PtyJob first(optionsFor("quill")), second(optionsFor("quill"));
+  ASSERT_TRUE(first.waitFor(kMainMenu) && second.waitFor(kMainMenu));
+  // Early in a second whose next one is the quit screen's plain wait (58
+  // and 59 wait for second 1).
+  const auto earlyInASecond = [] {
+    const auto now = Clock::now().time_since_epoch();
+    const auto fraction = std::chrono::duration_cast<Milliseconds>(now % std::chrono::seconds(1));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count() % 60;
+    return fraction.count() > 50 && fraction.count() < 300 && seconds < 57;
+  };
+  const auto briefly = [] { std::this_thread::sleep_for(Milliseconds(5)); };
+  ASSERT_TRUE(pollUntil(earlyInASecond, Milliseconds(5000), briefly));
+  const auto typed = Clock::now();
+  first.type("q");
+  second.type("q");
+  Clock::time_point ended[2];
+  std::thread watch([&] {
+    first.waitForExit();
+    ended[0] = Clock::now();
+  });
+  second.waitForExit();
+  ended[1] = Clock::now();
+  watch.join();
+  EXPECT_EQ(first.waitForExit().status, 0);
+  EXPECT_EQ(second.waitForExit().status, 0);
+  const auto nextSecond = std::chrono::floor<std::chrono::seconds>(typed) + std::chrono::seconds(1);
+  for (const Clock::time_point end : ended) {
+    const auto late = std::chrono::duration_cast<Milliseconds>(end - nextSecond).count();
+    const auto took = std::chrono::duration_cast<Milliseconds>(end - typed).count();
+    std::printf("a menu ended %lld ms after Quit, %lld ms after the next second began\n",
+                static_cast<long long>(took), static_cast<long long>(late));
+    EXPECT_LT(late, 500) << "ended in the second after the next";
+  }
 }
 
 }  // namespace

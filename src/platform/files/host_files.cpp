@@ -426,6 +426,7 @@ void HostFiles::makeDirectory(std::string_view dosPath) {
 void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
   ResolvedPath target = resolveConfined(dosPath, true);
   if (!target.parentExists) failWith(ENOENT, "Path not found", folderOf(target.hostPath));
+  const std::string entry = target.hostPath;
   if (!namesOwnExecutable(dosPath, ownExecutable_)) target.hostPath = writeTarget(target);
   struct stat info {};
   if (::stat(target.hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
@@ -441,6 +442,7 @@ void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
   if (::fsync(temp.fd()) != 0 && errno != EINVAL) fail(errno, target.hostPath);
   temp.commitAs(target.hostPath);
   syncDirectory(dir);
+  afterWriting(entry);
 }
 
 bool HostFiles::isFile(std::string_view dosPath) {

@@ -76,6 +76,10 @@ class HostFiles : public Files {
   // The entry itself (not followed when it is a link) in its folder's real
   // path, for a rename, a removal or a new folder, which write the folder.
   std::string writeEntry(const ResolvedPath& path);
+  // A menu that no start command holds the launch lock for lets it go once
+  // the batch file (the entry written, at its host path) is whole: no
+  // start command will open that batch, and the lock need hold no longer.
+  void afterWriting(const std::string& writtenEntry);
   // The smallest free handle from 1 up, for a descriptor of the host path.
   FileHandle adopt(int fd, std::string hostPath);
   // The unheld temporaries of the file and its unheld lock file of openLocked.
@@ -99,6 +103,7 @@ class HostFiles : public Files {
   int handedLaunchLock_ = -1;
   int launchLock_ = -1;         // the descriptor the launch lock is taken on
   bool ownLaunchLock_ = false;  // launchLock_ was opened here, not handed down
+  std::string launchBatch_;     // the batch file's host path, while its own lock is held
 };
 
 }  // namespace platform

@@ -67,12 +67,24 @@ bool HostFiles::tryLaunchLock() {
       ownLaunchLock_ = true;
     }
   }
-  if (tryWriteLock(launchLock_)) return true;
+  if (tryWriteLock(launchLock_)) {
+    if (ownLaunchLock_)
+      launchBatch_ = resolve(std::string("\\QUILL\\") + kLaunchBatchName).hostPath;
+    return true;
+  }
   const int error = errno;
   if (error == EAGAIN) return false;
   // A file system that keeps no such locks launches as before it had one.
   if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP) return true;
   file_failures::fail(error);
+}
+
+void HostFiles::afterWriting(const std::string& writtenEntry) {
+  if (!ownLaunchLock_ || launchBatch_.empty() || writtenEntry != launchBatch_) return;
+  ::close(launchLock_);  // the lock goes with its open file
+  launchLock_ = -1;
+  ownLaunchLock_ = false;
+  launchBatch_.clear();
 }
 
 }  // namespace platform

@@ -5,7 +5,8 @@
 // descriptor down to the menu, which locks it; the lock belongs to the
 // open file, so it outlasts the menu, and the start command lets it go
 // once the batch is open. A menu started by hand locks a descriptor of
-// its own, held until it ends.
+// its own and lets it go once its batch is written, since no start command
+// opens that batch: it never holds other menus up while it ends.
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ namespace platform {
 
 // The lock file, in \QUILL beside the batch file.
 inline constexpr const char* kLaunchLockName = "QLR.LCK";
+inline constexpr const char* kLaunchBatchName = "QUILL.BAT";
 // The variable that names the handed-down descriptor in the menu's
 // environment, and of no other program's.
 inline constexpr std::string_view kLaunchLockVariable = "QUILL_LAUNCH_LOCK";

@@ -6,15 +6,21 @@
 // change lock (it finishes a Move a killed menu left, refuses while another
 // menu changes the pages, and reads without the lock for a user who may
 // only read the drive when no change stands half done); the messages name
-// the host path; the secured edition asks for the owner password on the
-// terminal before either.
+// the host path; an export that does not fit (a full disk, a file size
+// limit) leaves the old file or none; the secured edition asks for the
+// owner password on the terminal before either.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "e2e/as_nobody.h"
@@ -272,6 +278,57 @@ TEST_F(MenuTextCommands, TheMessagesNameTheHostPath) {
   EXPECT_EQ(session().waitForExit(), 1);
   EXPECT_TRUE(session().waitFor("Path not found (" + quill_.string() + ")"))
       << session().capture();
+}
+
+// The export is written beside the file and put in its place only when
+// whole: past a file size limit, an old file is kept as it was and no new
+// one is made, with the failure named as the system names it.
+TEST_F(MenuTextCommands, AnExportPastTheFileSizeLimitLeavesTheOldFileOrNone) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  ASSERT_GT(run("quill", "--export", status).size(), 1024u);
+  const fs::path old = root_ / "old.txt";
+  std::ofstream(old) << "the old text";
+  for (const fs::path& file : {old, root_ / "new.txt"}) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(runCommand("cd " + quote(quill_.string()) + " && ulimit -f 1 && QUILL_DRIVE_C=" +
+                             quote(drive_.string()) + " " + built("quill") + " --export " +
+                             quote(file.string()) + " </dev/null",
+                         &status),
+              "quill: " + file.string() + ": Disk full\n");
+    EXPECT_EQ(status, 1);
+  }
+  EXPECT_EQ(readFile(old.string()), "the old text");
+  EXPECT_EQ(test_support::namesIn(root_.string()), (std::set<std::string>{"drive", "old.txt"}));
+}
+
+// On a disk with no room left (a small tmpfs, mounted as root; skipped
+// with the reason where mounting is not allowed) the same: "Disk full",
+// the old file kept, no new one, no temporary.
+TEST_F(MenuTextCommands, AnExportOnAFullDiskLeavesTheOldFileOrNone) {
+  putAll(everyKindOfEntry());
+  const fs::path disk = root_ / "small";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  const fs::path old = disk / "old.txt";
+  std::ofstream(old) << "the old text";
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {
+    }
+  }
+  int status = -1;
+  for (const fs::path& file : {old, disk / "new.txt"}) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(run("quill", "--export " + quote(file.string()), status),
+              "quill: " + file.string() + ": Disk full\n");
+    EXPECT_EQ(status, 1);
+  }
+  EXPECT_EQ(readFile(old.string()), "the old text");
+  EXPECT_EQ(test_support::namesIn(disk.string()), (std::set<std::string>{"filler", "old.txt"}));
+  ::umount2(disk.c_str(), MNT_DETACH);
 }
 
 // While a menu is in the middle of a Move (its first pick's sub-page

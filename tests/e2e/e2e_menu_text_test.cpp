@@ -7,8 +7,9 @@
 // menu changes the pages, and reads without the lock for a user who may
 // only read the drive when no change stands half done); the messages name
 // the host path; an export that does not fit (a full disk, a file size
-// limit) leaves the old file or none; the secured edition asks for the
-// owner password on the terminal before either.
+// limit) leaves the old file or none; an import onto a drive without
+// \QUILL makes the folder; the secured edition asks for the owner password
+// on the terminal before either.
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -266,11 +267,12 @@ TEST_F(MenuTextCommands, TheMessagesNameTheHostPath) {
                        &status),
             missing);
   EXPECT_EQ(status, 1);
+  const fs::path gone = drive_ / "gone";  // a drive whose root is missing
   EXPECT_EQ(runCommand("cd " + quote(drive_.string()) + " && QUILL_DRIVE_C=" +
-                           quote(drive_.string()) + " " + built("quill") + " --import " +
+                           quote(gone.string()) + " " + built("quill") + " --import " +
                            quote(textFile()) + " </dev/null",
                        &status),
-            missing);
+            "quill: " + gone.string() + ": Path not found\n");
   EXPECT_EQ(status, 1);
 
   InTerminal::start(built("quill"));
@@ -278,6 +280,28 @@ TEST_F(MenuTextCommands, TheMessagesNameTheHostPath) {
   EXPECT_EQ(session().waitForExit(), 1);
   EXPECT_TRUE(session().waitFor("Path not found (" + quill_.string() + ")"))
       << session().capture();
+}
+
+// An import onto a drive that has never had the menu makes \QUILL as
+// qlr's first use does (mode 0755, less the umask) and puts the pages in
+// it; the help document stays qlr's to copy.
+TEST_F(MenuTextCommands, AnImportOntoADriveWithoutQuillMakesTheFolder) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  std::ofstream(textFile(), std::ios::binary) << run("quill", "--export", status);
+  ASSERT_EQ(status, 0);
+  const FileMap before = pages();
+  fs::remove_all(quill_);
+  EXPECT_EQ(runCommand("cd " + quote(drive_.string()) + " && umask 022 && QUILL_DRIVE_C=" +
+                           quote(drive_.string()) + " " + built("quill") + " --import " +
+                           quote(textFile()) + " </dev/null",
+                       &status),
+            "Imported QUILL.DAT, QUILL.003, QUILL.011.\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(fs::status(quill_).permissions(), fs::perms(0755));
+  FileMap expected = before;
+  expected.erase("QUILL.HLP");
+  EXPECT_EQ(pages(), expected);
 }
 
 // The export is written beside the file and put in its place only when

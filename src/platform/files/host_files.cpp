@@ -281,11 +281,12 @@ FileHandle HostFiles::openAs(std::string_view dosPath, int flags, bool readableW
   std::string refusedAt;
   int fd = (flags & O_ACCMODE) == O_RDONLY ? openRegular(path.hostPath, flags)
                                            : openRegularToWrite(path.hostPath, flags, refusedAt);
-  const bool locked = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+  const int error = errno;
+  const bool locked = fd < 0 && (error == EACCES || error == EPERM || error == EROFS);
   const std::string refusedFor = refusedAt.empty() ? path.hostPath : refusedAt;
-  if (locked && !readableWhenLocked) fail(errno, refusedFor);
+  if (locked && !readableWhenLocked) fail(error, refusedFor);
   if (locked) fd = openRegular(path.hostPath, O_RDONLY);
-  if (fd < 0) failOn(errno, path);
+  if (fd < 0) failOn(locked ? errno : error, path);
   const FileHandle handle = adopt(fd, path.hostPath);
   if (locked) readOnly_[handle] = refusedFor;
   return handle;

@@ -202,6 +202,19 @@ TEST_F(SharedDrive, AnotherUsersLinkAsASubPageTakesNoRecord) {
   EXPECT_EQ(readFile(home_ / "mine.002").size(), store::kRecordLength);
 }
 
+// A link of root's on the way (as /home is on some systems) is no other
+// user's: the victim's own link written through it still works.
+TEST_F(SharedDrive, ALinkOfRootsOnTheWayIsWrittenThrough) {
+  ASSERT_NO_FATAL_FAILURE(writeSharedPage(false));
+  ASSERT_NO_FATAL_FAILURE(put(home_ / "mine.bat", "", 0644));
+  const fs::path homes = drive_ / "homes-of-roots";
+  fs::create_directory_symlink(home_.parent_path(), homes);  // made by root, as the test runs
+  link("QUILL.BAT", homes / home_.filename() / "mine.bat", victim_);
+  start(asVictim({(bin_ / "quill").string()}));
+  quit();
+  EXPECT_EQ(readFile(home_ / "mine.bat"), "ECHO OFF\r\nCD\\\r\n") << pty_->output();
+}
+
 // The secured cycle outlives the refusal as it outlives every failure: the
 // message, a wait for a key, the menu again; only a Quit that writes its
 // batch ends it.

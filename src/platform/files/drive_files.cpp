@@ -150,7 +150,10 @@ std::string realPathToWrite(const std::string& hostPath, std::string& refusedAt)
       real = next;
       continue;
     }
-    if (info.st_uid != ::geteuid()) {
+    // Root's links are followed too: root may write any file anyway, so
+    // its link gives nobody a hand in the user's files, and some systems
+    // keep /home itself behind one.
+    if (info.st_uid != ::geteuid() && info.st_uid != 0) {
       refusedAt = next;
       errno = EACCES;
       return {};

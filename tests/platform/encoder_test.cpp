@@ -234,6 +234,28 @@ TEST(ScreenEncoder, AHiddenCursorEndsEveryFrameOnItsRestingCell) {
   }
 }
 
+// The shape goes as the description's Ss has it, and not at all where the
+// terminal takes none (a VT100, the Linux console): the cursor is still
+// placed and shown.
+TEST(ScreenEncoder, TheCursorShapeIsSentOnlyWhereTheTerminalTakesIt) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {kVtCursorShape, "\x1b[4 q\x1b[10;20H\x1b[?25h"},
+      {"\x1b[%p1%d q$<2>", "\x1b[4 q\x1b[10;20H\x1b[?25h"},
+      {"", "\x1b[10;20H\x1b[?25h"},
+  };
+  for (const auto& [shape, expected] : cases) {
+    SCOPED_TRACE(shown(shape));
+    OutputCapabilities caps;
+    caps.cursorShape = shape;
+    ScreenEncoder encoder(ColourMode::Ansi16, caps);
+    VideoMemory video;
+    encoder.encode(video, hiddenCursor());
+    EXPECT_EQ(shown(encoder.encode(video, {10, 20, true, 6, 7})), shown(expected));
+    const std::string insert = encoder.encode(video, {10, 20, true, 1, 7});
+    EXPECT_EQ(shown(insert), shape.empty() ? "" : shown("\x1b[2 q"));
+  }
+}
+
 TEST(ScreenEncoder, MonochromeCursorShapeCountsFourteenScanLines) {
   ScreenEncoder encoder(ColourMode::Monochrome);
   VideoMemory video;
@@ -242,9 +264,12 @@ TEST(ScreenEncoder, MonochromeCursorShapeCountsFourteenScanLines) {
   EXPECT_EQ(shown(encoder.encode(video, {1, 1, true, 8, 13})), shown("\x1b[4 q"));
 }
 
+// Without a description: the ANSI terminal's strings.
 TEST(ScreenEncoder, FullScreenSequences) {
-  EXPECT_EQ(shown(enterFullScreen("\x1b[?1h\x1b=")), shown("\x1b[?1049h\x1b[?1h\x1b=\x1b[?25l"));
-  EXPECT_EQ(shown(leaveFullScreen("")), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l"));
+  FullScreenStrings keypad;
+  keypad.keypadOn = "\x1b[?1h\x1b=";
+  EXPECT_EQ(shown(enterFullScreen(keypad)), shown("\x1b[?1049h\x1b[?1h\x1b=\x1b[?25l"));
+  EXPECT_EQ(shown(leaveFullScreen({})), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l"));
 }
 
 // A menu screen: double frame, shaded background, a window with a bar.
@@ -481,8 +506,8 @@ TEST(CharacterSet, CodesetNamesAsTheLocaleGivesThem) {
 }
 
 TEST(ScreenEncoder, FullScreenSequencesCarryTheLineDrawingSet) {
-  EXPECT_EQ(shown(enterFullScreen("", "\x1b(B\x1b)0")), shown("\x1b[?1049h\x1b(B\x1b)0\x1b[?25l"));
-  EXPECT_EQ(shown(leaveFullScreen("", "\x0f")), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l\x0f"));
+  EXPECT_EQ(shown(enterFullScreen({}, "\x1b(B\x1b)0")), shown("\x1b[?1049h\x1b(B\x1b)0\x1b[?25l"));
+  EXPECT_EQ(shown(leaveFullScreen({}, "\x0f")), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l\x0f"));
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ OutputCapabilities loadedOutputCapabilities() {
   caps.insertLines = capabilityText("il");
   caps.repeatCharacter = capabilityText("rep");
   caps.repeatsMultibyteCharacters = !caps.repeatCharacter.empty();
+  caps.cursorShape = capabilityText("Ss");
   return caps;
 }
 

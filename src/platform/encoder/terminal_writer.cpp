@@ -384,10 +384,8 @@ void TerminalWriter::appendCursor(std::string& out, const CursorState& cursor, i
     return;
   }
   const int shape = cursorShape(cursor, mode_ == ColourMode::Monochrome ? 14 : 8);
-  if (shape != shape_) {
-    out += kCsi;
-    appendNumber(out, shape);
-    out += " q";
+  if (shape != shape_ && !fixed_->caps.cursorShape.empty()) {
+    out += withParameters(fixed_->caps.cursorShape, shape);
     shape_ = shape;
   }
   appendPlace(out, cursor.row, cursor.column, shownRows);

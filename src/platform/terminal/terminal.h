@@ -14,6 +14,7 @@
 #include "platform/encoder/encoder.h"
 #include "platform/keys/key_decoder.h"
 #include "platform/encoder/output_capabilities.h"
+#include "platform/terminal/full_screen.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace platform {
@@ -91,8 +92,9 @@ class Terminal {
   // Stops with sig until the program is in the foreground or no stop is
   // possible.
   void waitForForeground(int sig);
-  // What enters and leaves full-screen mode, with the keypad, the mouse
-  // reports and, outside UTF-8, the line-drawing set.
+  // What enters and leaves full-screen mode as the description has it,
+  // with the keypad, the mouse reports and, outside UTF-8, the
+  // line-drawing set.
   std::string enterSequence() const;
   std::string leaveSequence() const;
 
@@ -105,7 +107,7 @@ class Terminal {
   ColourMode colourMode_ = ColourMode::Ansi16;
   OutputCapabilities output_;
   std::string termName_;
-  std::string keypadOn_, keypadOff_;
+  FullScreenStrings screenStrings_;  // the alternate screen, the keypad, the cursor shape
   CharacterSet charset_;
   std::string enableLineDrawing_;  // enacs: makes the line-drawing set ready
   std::string mouseOn_, mouseOff_;  // empty where the mouse is not asked for

@@ -34,7 +34,7 @@ std::string shown(const std::string& bytes) {
 // A terminal that erases runs of blanks (ech and bce) and nothing more.
 OutputCapabilities erasing() {
   OutputCapabilities caps;
-  caps.eraseCharacters = true;
+  caps.eraseCharacters = "\x1b[%p1%dX";
   return caps;
 }
 
@@ -253,6 +253,34 @@ TEST(ScreenEncoder, TheCursorShapeIsSentOnlyWhereTheTerminalTakesIt) {
     EXPECT_EQ(shown(encoder.encode(video, {10, 20, true, 6, 7})), shown(expected));
     const std::string insert = encoder.encode(video, {10, 20, true, 1, 7});
     EXPECT_EQ(shown(insert), shape.empty() ? "" : shown("\x1b[2 q"));
+  }
+}
+
+// A run of blanks is erased with the description's own ech, its padding
+// left out; without bce it is written out.
+TEST(ScreenEncoder, ARunOfBlanksIsErasedWithTheDescriptionsEch) {
+  struct EraseCase {
+    const char* what;
+    std::string ech;
+    bool bce;
+    std::string expected;  // after the move to row 2
+  };
+  const std::vector<EraseCase> cases = {
+      {"xterm's", "\x1b[%p1%dX", true, "\x1b[44m\x1b[12X"},
+      {"with padding", "\x1b[%p1%dX$<1>", true, "\x1b[44m\x1b[12X"},
+      {"another form", "\x1b[%p1%d;0X", true, "\x1b[44m\x1b[12;0X"},
+      {"no bce", "\x1b[%p1%dX", false, "\x1b[44m" + std::string(12, ' ')},
+  };
+  for (const EraseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OutputCapabilities caps;
+    caps.eraseCharacters = c.ech;
+    caps.backgroundColourErase = c.bce;
+    ScreenEncoder encoder(ColourMode::Ansi16, caps);
+    VideoMemory video;
+    encoder.encode(video, hiddenCursor());
+    for (int column = 1; column <= 12; ++column) video.setCell(2, column, ' ', 0x17);
+    EXPECT_EQ(shown(encoder.encode(video, hiddenCursor())), shown("\x1b[2H" + c.expected));
   }
 }
 

@@ -67,6 +67,8 @@ class ModelTerminal {
   int columns() const { return columns_; }
   // Scrolls of a region, line deletions and insertions so far.
   int scrolls() const { return scrolls_; }
+  // A terminal without bce: what it erases takes its default background.
+  void withoutBackgroundColourErase() { backgroundColourErase_ = false; }
 
   int row_ = 1, column_ = 1;  // a column past the window's: waiting to wrap
   bool visible_ = true;
@@ -109,7 +111,7 @@ class ModelTerminal {
     switch (final) {
       case 'H': cursorTo(params); break;
       case 'C': column_ = std::min(columns_, std::min(column_, columns_) + count); break;
-      case 'J': fill(1, rows_, kErased, current_); break;
+      case 'J': fill(1, rows_, kErased, erasedIn()); break;
       case 'X': erase(count); break;
       case 'm': sgr(params); break;
       case 'r': setRegion(params); break;
@@ -155,7 +157,7 @@ class ModelTerminal {
       for (int column = 1; column <= columns_; ++column) {
         const bool kept = row + count <= bottom_;
         glyphs_[index(row, column)] = kept ? glyphs_[index(row + count, column)] : kErased;
-        attrs_[index(row, column)] = kept ? attrs_[index(row + count, column)] : current_;
+        attrs_[index(row, column)] = kept ? attrs_[index(row + count, column)] : erasedIn();
       }
   }
   void scrollDown(int from, int count) {
@@ -165,7 +167,7 @@ class ModelTerminal {
       for (int column = 1; column <= columns_; ++column) {
         const bool kept = row - count >= from;
         glyphs_[index(row, column)] = kept ? glyphs_[index(row - count, column)] : kErased;
-        attrs_[index(row, column)] = kept ? attrs_[index(row - count, column)] : current_;
+        attrs_[index(row, column)] = kept ? attrs_[index(row - count, column)] : erasedIn();
       }
   }
   // DECSTBM, which also homes the cursor.
@@ -180,6 +182,11 @@ class ModelTerminal {
     bottom_ = bottom;
     row_ = column_ = 1;
   }
+  // The attribute of what an erase leaves.
+  int erasedIn() const {
+    if (backgroundColourErase_) return current_;
+    return (current_ & ~0x70) | kDefaultBackground;
+  }
   void fill(int fromRow, int toRow, char32_t glyph, int attr) {
     for (int row = fromRow; row <= toRow; ++row)
       for (int column = 1; column <= columns_; ++column) {
@@ -191,7 +198,7 @@ class ModelTerminal {
   void erase(int count) {
     for (int c = column_; c < column_ + count && c <= columns_; ++c) {
       glyphs_[index(row_, c)] = U' ';
-      attrs_[index(row_, c)] = current_;
+      attrs_[index(row_, c)] = erasedIn();
     }
   }
   void cursorTo(const std::string& params) {
@@ -271,6 +278,7 @@ class ModelTerminal {
   char32_t last_ = U' ';
   bool afterGlyph_ = false;
   int scrolls_ = 0;
+  bool backgroundColourErase_ = true;
   std::string fault_;
 };
 

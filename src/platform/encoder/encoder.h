@@ -39,8 +39,9 @@ class ScreenEncoder {
   // screen_origin.h), and its whole height is the scroll region between
   // frames. In a window one row short the screen's last row is left out:
   // neither drawn nor scrolled, and the cursor stays above it. A change
-  // clears the terminal, the cells beside the screen in black, and draws
-  // the screen whole.
+  // clears the terminal, the cells beside the screen in black (written
+  // out where the terminal's clear leaves its default background), and
+  // draws the screen whole.
   void setWindow(int rows, int columns, Alignment alignment);
   ScreenOrigin origin() const { return writer_.origin(); }
   // The screen's rows the window shows, from row 1.

@@ -35,7 +35,8 @@ std::string OutputCapabilities::wholeScreenRegion() const {
 
 OutputCapabilities loadedOutputCapabilities() {
   OutputCapabilities caps;
-  caps.eraseCharacters = !capabilityText("ech").empty() && capabilityFlag("bce");
+  caps.eraseCharacters = capabilityText("ech");
+  caps.backgroundColourErase = capabilityFlag("bce");
   caps.changeScrollRegion = capabilityText("csr");
   caps.scrollForward = capabilityText("ind");
   caps.scrollReverse = capabilityText("ri");

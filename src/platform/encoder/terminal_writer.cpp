@@ -233,12 +233,14 @@ Rgb pcColour(int colour) { return kPalette[static_cast<size_t>(colour & 15)]; }
 int nearest256(int colour) { return kNearest256[static_cast<size_t>(colour & 15)]; }
 
 const std::string& TerminalWriter::Fixed::sequence(Counted kind, int count) const {
-  const auto n = static_cast<size_t>(std::clamp(count, 0, kind == kRepeat ? kColumns : kRows - 1));
-  std::string& filled = kind == kRepeat ? repeats_[n] : scrolls_[kind - 1][n];
+  const bool alongRow = kind == kRepeat || kind == kErase;
+  const auto n = static_cast<size_t>(std::clamp(count, 0, alongRow ? kColumns : kRows - 1));
+  std::string& filled = alongRow ? alongRow_[kind == kErase][n] : scrolls_[kind - 1][n];
   if (filled_[kind][n]) return filled;
   filled_[kind].set(n);
   switch (kind) {
     case kRepeat: filled = repeats ? caps.repeatAfterCharacter(count) : ""; break;
+    case kErase: filled = withParameters(caps.eraseCharacters, count); break;
     case kScrollUp: filled = shorterScroll(caps.scrollForward, caps.scrollForwardLines, count); break;
     case kScrollDown: filled = shorterScroll(caps.scrollReverse, caps.scrollReverseLines, count); break;
     case kDeleteLines: filled = shorterScroll(caps.deleteLine, caps.deleteLines, count); break;
@@ -338,9 +340,7 @@ void TerminalWriter::appendRepeat(std::string& out, int column, int run) {
 }
 
 void TerminalWriter::appendErase(std::string& out, int run) {
-  out += kCsi;
-  appendNumber(out, run);
-  out += 'X';
+  out += fixed_->sequence(kErase, run);
 }
 
 // In the screen's black where blackBeside (so that cells beside the screen
@@ -354,6 +354,39 @@ std::string TerminalWriter::clearTerminal(bool blackBeside) {
   out += "m\x1b[H\x1b[2J";
   row_ = column_ = origin_ == ScreenOrigin{} ? 1 : 0;
   return out;
+}
+
+// Row by row from the window's corner, where the clear left the cursor:
+// whole rows above and below the screen, and on the screen's rows the
+// columns left of it and, past the screen, right of it.
+std::string TerminalWriter::blanksBeside(int rows, int columns, int shownRows) {
+  const int left = origin_.columns;
+  const int right = std::max(0, columns - left - kColumns);
+  std::string out;
+  for (int row = 1; row <= rows; ++row) {
+    if (row > 1) out += "\r\n";
+    if (row <= origin_.rows || row > origin_.rows + shownRows) {
+      appendBlanks(out, columns);
+      continue;
+    }
+    appendBlanks(out, left);
+    if (right == 0) continue;
+    out += stepRight(kColumns);
+    appendBlanks(out, right);
+  }
+  row_ = column_ = 0;
+  return out;
+}
+
+void TerminalWriter::appendBlanks(std::string& out, int count) const {
+  if (count <= 0) return;
+  const std::string repeat = fixed_->repeats ? fixed_->caps.repeatAfterCharacter(count) : "";
+  if (count > 1 && !repeat.empty() && repeat.size() < static_cast<size_t>(count - 1)) {
+    out += ' ';
+    out += repeat;
+    return;
+  }
+  out.append(static_cast<size_t>(count), ' ');
 }
 
 void TerminalWriter::forgetModes() {

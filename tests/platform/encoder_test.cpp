@@ -105,8 +105,8 @@ TEST(ScreenEncoder, ChangedCellsSendCursorMovesOnlyWhereNeeded) {
       {"colours in the order they come when that is shorter",
        {{5, 10, "AB", 0x07}, {5, 12, "xy", 0x70}},
        "\x1b[5;10HAB\x1b[30;47mxy"},
-      {"a row further down by line feeds", {{5, 10, "A", 0x07}, {7, 11, "B", 0x07}},
-       "\x1b[5;10HA\n\nB"},
+      {"a row further down by a step down", {{5, 10, "A", 0x07}, {7, 11, "B", 0x07}},
+       "\x1b[5;10HA\x1b[2BB"},
       {"back along the row by a carriage return",
        {{5, 1, "A", 0x07}, {5, 2, "x", 0x70}, {5, 3, "BCDEFG", 0x07}},
        "\x1b[5HA\x1b[CBCDEFG\r\x1b[C\x1b[30;47mx"},
@@ -215,8 +215,8 @@ TEST(ScreenEncoder, AHiddenCursorEndsEveryFrameOnItsRestingCell) {
   const std::vector<RestStep> steps = {
       {"nothing changed: no move", 6, 11, 0, ""},
       {"a tick elsewhere: the cell, then back", 6, 11, 23, "\x1b[23;11Hx\x1b[6;11H"},
-      {"the bar one down: a line feed", 7, 11, 0, "\n"},
-      {"no resting cell: the cursor stays after the cell", 0, 0, 9, "\n\nx"},
+      {"the bar one down: a step down", 7, 11, 0, "\x1b[B"},
+      {"no resting cell: the cursor stays after the cell", 0, 0, 9, "\x1b[2Bx"},
   };
   ScreenEncoder encoder(ColourMode::Palette256);
   VideoMemory video;

@@ -75,23 +75,34 @@ std::string stepRight(int columns) {
   return out;
 }
 
+std::string stepDown(int rows) {
+  std::string out(kCsi);
+  if (rows > 1) appendNumber(out, rows);
+  out += 'B';
+  return out;
+}
+
 constexpr int kMostLineFeeds = 3;
 constexpr int kMostBackspaces = 3;
 
 // The shortest way from where the terminal's cursor is (fromRow, fromColumn,
 // 0 when unknown) to (row, column), cells of the screen that stands at
 // origin in the terminal. Output processing is off, so a line feed only
-// moves down. Only the absolute position and the step in from the window's
-// left edge need the origin; the rest are relative. A known row with an
-// unknown column is the cursor waiting to wrap after column 80 (or just
-// past the screen in a wider window), which a carriage return ends; a line
-// feed or a backspace there is left alone. The ways, in the order tried,
-// the first of the shortest kept:
+// moves down; but screen models (a screen reader's among them) take it as
+// a return to the row's start too, so it is sent only where the cursor is
+// at the window's first column, where both agree. Only the absolute
+// position and the step in from the window's left edge need the origin;
+// the rest are relative. A known row with an unknown column is the cursor
+// waiting to wrap after column 80 (or just past the screen in a wider
+// window), which a carriage return ends; a line feed or a backspace there
+// is left alone. The ways, in the order tried, the first of the shortest
+// kept:
 //   1. the absolute position;
 //   2. on the same row: along it from a known column (a step right or a
 //      few backspaces), then a carriage return and the step in;
 //   3. a few rows down: a carriage return, the line feeds and the step in,
-//      then from a known column the line feeds and the way along.
+//      then from a known column a step down (or, at the window's first
+//      column, the line feeds) and the way along.
 std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
                            const ScreenOrigin& origin) {
   const int fromEdge = origin.columns + column - 1;
@@ -101,6 +112,7 @@ std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
   if (fromColumn > 0 && column < fromColumn && fromColumn - column <= kMostBackspaces)
     along = std::string(static_cast<size_t>(fromColumn - column), '\b');
   const bool alongKnown = fromColumn > 0 && (column == fromColumn || !along.empty());
+  const bool atWindowStart = fromColumn > 0 && origin.columns + fromColumn == 1;
   const int down = fromRow > 0 && row > fromRow ? row - fromRow : 0;
   const std::string lineFeeds(down <= kMostLineFeeds ? static_cast<size_t>(down) : 0, '\n');
 
@@ -113,7 +125,7 @@ std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
     consider("\r" + stepIn);
   } else if (!lineFeeds.empty()) {
     consider("\r" + lineFeeds + stepIn);
-    if (alongKnown) consider(lineFeeds + along);
+    if (alongKnown) consider((atWindowStart ? lineFeeds : stepDown(down)) + along);
   }
   return best;
 }

@@ -2,7 +2,8 @@
 // where the description has one (the screen cleared on leaving where it
 // has none), the cursor shape where the description has Ss or the
 // terminal is known to take it, never on a VT100, a VT220 or the Linux
-// console.
+// console; the refusal of a terminal that cannot place the cursor and the
+// note for one without a description.
 #include "platform/terminal/full_screen.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,23 @@ TEST(FullScreen, TheShapeGoesWhereTheDescriptionHasSsOrTheTerminalIsKnownToTakeI
     EXPECT_EQ(cursorShapeFor(name, ""), known ? kVtCursorShape : "") << name;
     EXPECT_EQ(cursorShapeFor(name, "\x1b[%p1%d q"), "\x1b[%p1%d q") << name;
   }
+}
+
+TEST(FullScreen, ATerminalThatCannotPlaceTheCursorIsRefusedNamingTerm) {
+  EXPECT_EQ(terminalRefusal(""), "TERM is not set: set TERM to the terminal's name (such as "
+                                 "xterm-256color)");
+  EXPECT_EQ(terminalRefusal(kNoSuchTerminal), "");
+  EXPECT_EQ(assumedTerminalNote(""), "");
+  EXPECT_NE(assumedTerminalNote(kNoSuchTerminal).find(std::string("TERM=") + kNoSuchTerminal),
+            std::string::npos);
+  if (!DescriptionReader("dumb").loaded() || !DescriptionReader("vt100").loaded())
+    GTEST_SKIP() << "no terminal description for dumb or vt100";
+  EXPECT_EQ(terminalRefusal("dumb"),
+            "TERM=dumb cannot place the cursor: set TERM to the terminal's name (such as "
+            "xterm-256color)");
+  EXPECT_EQ(terminalRefusal("vt100"), "");
+  EXPECT_EQ(assumedTerminalNote("dumb"), "");
+  EXPECT_EQ(assumedTerminalNote("vt100"), "");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Full-screen mode from the terminal's description.
+// Full-screen mode from the terminal's description, and what it tells
+// before anything is drawn.
 #include "platform/terminal/full_screen.h"
 
 #include <array>
@@ -12,6 +13,8 @@ namespace {
 // whether or not their descriptions have Ss.
 constexpr std::array<std::string_view, 9> kShapeFamilies = {
     "xterm", "vte", "gnome", "kitty", "konsole", "rxvt-unicode", "urxvt", "tmux", "screen"};
+
+constexpr const char* kWhatToSet = "set TERM to the terminal's name (such as xterm-256color)";
 
 }  // namespace
 
@@ -54,6 +57,20 @@ std::string leaveFullScreen(const FullScreenStrings& strings, const std::string&
   out += strings.keypadOff;
   out += strings.alternateOff.empty() ? strings.clear : strings.alternateOff;
   return out + charsetOff;
+}
+
+std::string terminalRefusal(const std::string& termName) {
+  if (termName.empty()) return std::string("TERM is not set: ") + kWhatToSet;
+  const DescriptionReader description(termName);
+  if (!description.loaded() || !capabilityText("cup").empty()) return "";
+  return "TERM=" + termName + " cannot place the cursor: " + kWhatToSet;
+}
+
+std::string assumedTerminalNote(const std::string& termName) {
+  if (termName.empty() || DescriptionReader(termName).loaded()) return "";
+  return "TERM=" + termName +
+         " has no terminal description here; assumed a plain ANSI terminal (the sequences xterm "
+         "takes)";
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 // line-drawing set made ready where it needs that, the cursor hidden and
 // shown again in its usual shape. The menu's terminal writes them, also
 // from its crash handler, and qlr writes the leaving one after a menu that
-// could not.
+// could not. Also what the description tells before anything is drawn: a
+// terminal that cannot place the cursor is refused, one without a
+// description is taken for an ANSI terminal, and that is said.
 #pragma once
 
 #include <string>
@@ -44,5 +46,13 @@ std::string enterFullScreen(const FullScreenStrings& strings, const std::string&
 // The character set is put back last, so that it holds on the ordinary
 // screen also where the terminal has no alternate one.
 std::string leaveFullScreen(const FullScreenStrings& strings, const std::string& charsetOff = "");
+
+// The line a terminal is refused with where its description cannot place
+// the cursor (as TERM=dumb's) or TERM is empty: it names TERM and what to
+// set. Empty where the menu can draw, an unknown TERM included.
+std::string terminalRefusal(const std::string& termName);
+// The line that says what was taken for a TERM without a description;
+// empty where it has one.
+std::string assumedTerminalNote(const std::string& termName);
 
 }  // namespace platform

@@ -99,6 +99,8 @@ void Terminal::readDescription() {
     descriptionKeys = loadedDescriptionKeyTable();
     describedMouse = loadedDescriptionHasMouse();
     del_curterm(cur_term);
+  } else {
+    assumedNote_ = assumedTerminalNote(termName_);
   }
   if (mouseReportingWanted(termName_, describedMouse, std::getenv("QUILL_MOUSE"))) {
     mouseOn_ = mouseReportingOn();
@@ -115,6 +117,9 @@ void Terminal::readDescription() {
 }
 
 bool Terminal::setUp(std::string& error) {
+  const char* term = std::getenv("TERM");
+  error = terminalRefusal(term != nullptr ? term : "");
+  if (!error.empty()) return false;
   fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0 || !isatty(fd_)) {
     error = "no terminal: " + std::string(std::strerror(errno));

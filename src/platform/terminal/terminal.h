@@ -33,7 +33,8 @@ struct TerminalInput {
 class Terminal {
  public:
   // Opens the controlling terminal and switches it to full-screen raw mode;
-  // null with a reason in error when there is none.
+  // null with a reason in error when there is none, or when TERM's
+  // description cannot place the cursor (nothing is drawn then).
   static std::unique_ptr<Terminal> open(std::string& error);
   ~Terminal();
   Terminal(const Terminal&) = delete;
@@ -81,6 +82,9 @@ class Terminal {
   // The Linux console sends plain arrows for Ctrl+arrows; its shift state
   // tells them apart. -1 when this is not the Linux console.
   int linuxShiftState() const;
+  // What was taken for a TERM without a description, to be said once the
+  // terminal is given back; empty where it has one.
+  const std::string& assumedNote() const { return assumedNote_; }
 
  private:
   Terminal() = default;
@@ -108,6 +112,7 @@ class Terminal {
   OutputCapabilities output_;
   std::string termName_;
   FullScreenStrings screenStrings_;  // the alternate screen, the keypad, the cursor shape
+  std::string assumedNote_;
   CharacterSet charset_;
   std::string enableLineDrawing_;  // enacs: makes the line-drawing set ready
   std::string mouseOn_, mouseOff_;  // empty where the mouse is not asked for

@@ -31,6 +31,9 @@ class TerminalHost : public Host {
   void present();
   // Gives the terminal back; the host is unusable afterwards.
   void shutdown();
+  // What was taken for a TERM without a description (empty where it has
+  // one), for the program to say once it has given the terminal back.
+  const std::string& assumedTerminalNote() const { return terminal_->assumedNote(); }
 
  protected:
   UserInput pendingInput() override;

@@ -225,6 +225,35 @@ TEST_F(MenuTextCommands, PagesWithFlagsTheFormNeverWritesImportBackByteForByte) 
   EXPECT_EQ(pages(), expected);
 }
 
+// Empty slots, a record of blanks and a record of zero bytes never
+// written, beside flags such as N and scrambled passwords: the export of
+// such a page set imports back byte for byte.
+TEST_F(MenuTextCommands, APageSetWithEmptySlotsImportsBackByteForByte) {
+  const std::string scrambled = store::scrambleText("pw      ");
+  const std::string emptyOfBlanks = blanks(store::kRecordLength);
+  const std::string neverWritten(store::kRecordLength, '\0');
+  const FileMap before = {
+      {"QUILL.DAT", pageOf({{"^Old tool", "c", "OLD", "OLD.EXE", "N", "n", scrambled}}) +
+                        emptyOfBlanks + pageOf({linkRecord("^Games", scrambled)}) + neverWritten +
+                        clearedRecord().toBytes()},
+      {"QUILL.003",
+       neverWritten + pageOf({{"^Chess", "a", "", "CHESS", "N", "N", scrambled}}) + emptyOfBlanks},
+  };
+  putAll(before);
+  int status = -1;
+  EXPECT_EQ(run("quill", "--export " + quote(textFile()), status), "");
+  ASSERT_EQ(status, 0);
+  putQuillFile("QUILL.DAT", "spoiled");
+  putQuillFile("QUILL.003", "spoiled");
+  EXPECT_EQ(run("quill", "--import " + quote(textFile()), status),
+            "Imported QUILL.DAT, QUILL.003 (the old pages kept as .bak).\n");
+  EXPECT_EQ(status, 0);
+  FileMap expected = before;
+  expected["QUILL.DAT.bak"] = "spoiled";
+  expected["QUILL.003.bak"] = "spoiled";
+  EXPECT_EQ(pages(), expected);
+}
+
 // The import takes the fields as the form takes them: a drive outside A
 // to J, P and * and a page link on a sub-page are refused with their
 // lines, and nothing is written.

@@ -154,6 +154,9 @@ VideoMemory numberedRows() {
 struct Window {
   int rows = kRows, columns = kColumns;
   Alignment alignment = Alignment::Centred;
+  // Where the hidden cursor rests (none: 0), which places the view of a
+  // window smaller than the screen.
+  int restRow = 0, restColumn = 0;
 };
 
 struct MoveCase {
@@ -182,11 +185,12 @@ TEST(ScreenEncoder, MovedRowsGoAsTheDescriptionScrollsThem) {
       {"the whole screen in a taller window is a region", xtermStrings(), 1, 25, 1, {40, kColumns},
        "\x1b[8;32r\x1b[32H\n\x1b[1;40r"},
       // The last cell drawn left a blue background, in which the scroll
-      // would erase the rows it brings in beside the screen.
+      // would erase the rows it brings in beside the screen. (Its red on
+      // blue went as white; red on black goes as light red, to be read.)
       {"a wider window: black first", xtermStrings(), 5, 20, 1, {40, 120},
-       "\x1b[40m\x1b[12;27r\x1b[27H\n\x1b[1;40r"},
+       "\x1b[91;40m\x1b[12;27r\x1b[27H\n\x1b[1;40r"},
       {"top-left in a wider window: black first", xtermStrings(), 5, 20, -2,
-       {25, 120, Alignment::TopLeft}, "\x1b[40m\x1b[5;20r\x1b[5H\x1b[2T\x1b[1;25r"},
+       {25, 120, Alignment::TopLeft}, "\x1b[91;40m\x1b[5;20r\x1b[5H\x1b[2T\x1b[1;25r"},
       {"a window one row short: its rows are the whole region", xtermStrings(), 1, 25, 1,
        {kRows - 1, kColumns}, "\x1b[24H\n"},
       {"a window one row short gets its own rows back", xtermStrings(), 5, 20, 1,
@@ -211,7 +215,7 @@ TEST(ScreenEncoder, MovedRowsGoAsTheDescriptionScrollsThem) {
         << shownSequence(bytes);
     terminal.feed(bytes);
     EXPECT_EQ(terminal.fault(), "");
-    EXPECT_EQ(firstDifference(terminal, after, {}, encoder.origin()), "");
+    EXPECT_EQ(firstDifference(terminal, after, {}, encoder.origin(), ColourMode::Ansi16), "");
     EXPECT_EQ(firstDifferenceBeside(terminal, encoder.origin(), false), "");
     EXPECT_TRUE(terminal.wholeScreenScrolls());
     EXPECT_GT(terminal.scrolls(), 0);
@@ -237,7 +241,7 @@ TEST(ScreenEncoder, WithoutBceAWindowWiderThanTheScreenIsNeverScrolled) {
     const VideoMemory after = shifted(before, 5, 20, 1);
     terminal.feed(encoder.encode(after, hiddenCursor()));
     EXPECT_EQ(terminal.fault(), "");
-    EXPECT_EQ(firstDifference(terminal, after, {}, encoder.origin()), "");
+    EXPECT_EQ(firstDifference(terminal, after, {}, encoder.origin(), ColourMode::Ansi16), "");
     EXPECT_EQ(firstDifferenceBeside(terminal, encoder.origin(), false), "");
     EXPECT_EQ(terminal.scrolls() > 0, window.columns == kColumns);
   }
@@ -253,7 +257,7 @@ TEST(ScreenEncoder, WithoutAScrollRegionMovedRowsAreWrittenOut) {
   const VideoMemory after = shifted(before, 5, 20, 1);
   terminal.feed(encoder.encode(after, hiddenCursor()));
   EXPECT_EQ(terminal.scrolls(), 0);
-  EXPECT_EQ(firstDifference(terminal, after, {}), "");
+  EXPECT_EQ(firstDifference(terminal, after, {}, {}, ColourMode::Ansi16), "");
 }
 
 // The help viewer's screen: the backdrop's frame and shading, the window
@@ -392,6 +396,9 @@ int replayRandomShifts(const Description& d, ColourMode mode, const CharacterSet
   encoder.setWindow(window.rows, window.columns, window.alignment);
   ModelTerminal terminal(d.caps.repeatsMultibyteCharacters, window.rows, window.columns);
   if (!d.caps.backgroundColourErase) terminal.withoutBackgroundColourErase();
+  CursorState cursor = hiddenCursor();
+  cursor.restRow = window.restRow;
+  cursor.restColumn = window.restColumn;
   VideoMemory video;
   for (int row = 1; row <= kRows; ++row) randomRow(video, row, random);
   for (int frame = 0; frame < 80; ++frame) {
@@ -407,9 +414,9 @@ int replayRandomShifts(const Description& d, ColourMode mode, const CharacterSet
     }
     if (frame % 3 == 0) randomRow(video, 1 + static_cast<int>(random() % kRows), random);
     if (frame == 40) encoder.invalidate();
-    const std::string bytes = encoder.encode(video, hiddenCursor());
+    const std::string bytes = encoder.encode(video, cursor);
     terminal.feed(bytes);
-    const std::string difference = firstDifference(terminal, video, set, encoder.origin()) +
+    const std::string difference = firstDifference(terminal, video, set, encoder.origin(), mode) +
                                    firstDifferenceBeside(terminal, encoder.origin(),
                                                          mode == ColourMode::Monochrome);
     EXPECT_EQ(terminal.fault(), "") << "frame " << frame;
@@ -434,7 +441,7 @@ struct ShiftTrial {
 // must have scrolled more than `leastEach` times a trial, the others
 // never. Without bce the rows a scroll brings in would leave the cells
 // beside the screen in the default background: a window wider than the
-// screen is never scrolled there.
+// screen is never scrolled there (one narrower shows only screen cells).
 void checkRandomShifts(const std::vector<ShiftTrial>& trials, unsigned seed, int leastEach) {
   std::string missing;
   for (const Description& d : knownDescriptions(missing)) {
@@ -444,7 +451,7 @@ void checkRandomShifts(const std::vector<ShiftTrial>& trials, unsigned seed, int
       const int made =
           replayRandomShifts(d, t.mode, t.narrow ? d.narrow : CharacterSet{}, ++seed, t.window);
       const bool mayScroll =
-          d.caps.movesRows() && (d.caps.backgroundColourErase || t.window.columns == kColumns);
+          d.caps.movesRows() && (d.caps.backgroundColourErase || t.window.columns <= kColumns);
       if (!mayScroll) {
         EXPECT_EQ(made, 0) << t.window.rows << " x " << t.window.columns;
         continue;
@@ -470,6 +477,17 @@ TEST(ScreenEncoder, RandomShiftsReplayExactlyInAWindowOneRowShort) {
                      {ColourMode::Ansi16, true, {kRows - 1, kColumns}},
                      {ColourMode::Direct, false, {kRows - 1, 100}}},
                     240, 14);
+}
+
+// The same in windows smaller than the screen, each showing a view of it,
+// at the corner or moved to a cell: the scrolls span the view's rows.
+TEST(ScreenEncoder, RandomShiftsReplayExactlyInTheViewOfASmallerWindow) {
+  checkRandomShifts({{ColourMode::Palette256, false, {23, kColumns}},
+                     {ColourMode::Direct, false, {15, 60, Alignment::Centred, 20, 70}},
+                     {ColourMode::Ansi16, true, {12, 40, Alignment::Centred, 12, 41}},
+                     {ColourMode::Palette256, false, {20, 100, Alignment::Centred, 22, 5}},
+                     {ColourMode::Ansi16, false, {30, 60, Alignment::Centred, 5, 70}}},
+                    330, 8);
 }
 
 // The same in windows larger than the screen: centred (rows and columns

@@ -141,6 +141,10 @@ TEST(ScreenEncoder, AttributeChangeSendsOneSgrWithOnlyWhatChanged) {
       {ColourMode::Ansi16, 0x07, 0x87, "\x1b[5m"},
       {ColourMode::Ansi16, 0x87, 0x07, "\x1b[25m"},
       {ColourMode::Ansi16, 0x17, 0xF0, "\x1b[30;47;5m"},
+      // Pairs a sixteen-colour terminal cannot show readably go as others.
+      {ColourMode::Ansi16, 0x07, 0x67, "\x1b[41m"},
+      {ColourMode::Ansi16, 0x20, 0x2E, "\x1b[43m"},
+      {ColourMode::Ansi16, 0x07, 0x08, "\x1b[30m"},
       {ColourMode::Palette256, 0x07, 0x70, "\x1b[30;48;5;248m"},
       {ColourMode::Palette256, 0x07, 0x0C, "\x1b[38;5;203m"},
       {ColourMode::Palette256, 0x07, 0x37, "\x1b[48;5;37m"},
@@ -367,7 +371,7 @@ std::string checkRandomFrames(const CharacterSet& set) {
     sent += bytes;
     terminal.feed(bytes);
     EXPECT_EQ(terminal.fault(), "") << "frame " << frame;
-    const std::string difference = firstDifference(terminal, video, set);
+    const std::string difference = firstDifference(terminal, video, set, {}, ColourMode::Ansi16);
     EXPECT_EQ(difference, "") << "frame " << frame;
     if (!difference.empty() || !terminal.fault().empty()) return sent;
     EXPECT_FALSE(terminal.lineDrawing_) << "frame " << frame << " ends in the line-drawing set";

@@ -20,6 +20,7 @@
 #include "platform/encoder/charset.h"
 #include "platform/cp437/cp437.h"
 #include "platform/encoder/encoder.h"
+#include "platform/encoder/readable_colours.h"
 #include "platform/encoder/screen_origin.h"
 #include "platform/video.h"
 
@@ -301,16 +302,29 @@ inline char32_t modelGlyph(uint8_t code, const platform::CharacterSet& set) {
   return glyph.lineDrawing ? ModelTerminal::kLineDrawn + byte : byte;
 }
 
+// The attribute a cell of the screen is shown in, in a colour mode: its
+// own, but for the readable pairs sixteen colours are sent in (a blank's
+// background alone).
+inline int shownAttr(platform::ColourMode mode, uint8_t attr, bool blank) {
+  if (mode != platform::ColourMode::Ansi16) return attr;
+  return blank ? platform::readableBackground(attr) << 4 : platform::readableAttribute(attr);
+}
+
 // The first cell the model does not show as the screen (standing at origin
 // in the window) has it, in words; empty when it shows every cell the
 // window holds (a window one row short leaves out the last). A blank shows
-// only its background, and is a blank in either character set.
+// only its background, and is a blank in either character set. The
+// colours are the screen's own unless mode is sixteen colours.
 inline std::string firstDifference(const ModelTerminal& model, const platform::VideoMemory& video,
                                    const platform::CharacterSet& set,
-                                   platform::ScreenOrigin origin = {}) {
+                                   platform::ScreenOrigin origin = {},
+                                   platform::ColourMode mode = platform::ColourMode::Direct) {
+  // The screen's cells the window shows: all, or those of a view, which
+  // stands at the window's corner (the origin then negative).
   const int rows = std::min(platform::kRows, model.rows() - origin.rows);
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 1; column <= platform::kColumns; ++column) {
+  const int columns = std::min(platform::kColumns, model.columns() - origin.columns);
+  for (int row = std::max(1, 1 - origin.rows); row <= rows; ++row)
+    for (int column = std::max(1, 1 - origin.columns); column <= columns; ++column) {
       const uint8_t code = video.charAt(row, column);
       const char32_t glyph = model.glyph(origin.rows + row, origin.columns + column);
       const int attr = model.attr(origin.rows + row, origin.columns + column);
@@ -318,7 +332,8 @@ inline std::string firstDifference(const ModelTerminal& model, const platform::V
       const bool blankShown = glyph == U' ' || glyph == ModelTerminal::kLineDrawn + U' ';
       const int mask = blank ? 0x70 : 0xFF;
       const bool glyphRight = blank ? blankShown : glyph == modelGlyph(code, set);
-      if (glyphRight && attr >= 0 && (attr & mask) == (video.attrAt(row, column) & mask)) continue;
+      const int wanted = shownAttr(mode, video.attrAt(row, column), blank);
+      if (glyphRight && attr >= 0 && (attr & mask) == (wanted & mask)) continue;
       return "row " + std::to_string(row) + " column " + std::to_string(column) + ": code " +
              std::to_string(code) + " in " + std::to_string(video.attrAt(row, column)) +
              " shown as U+" + std::to_string(static_cast<uint32_t>(glyph)) + " in " +

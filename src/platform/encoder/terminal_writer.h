@@ -48,9 +48,11 @@ class TerminalWriter {
     return fixed_->sequence(kind, count);
   }
 
-  // Where the screen stands in the window; cells are the screen's.
+  // Where the screen stands in the window, and the part of it the window
+  // shows; cells are the screen's.
   void setOrigin(ScreenOrigin origin) { origin_ = origin; }
   ScreenOrigin origin() const { return origin_; }
+  void setView(const ScreenView& view) { view_ = view; }
 
   // The cursor's place as the terminal has it: 0 where it is unknown; a
   // known row with column 0 is the cursor waiting to wrap.
@@ -87,10 +89,10 @@ class TerminalWriter {
   // cursor's place then known only at the corner.
   std::string clearTerminal(bool blackBeside);
   // After a clear in black that left the terminal's default background
-  // (no bce): the cells of a window of rows x columns beside the screen,
-  // shownRows of whose rows it shows, written as blanks in that black; the
-  // cursor's place then unknown.
-  std::string blanksBeside(int rows, int columns, int shownRows);
+  // (no bce): the cells of a window of rows x columns beside the view of
+  // the screen, written as blanks in that black; the cursor's place then
+  // unknown.
+  std::string blanksBeside(int rows, int columns);
   // After a clear: attributes, visibility and shape unknown.
   void forgetModes();
   // Bytes that hide the cursor unless it is hidden already.
@@ -98,9 +100,9 @@ class TerminalWriter {
   // Leaves the line-drawing set, so that whatever else is written to the
   // terminal reads as text.
   void leaveLineDrawing(std::string& out);
-  // The cursor as the screen has it, its row kept within shownRows; a
-  // hidden one goes to its resting cell, where there is one.
-  void appendCursor(std::string& out, const CursorState& cursor, int shownRows);
+  // The cursor as the screen has it, kept within the view; a hidden one
+  // goes to its resting cell, where there is one.
+  void appendCursor(std::string& out, const CursorState& cursor);
   // The scroll region from window row top to bottom (from 1).
   std::string scrollRegion(int top, int bottom) const;
 
@@ -120,13 +122,19 @@ class TerminalWriter {
     mutable std::array<std::bitset<kColumns + 1>, kCountedKinds> filled_;
   };
 
-  void appendPlace(std::string& out, int row, int column, int shownRows);
+  void appendPlace(std::string& out, int row, int column);
+  // Where the cursor is after a cell drawn in column: the next one, or
+  // unknown after the view's last column, where the terminal waits to wrap.
+  int columnAfter(int column) const { return column < view_.right() ? column + 1 : 0; }
+  int backgroundShown(int attr) const;
+  int blankBackground(uint8_t attr) const;
   // count blanks from the cursor on, as a blank and its repeat where shorter.
   void appendBlanks(std::string& out, int count) const;
 
   ColourMode mode_;
   std::shared_ptr<const Fixed> fixed_;
   ScreenOrigin origin_;
+  ScreenView view_;
   int row_ = 0, column_ = 0;  // 0: unknown
   int attr_ = -1;             // -1: SGR just reset (default colours)
   int visible_ = -1;          // -1: unknown, 0 hidden, 1 shown

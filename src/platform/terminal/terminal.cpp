@@ -22,6 +22,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include "platform/terminal/colour_choice.h"
 #include "platform/terminal/full_screen.h"
 #include "platform/keys/mouse_reporting.h"
 #include "platform/terminfo/terminfo_description.h"
@@ -79,9 +80,6 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
 void Terminal::readDescription() {
   const char* term = std::getenv("TERM");
   termName_ = term != nullptr ? term : "";
-  const char* colorterm = std::getenv("COLORTERM");
-  const bool direct = colorterm != nullptr &&
-                      (std::strstr(colorterm, "truecolor") || std::strstr(colorterm, "24bit"));
   int err = 0;
   int colours = 8;
   std::string acsc, smacs, rmacs;
@@ -109,10 +107,8 @@ void Terminal::readDescription() {
   charset_ = characterSetFor(localeEncoding(), termName_, acsc, smacs, rmacs);
   // tmux (3.3 and before) repeats only ASCII, whatever TERM its panes claim.
   if (std::getenv("TMUX") != nullptr) output_.repeatsMultibyteCharacters = false;
-  if (direct) colourMode_ = ColourMode::Direct;
-  else if (colours >= 256) colourMode_ = ColourMode::Palette256;
-  else if (colours >= 8) colourMode_ = ColourMode::Ansi16;
-  else colourMode_ = ColourMode::Monochrome;
+  colourMode_ =
+      colourModeFor(termName_, colours, [](const char* name) { return std::getenv(name); });
   keys_ = withBuiltinKeys(std::move(descriptionKeys));
 }
 

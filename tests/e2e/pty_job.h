@@ -210,7 +210,9 @@ class PtyJob {
             name != "LC_ALL")
           envText.push_back(setting);
       }
-      envText.push_back("TERM=xterm-256color");
+      // TERM may be given; the first setting of a name is the one read.
+      if (std::find(names.begin(), names.end(), "TERM") == names.end())
+        envText.push_back("TERM=xterm-256color");
       envText.push_back("LC_ALL=C.UTF-8");
       for (const std::string& setting : o.env) envText.push_back(setting);
       for (const std::string& s : envText) envp.push_back(const_cast<char*>(s.c_str()));

@@ -1,6 +1,7 @@
 // The screen where it stands in a larger window: each frame replays in a
 // model of the window exactly as it does at the corner of an 80 x 25 one,
-// shifted by the origin, with every cell beside the screen blank and black;
+// shifted by the origin, with every cell beside the screen blank and black
+// (written so where the terminal's clear leaves its default background);
 // a new window size places it anew. In an 80 x 25 window nothing changes.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "e2e/screen_model.h"
 #include "platform/encoder/encoder.h"
+#include "support/model_terminal.h"
 #include "support/random_frames.h"
 #include "support/terminal_descriptions.h"
 
@@ -155,6 +157,58 @@ TEST(ScreenEncoderOrigin, AWindowOneRowShortShowsAllButTheLastRowInNoMoreBytes) 
   EXPECT_LE(shortBytes, fullBytes);
   video.setCell(kRows, 1, 'x', 0x4F);
   EXPECT_EQ(oneShort.encode(video, cursor), "");
+}
+
+// A terminal without bce (GNU screen's description, tmux's, kitty's)
+// clears in its default background, white under a light theme: the first
+// frame writes the cells beside the screen as black blanks, repeated where
+// the terminal repeats. In monochrome the default background is the black.
+TEST(ScreenEncoderOrigin, WithoutBceTheCellsBesideTheScreenAreWrittenBlack) {
+  struct MarginCase {
+    int rows, columns;
+    Alignment alignment;
+  };
+  const std::vector<MarginCase> windows = {{40, 120, Alignment::Centred},
+                                           {60, 200, Alignment::Centred},
+                                           {25, 100, Alignment::TopLeft},
+                                           {40, kColumns, Alignment::Centred},
+                                           {kRows - 1, 120, Alignment::Centred},
+                                           // a view of the screen, wider or taller
+                                           {20, 100, Alignment::Centred},
+                                           {30, 60, Alignment::Centred}};
+  OutputCapabilities repeating = xtermStrings();
+  repeating.backgroundColourErase = false;
+  OutputCapabilities plain = repeating;
+  plain.repeatCharacter.clear();
+  std::mt19937 random(60);
+  VideoMemory video;
+  test_support::changeSomeCells(random, video);
+  for (const MarginCase& w : windows)
+    for (const ColourMode mode : {ColourMode::Ansi16, ColourMode::Direct, ColourMode::Monochrome}) {
+      SCOPED_TRACE(testing::Message() << w.rows << " x " << w.columns << " mode "
+                                      << static_cast<int>(mode));
+      size_t repeatedBytes = 0, writtenBytes = 0;
+      for (const OutputCapabilities* caps : {&repeating, &plain}) {
+        ScreenEncoder encoder(mode, *caps);
+        encoder.setWindow(w.rows, w.columns, w.alignment);
+        test_support::ModelTerminal window(true, w.rows, w.columns);
+        window.withoutBackgroundColourErase();
+        const std::string bytes = encoder.encode(video, CursorState{});
+        (caps == &plain ? writtenBytes : repeatedBytes) = bytes.size();
+        window.feed(bytes);
+        EXPECT_EQ(window.fault(), "");
+        // (The model reads colours only: monochrome's looks are not compared.)
+        if (mode != ColourMode::Monochrome) {
+          EXPECT_EQ(test_support::firstDifference(window, video, {}, encoder.origin(), mode), "");
+        }
+        EXPECT_EQ(test_support::firstDifferenceBeside(window, encoder.origin(),
+                                                      mode == ColourMode::Monochrome),
+                  "");
+      }
+      if (mode != ColourMode::Monochrome) {
+        EXPECT_LT(repeatedBytes, writtenBytes);
+      }
+    }
 }
 
 // A random window the screen layer might name, around the cell or not.

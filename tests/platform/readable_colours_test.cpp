@@ -99,7 +99,7 @@ TEST(ReadableColours, BlanksBesideAGlyphOnItsOwnBackgroundKeepTheirs) {
   for (const bool erasing : {false, true}) {
     SCOPED_TRACE(erasing ? "with ech" : "without ech");
     OutputCapabilities caps;
-    caps.eraseCharacters = erasing;
+    caps.eraseCharacters = erasing ? "\x1b[%p1%dX" : "";
     ScreenEncoder encoder(ColourMode::Ansi16, caps);
     test_support::ModelTerminal terminal;
     VideoMemory video;

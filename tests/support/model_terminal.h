@@ -1,12 +1,14 @@
 // A model of the terminal for what the screen encoder sends, used to replay
-// its output: cursor moves, SGR colours in each colour mode, erasing, the
-// line-drawing set, the scroll region with its scrolls, line deletion and
-// insertion, and the repeat of the last character, over a whole window
-// (80 x 25 unless told). It keeps a glyph and a PC attribute per cell;
-// cells never drawn read as '?' and -1, and cells a clear or a scroll
-// erased as kErased in the background of the moment, so that a frame that
-// relies on them shows wrong on the screen, while beside the screen their
-// background shows. What the encoder must never send is kept as a fault.
+// its output: cursor moves (a line feed only at a row's start), SGR
+// colours in each colour mode, erasing (in the current background, or
+// without bce in the default one), the line-drawing set, the scroll
+// region with its scrolls, line deletion and insertion, and the repeat of
+// the last character, over a whole window (80 x 25 unless told). It keeps
+// a glyph and a PC attribute per cell; cells never drawn read as '?' and
+// -1, and cells a clear or a scroll erased as kErased in the background of
+// the moment, so that a frame that relies on them shows wrong on the
+// screen, while beside the screen their background shows. What the
+// encoder must never send is kept as a fault.
 #pragma once
 
 #include <algorithm>
@@ -68,6 +70,8 @@ class ModelTerminal {
   int columns() const { return columns_; }
   // Scrolls of a region, line deletions and insertions so far.
   int scrolls() const { return scrolls_; }
+  // A terminal without bce: what it erases takes its default background.
+  void withoutBackgroundColourErase() { backgroundColourErase_ = false; }
 
   int row_ = 1, column_ = 1;  // a column past the window's: waiting to wrap
   bool visible_ = true;
@@ -109,8 +113,9 @@ class ModelTerminal {
     const int count = std::max(n, 1);
     switch (final) {
       case 'H': cursorTo(params); break;
+      case 'B': down(count); break;
       case 'C': column_ = std::min(columns_, std::min(column_, columns_) + count); break;
-      case 'J': fill(1, rows_, kErased, current_); break;
+      case 'J': fill(1, rows_, kErased, erasedIn()); break;
       case 'X': erase(count); break;
       case 'm': sgr(params); break;
       case 'r': setRegion(params); break;
@@ -134,10 +139,18 @@ class ModelTerminal {
   void atEdge(int row, const char* what) {
     if (row_ != row || column_ != 1) fail(std::string(what) + " away from the region's edge");
   }
+  // Screen models differ on whether a line feed keeps the column (some
+  // take it as a new line): the encoder sends one only at a row's start.
   void lineFeed() {
     if (column_ > columns_) fail("a line feed while waiting to wrap");
+    else if (column_ != 1) fail("a line feed away from the row's start");
     if (row_ == bottom_) scrollUp(top_, 1);
     else if (row_ < rows_) ++row_;
+  }
+  // CUD, which stops at the region's foot.
+  void down(int count) {
+    if (column_ > columns_) fail("a step down while waiting to wrap");
+    row_ = std::min(row_ <= bottom_ ? bottom_ : rows_, row_ + count);
   }
   void backspace() {
     if (column_ > columns_) fail("a backspace while waiting to wrap");
@@ -156,7 +169,7 @@ class ModelTerminal {
       for (int column = 1; column <= columns_; ++column) {
         const bool kept = row + count <= bottom_;
         glyphs_[index(row, column)] = kept ? glyphs_[index(row + count, column)] : kErased;
-        attrs_[index(row, column)] = kept ? attrs_[index(row + count, column)] : current_;
+        attrs_[index(row, column)] = kept ? attrs_[index(row + count, column)] : erasedIn();
       }
   }
   void scrollDown(int from, int count) {
@@ -166,7 +179,7 @@ class ModelTerminal {
       for (int column = 1; column <= columns_; ++column) {
         const bool kept = row - count >= from;
         glyphs_[index(row, column)] = kept ? glyphs_[index(row - count, column)] : kErased;
-        attrs_[index(row, column)] = kept ? attrs_[index(row - count, column)] : current_;
+        attrs_[index(row, column)] = kept ? attrs_[index(row - count, column)] : erasedIn();
       }
   }
   // DECSTBM, which also homes the cursor.
@@ -181,6 +194,11 @@ class ModelTerminal {
     bottom_ = bottom;
     row_ = column_ = 1;
   }
+  // The attribute of what an erase leaves.
+  int erasedIn() const {
+    if (backgroundColourErase_) return current_;
+    return (current_ & ~0x70) | kDefaultBackground;
+  }
   void fill(int fromRow, int toRow, char32_t glyph, int attr) {
     for (int row = fromRow; row <= toRow; ++row)
       for (int column = 1; column <= columns_; ++column) {
@@ -192,7 +210,7 @@ class ModelTerminal {
   void erase(int count) {
     for (int c = column_; c < column_ + count && c <= columns_; ++c) {
       glyphs_[index(row_, c)] = U' ';
-      attrs_[index(row_, c)] = current_;
+      attrs_[index(row_, c)] = erasedIn();
     }
   }
   void cursorTo(const std::string& params) {
@@ -272,6 +290,7 @@ class ModelTerminal {
   char32_t last_ = U' ';
   bool afterGlyph_ = false;
   int scrolls_ = 0;
+  bool backgroundColourErase_ = true;
   std::string fault_;
 };
 

@@ -44,7 +44,10 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
   if (const ScreenView held = viewHolding(view_, cursor); held != view_) placeView(held);
   std::string cells;
   if (!valid_) {
-    cells = writer_.clearTerminal(windowRows_ > kRows || windowColumns_ > kColumns);
+    const bool beside = windowRows_ > kRows || windowColumns_ > kColumns;
+    cells = writer_.clearTerminal(beside);
+    if (beside && !writer_.capabilities().backgroundColourErase)
+      cells += writer_.blanksBeside(windowRows_, windowColumns_);
     writer_.forgetModes();
     known_ = {};
   } else {
@@ -91,7 +94,7 @@ bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) 
 // Blanks of one background from (row, column) on; 0 where the terminal
 // cannot erase them in one go.
 int ScreenEncoder::blankRun(const uint8_t* cells, int row, int column) const {
-  if (writer_.mode() == ColourMode::Monochrome || !writer_.capabilities().eraseCharacters) return 0;
+  if (writer_.mode() == ColourMode::Monochrome || !writer_.capabilities().erasesRuns()) return 0;
   const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
   int run = 0;
   for (int c = column; c <= view_.right(); ++c, ++run) {

@@ -44,7 +44,8 @@ class ScreenEncoder {
   // frame places to hold the cursor's attention; only the cells in the
   // view are drawn, and the cursor stays in it. A change of the window or
   // a move of the view clears the terminal, the cells beside the screen in
-  // black, and draws what the window shows whole.
+  // black (written out where the terminal's clear leaves its default
+  // background), and draws what the window shows whole.
   void setWindow(int rows, int columns, Alignment alignment);
   ScreenOrigin origin() const { return writer_.origin(); }
   // The part of the screen the window shows.

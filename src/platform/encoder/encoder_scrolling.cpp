@@ -19,8 +19,12 @@ constexpr size_t kMovesTried = 3;
 
 }  // namespace
 
+// Without bce the rows a scroll brings in come in the terminal's default
+// background across the window: beside the screen that is not the black
+// they must show, so a window wider than the screen is never scrolled.
 void ScreenEncoder::appendRowMoves(std::string& out, const uint8_t* cells) {
   if (!writer_.capabilities().movesRows()) return;
+  if (!writer_.capabilities().backgroundColourErase && windowColumns_ > kColumns) return;
   for (int round = 0; round < kMostMovesAFrame; ++round) {
     const std::vector<RowMove> moves =
         candidateRowMoves(shown_, known_, cells, view_.top, view_.bottom(), kMovesTried);

@@ -73,23 +73,34 @@ std::string stepRight(int columns) {
   return out;
 }
 
+std::string stepDown(int rows) {
+  std::string out(kCsi);
+  if (rows > 1) appendNumber(out, rows);
+  out += 'B';
+  return out;
+}
+
 constexpr int kMostLineFeeds = 3;
 constexpr int kMostBackspaces = 3;
 
 // The shortest way from where the terminal's cursor is (fromRow, fromColumn,
 // 0 when unknown) to (row, column), cells of the screen that stands at
 // origin in the terminal. Output processing is off, so a line feed only
-// moves down. Only the absolute position and the step in from the window's
-// left edge need the origin; the rest are relative. A known row with an
-// unknown column is the cursor waiting to wrap after the view's last
-// column (or past the screen in a wider window), which a carriage return
-// ends; a line feed or a backspace there is left alone. The ways, in the order tried,
-// the first of the shortest kept:
+// moves down; but screen models (a screen reader's among them) take it as
+// a return to the row's start too, so it is sent only where the cursor is
+// at the window's first column, where both agree. Only the absolute
+// position and the step in from the window's left edge need the origin;
+// the rest are relative. A known row with an unknown column is the cursor
+// waiting to wrap after the view's last column (or past the screen in a
+// wider window), which a carriage return ends; a line feed or a backspace
+// there is left alone. The ways, in the order tried, the first of the
+// shortest kept:
 //   1. the absolute position;
 //   2. on the same row: along it from a known column (a step right or a
 //      few backspaces), then a carriage return and the step in;
 //   3. a few rows down: a carriage return, the line feeds and the step in,
-//      then from a known column the line feeds and the way along.
+//      then from a known column a step down (or, at the window's first
+//      column, the line feeds) and the way along.
 std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
                            const ScreenOrigin& origin) {
   const int fromEdge = origin.columns + column - 1;
@@ -99,6 +110,7 @@ std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
   if (fromColumn > 0 && column < fromColumn && fromColumn - column <= kMostBackspaces)
     along = std::string(static_cast<size_t>(fromColumn - column), '\b');
   const bool alongKnown = fromColumn > 0 && (column == fromColumn || !along.empty());
+  const bool atWindowStart = fromColumn > 0 && origin.columns + fromColumn == 1;
   const int down = fromRow > 0 && row > fromRow ? row - fromRow : 0;
   const std::string lineFeeds(down <= kMostLineFeeds ? static_cast<size_t>(down) : 0, '\n');
 
@@ -111,7 +123,7 @@ std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
     consider("\r" + stepIn);
   } else if (!lineFeeds.empty()) {
     consider("\r" + lineFeeds + stepIn);
-    if (alongKnown) consider(lineFeeds + along);
+    if (alongKnown) consider((atWindowStart ? lineFeeds : stepDown(down)) + along);
   }
   return best;
 }
@@ -234,12 +246,14 @@ Rgb pcColour(int colour) { return kPalette[static_cast<size_t>(colour & 15)]; }
 int nearest256(int colour) { return kNearest256[static_cast<size_t>(colour & 15)]; }
 
 const std::string& TerminalWriter::Fixed::sequence(Counted kind, int count) const {
-  const auto n = static_cast<size_t>(std::clamp(count, 0, kind == kRepeat ? kColumns : kRows - 1));
-  std::string& filled = kind == kRepeat ? repeats_[n] : scrolls_[kind - 1][n];
+  const bool alongRow = kind == kRepeat || kind == kErase;
+  const auto n = static_cast<size_t>(std::clamp(count, 0, alongRow ? kColumns : kRows - 1));
+  std::string& filled = alongRow ? alongRow_[kind == kErase][n] : scrolls_[kind - 1][n];
   if (filled_[kind][n]) return filled;
   filled_[kind].set(n);
   switch (kind) {
     case kRepeat: filled = repeats ? caps.repeatAfterCharacter(count) : ""; break;
+    case kErase: filled = withParameters(caps.eraseCharacters, count); break;
     case kScrollUp: filled = shorterScroll(caps.scrollForward, caps.scrollForwardLines, count); break;
     case kScrollDown: filled = shorterScroll(caps.scrollReverse, caps.scrollReverseLines, count); break;
     case kDeleteLines: filled = shorterScroll(caps.deleteLine, caps.deleteLines, count); break;
@@ -352,9 +366,7 @@ void TerminalWriter::appendRepeat(std::string& out, int column, int run) {
 }
 
 void TerminalWriter::appendErase(std::string& out, int run) {
-  out += kCsi;
-  appendNumber(out, run);
-  out += 'X';
+  out += fixed_->sequence(kErase, run);
 }
 
 // In the screen's black where blackBeside (so that cells beside the screen
@@ -371,6 +383,41 @@ std::string TerminalWriter::clearTerminal(bool blackBeside) {
   row_ = onScreen ? 1 - origin_.rows : 0;
   column_ = onScreen ? 1 - origin_.columns : 0;
   return out;
+}
+
+// Row by row from the window's corner, where the clear left the cursor:
+// whole rows above and below the view, and on its rows the columns left
+// of it and, past it, right of it. Along a side where the window is
+// smaller than the screen, the view fills it.
+std::string TerminalWriter::blanksBeside(int rows, int columns) {
+  const int top = std::max(0, origin_.rows + view_.top - 1);
+  const int left = std::max(0, origin_.columns + view_.left - 1);
+  const int right = std::max(0, columns - left - view_.columns);
+  std::string out;
+  for (int row = 1; row <= rows; ++row) {
+    if (row > 1) out += "\r\n";
+    if (row <= top || row > top + view_.rows) {
+      appendBlanks(out, columns);
+      continue;
+    }
+    appendBlanks(out, left);
+    if (right == 0) continue;
+    out += stepRight(view_.columns);
+    appendBlanks(out, right);
+  }
+  row_ = column_ = 0;
+  return out;
+}
+
+void TerminalWriter::appendBlanks(std::string& out, int count) const {
+  if (count <= 0) return;
+  const std::string repeat = fixed_->repeats ? fixed_->caps.repeatAfterCharacter(count) : "";
+  if (count > 1 && !repeat.empty() && repeat.size() < static_cast<size_t>(count - 1)) {
+    out += ' ';
+    out += repeat;
+    return;
+  }
+  out.append(static_cast<size_t>(count), ' ');
 }
 
 void TerminalWriter::forgetModes() {
@@ -402,10 +449,8 @@ void TerminalWriter::appendCursor(std::string& out, const CursorState& cursor) {
     return;
   }
   const int shape = cursorShape(cursor, mode_ == ColourMode::Monochrome ? 14 : 8);
-  if (shape != shape_) {
-    out += kCsi;
-    appendNumber(out, shape);
-    out += " q";
+  if (shape != shape_ && !fixed_->caps.cursorShape.empty()) {
+    out += withParameters(fixed_->caps.cursorShape, shape);
     shape_ = shape;
   }
   appendPlace(out, cursor.row, cursor.column);

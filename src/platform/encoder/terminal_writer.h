@@ -29,7 +29,7 @@ Rgb pcColour(int colour);
 int nearest256(int colour);
 
 // The sequences that take a count, by what they do.
-enum Counted { kRepeat, kScrollUp, kScrollDown, kDeleteLines, kInsertLines, kCountedKinds };
+enum Counted { kRepeat, kScrollUp, kScrollDown, kDeleteLines, kInsertLines, kErase, kCountedKinds };
 
 class TerminalWriter {
  public:
@@ -41,9 +41,9 @@ class TerminalWriter {
   // Whether rep can follow a glyph.
   bool repeats() const { return fixed_->repeats; }
   // The shortest form of a counted sequence: what follows a character for
-  // it to show count times in all, or the scroll of a region by count rows
-  // (each way by scrolling and by deleting or inserting lines); empty where
-  // the description has no form.
+  // it to show count times in all, the scroll of a region by count rows
+  // (each way by scrolling and by deleting or inserting lines), or the
+  // erase of count cells; empty where the description has no form.
   const std::string& sequence(Counted kind, int count) const {
     return fixed_->sequence(kind, count);
   }
@@ -82,11 +82,17 @@ class TerminalWriter {
   void appendCell(std::string& out, int row, int column, uint8_t ch, uint8_t attr, int nextAttr);
   // After a cell drawn at column, the character shown run cells in all.
   void appendRepeat(std::string& out, int column, int run);
-  // run cells from the cursor on blanked in the current attribute.
+  // run cells from the cursor on blanked in the current attribute, with
+  // the description's ech.
   void appendErase(std::string& out, int run);
   // The whole terminal cleared, black set first where blackBeside; the
   // cursor's place then known only at the corner.
   std::string clearTerminal(bool blackBeside);
+  // After a clear in black that left the terminal's default background
+  // (no bce): the cells of a window of rows x columns beside the view of
+  // the screen, written as blanks in that black; the cursor's place then
+  // unknown.
+  std::string blanksBeside(int rows, int columns);
   // After a clear: attributes, visibility and shape unknown.
   void forgetModes();
   // Bytes that hide the cursor unless it is hidden already.
@@ -111,8 +117,8 @@ class TerminalWriter {
     const std::string& sequence(Counted kind, int count) const;
 
    private:
-    mutable std::array<std::string, kColumns + 1> repeats_;
-    mutable std::array<std::array<std::string, kRows>, kCountedKinds - 1> scrolls_;
+    mutable std::array<std::array<std::string, kColumns + 1>, 2> alongRow_;  // repeats, erases
+    mutable std::array<std::array<std::string, kRows>, kErase - 1> scrolls_;
     mutable std::array<std::bitset<kColumns + 1>, kCountedKinds> filled_;
   };
 
@@ -122,6 +128,8 @@ class TerminalWriter {
   int columnAfter(int column) const { return column < view_.right() ? column + 1 : 0; }
   int backgroundShown(int attr) const;
   int blankBackground(uint8_t attr) const;
+  // count blanks from the cursor on, as a blank and its repeat where shorter.
+  void appendBlanks(std::string& out, int count) const;
 
   ColourMode mode_;
   std::shared_ptr<const Fixed> fixed_;

@@ -87,9 +87,9 @@ void Terminal::readDescription() {
   bool describedMouse = false;
   if (!termName_.empty() && setupterm(termName_.c_str(), fd_, &err) == OK) {
     colours = tigetnum(const_cast<char*>("colors"));
-    keypadOn_ = capabilityText("smkx");
-    keypadOff_ = capabilityText("rmkx");
+    screenStrings_ = loadedFullScreenStrings(termName_);
     output_ = loadedOutputCapabilities();
+    output_.cursorShape = screenStrings_.cursorShape;
     acsc = capabilityText("acsc");
     smacs = capabilityText("smacs");
     rmacs = capabilityText("rmacs");
@@ -97,6 +97,8 @@ void Terminal::readDescription() {
     descriptionKeys = loadedDescriptionKeyTable();
     describedMouse = loadedDescriptionHasMouse();
     del_curterm(cur_term);
+  } else {
+    assumedNote_ = assumedTerminalNote(termName_);
   }
   if (mouseReportingWanted(termName_, describedMouse, std::getenv("QUILL_MOUSE"))) {
     mouseOn_ = mouseReportingOn();
@@ -111,6 +113,9 @@ void Terminal::readDescription() {
 }
 
 bool Terminal::setUp(std::string& error) {
+  const char* term = std::getenv("TERM");
+  error = terminalRefusal(term != nullptr ? term : "");
+  if (!error.empty()) return false;
   fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0 || !isatty(fd_)) {
     error = "no terminal: " + std::string(std::strerror(errno));
@@ -150,8 +155,9 @@ bool Terminal::takeScreen(int when) {
 bool Terminal::inForeground() const { return tcgetpgrp(fd_) == getpgrp(); }
 
 std::string Terminal::enterSequence() const {
-  if (charset_.encoding == TextEncoding::Utf8) return enterFullScreen(keypadOn_) + mouseOn_;
-  return enterFullScreen(keypadOn_, charset_.hasLineDrawing() ? enableLineDrawing_ : "") + mouseOn_;
+  if (charset_.encoding == TextEncoding::Utf8) return enterFullScreen(screenStrings_) + mouseOn_;
+  return enterFullScreen(screenStrings_, charset_.hasLineDrawing() ? enableLineDrawing_ : "") +
+         mouseOn_;
 }
 
 // The mouse goes first: a click made while the screen is given back is the
@@ -159,8 +165,8 @@ std::string Terminal::enterSequence() const {
 // where a frame was cut between setting a region and resetting it.
 std::string Terminal::leaveSequence() const {
   const std::string first = mouseOff_ + output_.wholeScreenRegion();
-  if (charset_.encoding == TextEncoding::Utf8) return first + leaveFullScreen(keypadOff_);
-  return first + leaveFullScreen(keypadOff_, charset_.leaveLineDrawing);
+  if (charset_.encoding == TextEncoding::Utf8) return first + leaveFullScreen(screenStrings_);
+  return first + leaveFullScreen(screenStrings_, charset_.leaveLineDrawing);
 }
 
 void Terminal::restore() {

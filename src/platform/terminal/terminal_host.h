@@ -35,6 +35,9 @@ class TerminalHost : public Host {
   // A line on a setting of the environment that was not taken (QUILL_CLOCK),
   // to print once the terminal is given back; empty when there is none.
   const std::string& settingNotice() const { return settingNotice_; }
+  // What was taken for a TERM without a description (empty where it has
+  // one), for the program to say once it has given the terminal back.
+  const std::string& assumedTerminalNote() const { return terminal_->assumedNote(); }
 
  protected:
   UserInput pendingInput() override;

@@ -44,7 +44,6 @@ KeyTable loadedDescriptionKeyTable();
 // The table followed by the built-in forms (the first entry of a sequence wins).
 KeyTable withBuiltinKeys(KeyTable table);
 
-inline constexpr int kDefaultEscDelayMs = 25;
 // The longest escape sequence kept whole; a longer one is dropped as it
 // grows (a table entry longer than this raises the limit to its length).
 inline constexpr size_t kLongestSequence = 64;
@@ -82,6 +81,7 @@ class KeyDecoder {
   bool dropping() const { return dropping_; }
   // When take() may release something without more bytes; none when idle.
   std::optional<int64_t> deadline() const;
+  int escDelayMs() const { return escDelayMs_; }
   // No bytes kept of an unfinished key or report.
   bool idle() const { return pending_.empty() && !dropping_; }
   // A mouse button was pressed and its release has not come yet.

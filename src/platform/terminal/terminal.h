@@ -16,6 +16,7 @@
 #include "platform/encoder/encoder.h"
 #include "platform/keys/key_decoder.h"
 #include "platform/encoder/output_capabilities.h"
+#include "platform/terminal/full_screen.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace platform {
@@ -34,7 +35,8 @@ struct TerminalInput {
 class Terminal {
  public:
   // Opens the controlling terminal and switches it to full-screen raw mode;
-  // null with a reason in error when there is none.
+  // null with a reason in error when there is none, or when TERM's
+  // description cannot place the cursor (nothing is drawn then).
   static std::unique_ptr<Terminal> open(std::string& error);
   ~Terminal();
   Terminal(const Terminal&) = delete;
@@ -98,6 +100,9 @@ class Terminal {
   // The Linux console sends plain arrows for Ctrl+arrows; its shift state
   // tells them apart. -1 when this is not the Linux console.
   int linuxShiftState() const;
+  // What was taken for a TERM without a description, to be said once the
+  // terminal is given back; empty where it has one.
+  const std::string& assumedNote() const { return assumedNote_; }
 
  private:
   Terminal() = default;
@@ -108,8 +113,9 @@ class Terminal {
   // Stops with sig until the program is in the foreground or no stop is
   // possible.
   void waitForForeground(int sig);
-  // What enters and leaves full-screen mode, with the keypad, the mouse
-  // reports and, outside UTF-8, the line-drawing set.
+  // What enters and leaves full-screen mode as the description has it,
+  // with the keypad, the mouse reports and, outside UTF-8, the
+  // line-drawing set.
   std::string enterSequence() const;
   std::string leaveSequence() const;
 
@@ -123,7 +129,8 @@ class Terminal {
   ColourMode colourMode_ = ColourMode::Ansi16;
   OutputCapabilities output_;
   std::string termName_;
-  std::string keypadOn_, keypadOff_;
+  FullScreenStrings screenStrings_;  // the alternate screen, the keypad, the cursor shape
+  std::string assumedNote_;
   CharacterSet charset_;
   std::string enableLineDrawing_;  // enacs: makes the line-drawing set ready
   std::string mouseOn_, mouseOff_;  // empty where the mouse is not asked for

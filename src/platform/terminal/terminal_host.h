@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,11 +32,25 @@ class TerminalHost : public Host {
   void present();
   // Gives the terminal back; the host is unusable afterwards.
   void shutdown();
+  // A line on a setting of the environment that was not taken (QUILL_CLOCK),
+  // to print once the terminal is given back; empty when there is none.
+  const std::string& settingNotice() const { return settingNotice_; }
+  // What was taken for a TERM without a description (empty where it has
+  // one), for the program to say once it has given the terminal back.
+  const std::string& assumedTerminalNote() const { return terminal_->assumedNote(); }
 
  protected:
   UserInput pendingInput() override;
+  int64_t lastArrivalMs() const override { return lastArrivalMs_; }
+  void dropPendingInput(std::optional<int64_t> keepThroughMs) override;
 
  private:
+  // An input decoded, with when its bytes were read.
+  struct QueuedInput {
+    UserInput input;
+    int64_t arrivedMs = 0;
+  };
+
   void takeInput(bool blocking, int timeoutMs, bool wantKeys);
   void actOnSignals();
   // Gives the terminal back, stops with sig and, once continued, takes the
@@ -45,7 +60,8 @@ class TerminalHost : public Host {
   void readKeys();
   void checkSize();
   void waitForLargerWindow();
-  void queueDecoded(std::vector<UserInput> decoded);
+  void queueDecoded(std::vector<UserInput> decoded, int64_t arrivedMs);
+  void takeClockSetting();
   // Before the mouse reports are turned off (the end, a stop): the release
   // of a press taken, and reports right behind a report, are read and
   // dropped (see mouse_drain.h); only in the terminal's foreground.
@@ -55,13 +71,15 @@ class TerminalHost : public Host {
   std::unique_ptr<Files> files_;
   ScreenEncoder encoder_;
   KeyDecoder decoder_;
-  std::deque<UserInput> keys_;
+  std::deque<QueuedInput> keys_;
+  int64_t lastArrivalMs_ = 0;
   std::mt19937 random_;
   bool tooSmall_ = false;
   bool bellPending_ = false;
   bool ctrlZStops_;
   bool pausedSinceRead_ = false;  // a wait that read no keys came after the last read
   Alignment alignment_;  // where the screen stands in a larger window
+  std::string settingNotice_;
 };
 
 // The status of a run whose terminal went away, as for SIGHUP.

@@ -62,6 +62,10 @@ class TerminalHost : public Host {
   void waitForLargerWindow();
   void queueDecoded(std::vector<UserInput> decoded, int64_t arrivedMs);
   void takeClockSetting();
+  // Before the mouse reports are turned off (the end, a stop): the release
+  // of a press taken, and reports right behind a report, are read and
+  // dropped (see mouse_drain.h); only in the terminal's foreground.
+  void drainMouse();
 
   std::unique_ptr<Terminal> terminal_;
   std::unique_ptr<Files> files_;
@@ -73,6 +77,7 @@ class TerminalHost : public Host {
   bool tooSmall_ = false;
   bool bellPending_ = false;
   bool ctrlZStops_;
+  bool pausedSinceRead_ = false;  // a wait that read no keys came after the last read
   Alignment alignment_;  // where the screen stands in a larger window
   std::string settingNotice_;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files/named_files.h"
+#include "platform/terminal/background_start.h"
 #include "platform/terminal/full_screen.h"
 #include "qlr/command_line.h"
 #include "qlr/controlling_terminal.h"
@@ -91,6 +92,8 @@ void endBy(int sig) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked of the dispositions qlr was started with, before it sets its own.
+  const std::string backgroundRefusal = platform::backgroundStartRefusal();
   qlr::ignoreKeySignalsForLife(false);
   const std::string name = qlr::invokedName(argc > 0 ? argv[0] : "qlr");
   const qlr::CommandLine line = qlr::parseCommandLine(
@@ -111,6 +114,10 @@ int main(int argc, char** argv) {
   if (const std::string refusal = platform::terminalRefusal(term != nullptr ? term : "");
       !refusal.empty()) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), refusal.c_str());
+    return 1;
+  }
+  if (!backgroundRefusal.empty()) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), backgroundRefusal.c_str());
     return 1;
   }
   std::string failure;

@@ -14,6 +14,7 @@
 #include "platform/cli/command_options.h"
 #include "platform/program_end.h"
 #include "platform/cli/start_command.h"
+#include "platform/terminal/background_start.h"
 #include "platform/terminal/terminal_host.h"
 #include "screen/text_output.h"
 #include "shell/change_password.h"
@@ -108,8 +109,11 @@ std::string endLine(const edition::Edition& edition, const platform::ProgramEnd&
 }
 
 int runOnTerminal(const edition::Edition& edition, Run run = runMenu, bool commandLine = false) {
-  std::string error;
-  auto opened = platform::openTerminalHost(error, edition.ownExecutable, edition.ctrlZStops);
+  // qlr has asked this already, before it set its own dispositions.
+  std::string error = platform::startedByStartCommand() ? "" : platform::backgroundStartRefusal();
+  auto opened = error.empty() ? platform::openTerminalHost(error, edition.ownExecutable,
+                                                           edition.ctrlZStops)
+                              : nullptr;
   if (!opened) {
     std::fprintf(stderr, "%s: %s\n", edition.programName.data(), error.c_str());
     return 1;

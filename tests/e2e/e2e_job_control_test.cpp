@@ -468,18 +468,20 @@ TEST_F(UnderAShell, CtrlZInAProgramOfTheSecuredCycleIsContinuedAtOnce) {
 // The menu left behind by the job it ran in: started with & from a script
 // or a subshell that ends, or under a timeout that ends qlr. Each run is
 // made at the prompt of bash, dash and zsh, where installed; the shell gets
-// the terminal back with the job's end, and nothing signals the menu.
+// the terminal back with the job's end, and nothing signals the menu. bash
+// and zsh (unless ttyctl -f) keep the modes they find when a job ends
+// normally as their own, so a program started with & by a shell without
+// job control must not have taken the terminal at all: it is refused.
 struct Shell {
   const char* name;
   const char* command;  // interactive, without start files
-  // It keeps the modes it finds when a job ends normally as its own (bash;
-  // zsh unless ttyctl -f): a menu that still had them then cannot undo
-  // that, since it learns only afterwards that it lost the terminal.
-  bool adoptsModes;
 };
-constexpr Shell kShells[] = {{"bash", "bash --norc --noprofile -i", true},
-                             {"dash", "dash -i", false},
-                             {"zsh", "zsh -f -i", true}};
+constexpr Shell kShells[] = {{"bash", "bash --norc --noprofile -i"},
+                             {"dash", "dash -i"},
+                             {"zsh", "zsh -f -i"}};
+
+// What a program started with & by a shell without job control is told.
+constexpr const char* kStartItInTheForeground = "start it in the foreground";
 
 class LeftBehind : public JobsInTerminal {
  protected:
@@ -536,10 +538,9 @@ class LeftBehind : public JobsInTerminal {
         "#{mouse_sgr_flag}");
   }
   // The run at the prompt of each shell: the menu and qlr end by
-  // themselves, and the terminal is as before, stty -g included, unless
-  // the shell adopted the menu's modes when its job ended (not for the
-  // timeout, which ends qlr only once the menu has given the terminal back).
-  void expectEachShellGetsItsTerminalBack(const std::string& run, bool qlrEndedByASignal) {
+  // themselves, saying what they were told where said names it, and the
+  // terminal is as before, stty -g included.
+  void expectEachShellGetsItsTerminalBack(const std::string& run, const std::string& said = "") {
     for (const Shell& shell : kShells) {
       SCOPED_TRACE(shell.name);
       if (!installed(shell)) {
@@ -552,10 +553,11 @@ class LeftBehind : public JobsInTerminal {
       runToItsEnd(run);
       ASSERT_TRUE(session().waitUntil([&] { return programsGone(); }))
           << "the menu or qlr stayed behind the shell";
-      if (!shell.adoptsModes || qlrEndedByASignal) {
-        EXPECT_EQ(sttyNow("after"), before);
-        EXPECT_EQ(screenModes(), shownBefore);
+      if (!said.empty()) {
+        EXPECT_TRUE(session().waitFor(said));
       }
+      EXPECT_EQ(sttyNow("after"), before);
+      EXPECT_EQ(screenModes(), shownBefore);
       command("echo alive-$((6*7))");
       EXPECT_TRUE(session().waitFor("alive-42"));
       endSession();
@@ -568,25 +570,26 @@ class LeftBehind : public JobsInTerminal {
 };
 
 TEST_F(LeftBehind, QlrStartedWithAnAmpersandByAScriptThatEnds) {
-  expectEachShellGetsItsTerminalBack("bash -c 'qlr & sleep 2'", false);
+  expectEachShellGetsItsTerminalBack("bash -c 'qlr & sleep 2'", kStartItInTheForeground);
 }
 
 TEST_F(LeftBehind, QlrStartedWithAnAmpersandInASubshellThatEnds) {
-  expectEachShellGetsItsTerminalBack("(qlr & sleep 0.3)", false);
+  expectEachShellGetsItsTerminalBack("(qlr & sleep 0.3)", kStartItInTheForeground);
 }
 
 TEST_F(LeftBehind, TheMenuStartedWithAnAmpersandByAScriptThatEnds) {
   expectEachShellGetsItsTerminalBack(
-      "cd " + quote(quill_.string()) + " && bash -c 'quill & sleep 1'", false);
+      "cd " + quote(quill_.string()) + " && bash -c 'quill & sleep 1'", kStartItInTheForeground);
 }
 
 TEST_F(LeftBehind, QlrEndedByATimeout) {
-  expectEachShellGetsItsTerminalBack("timeout 3 qlr", true);
+  expectEachShellGetsItsTerminalBack("timeout 3 qlr");
 }
 
 // A menu left behind finds that another program has since set modes of its
 // own (an editor, here stty and the alternate screen): it leaves the
-// terminal to that program as it is, modes and screen, in every shell.
+// terminal to that program as it is, modes and screen, in every shell. Given
+// the terminal as its input, qlr started with & by a script is not refused.
 TEST_F(LeftBehind, TheMenuLeavesTheTerminalOfTheProgramThatHasItNow) {
   for (const Shell& shell : kShells) {
     SCOPED_TRACE(shell.name);
@@ -596,7 +599,7 @@ TEST_F(LeftBehind, TheMenuLeavesTheTerminalOfTheProgramThatHasItNow) {
     }
     startShell(shell);
     const fs::path other = fs::path(state_.base()) / "other";
-    runToItsEnd("bash -c 'qlr & sleep 2'; stty sane -echo; stty -g > " + quote(other.string()) +
+    runToItsEnd("bash -c 'qlr < /dev/tty & sleep 2'; stty sane -echo; stty -g > " + quote(other.string()) +
                     "; printf '\\033[?1049hEDITOR'",
                 "; sleep 600");
     ASSERT_TRUE(session().waitUntil([&] { return programsGone(); }))

@@ -1,0 +1,30 @@
+// The check of a terminal's description against the terminal itself: a
+// few glyphs drawn over cells that already show them, each followed by a
+// query of the cursor's place (CSI 6 n). Where the cursor stands after
+// each tells whether a box glyph takes one cell or two, whether the repeat
+// sequence repeats such a glyph, and whether it repeats an ASCII character.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// Device status report 6: the terminal answers ESC [ row ; column R.
+inline constexpr std::string_view kCursorPositionQuery = "\x1b[6n";
+
+enum class ProbeAsk {
+  BoxWidth,     // a box glyph drawn at the cell, then the query
+  BoxRepeat,    // after that, the glyph drawn again and repeated once
+  AsciiRepeat,  // an ASCII character drawn at the cell and repeated once
+};
+
+// One query: what it asks, and the terminal's cell (row and column of the
+// window, from 1) where its first glyph went.
+struct ProbeQuery {
+  ProbeAsk ask = ProbeAsk::BoxWidth;
+  int row = 0;
+  int column = 0;
+  bool operator==(const ProbeQuery&) const = default;
+};
+
+}  // namespace platform

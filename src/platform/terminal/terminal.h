@@ -14,6 +14,7 @@
 #include "platform/encoder/encoder.h"
 #include "platform/keys/key_decoder.h"
 #include "platform/encoder/output_capabilities.h"
+#include "platform/terminal/capability_check.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace platform {
@@ -80,6 +81,11 @@ class Terminal {
   // The Linux console sends plain arrows for Ctrl+arrows; its shift state
   // tells them apart. -1 when this is not the Linux console.
   int linuxShiftState() const;
+  // What the check of the description found wrong holds from now on: no
+  // repeats (or none of glyphs past ASCII), and where box glyphs take two
+  // cells, the glyphs of a locale without UTF-8 (the line-drawing set made
+  // ready). Typed characters are read as before. True when anything changed.
+  bool correctDescription(const ProbeFindings& found);
 
  private:
   Terminal() = default;
@@ -107,6 +113,7 @@ class Terminal {
   std::string termName_;
   std::string keypadOn_, keypadOff_;
   CharacterSet charset_;
+  CharacterSet narrowCharset_;  // the glyphs as outside UTF-8, for wide box glyphs
   std::string enableLineDrawing_;  // enacs: makes the line-drawing set ready
   std::string mouseOn_, mouseOff_;  // empty where the mouse is not asked for
   KeyTable keys_;

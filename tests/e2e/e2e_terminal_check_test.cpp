@@ -16,6 +16,7 @@
 
 #include "e2e/pty_fixture.h"
 #include "e2e/screen_model.h"
+#include "e2e/tmux_session.h"
 #include "support/records.h"
 #include "support/shown_bytes.h"
 
@@ -175,6 +176,32 @@ TEST_F(TerminalCheck, AKeyBeforeTheAnswersIsKeptAndLateAnswersAreSwallowed) {
         << readFile(drive_ / "QUILL" / "QUILL.BAT");
     EXPECT_EQ(screen().bells(), bells);
   }
+}
+
+// tmux itself, reached as xterm without its TMUX variable (as over sudo
+// or ssh): it repeats only ASCII, which its answers show, and the menu's
+// screen is the one it shows where the variable tells it is in tmux.
+TEST_F(TerminalCheck, TmuxWithoutItsVariableShowsWhatItShowsWithIt) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: no terminal to test in";
+  const std::string program = quote(std::string(QUILL_BUILD_DIR) + "/quill");
+  const std::string env = "TERM=xterm-256color " + quote("QUILL_DRIVE_C=" + drive_.string());
+  std::string shade;
+  for (int i = 0; i < 78; ++i) shade += "▓";  // row 2: the backdrop between its sides
+  std::vector<std::vector<std::string>> screens;
+  for (const std::string& command : {program, "env -u TMUX " + program}) {
+    SCOPED_TRACE(command);
+    TmuxSession session(serverName("quill-check", static_cast<int>(screens.size())),
+                        (drive_ / "QUILL").string(), env, command);
+    EXPECT_TRUE(session.waitFor("Quit Menu"));
+    session.send("p");
+    EXPECT_TRUE(session.waitUntil([&](const std::string& screen) {
+      const std::vector<std::string> rows = rowsOf(screen);
+      return screen.find("Beta") != std::string::npos && rows.size() > 1 &&
+             rows[1] == "║" + shade + "║";
+    }));
+    screens.push_back(withClockMasked(session.lines()));
+  }
+  EXPECT_EQ(screens[1], screens[0]);
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  {40, kColumns, platform::Alignment::Centred},
                                  {31, 101, platform::Alignment::TopLeft}};
   const Window& window = kWindows[(choice >> 3) % 4];
-  platform::ScreenEncoder encoder(kModes[choice % 3], d.caps, set);
+  const platform::ColourMode mode = kModes[choice % 3];
+  platform::ScreenEncoder encoder(mode, d.caps, set);
   encoder.setWindow(window.rows, window.columns, window.alignment);
   test_support::ModelTerminal terminal(d.caps.repeatsMultibyteCharacters, window.rows,
                                        window.columns);
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::check(terminal.fault().empty(), terminal.fault().c_str());
     const std::string difference =
-        test_support::firstDifference(terminal, video, set, encoder.origin()) +
+        test_support::firstDifference(terminal, video, set, encoder.origin(), mode) +
         test_support::firstDifferenceBeside(terminal, encoder.origin(), false);
     fuzz::check(difference.empty(), difference.c_str());
     fuzz::check(terminal.wholeScreenScrolls(), "a frame left a scroll region set");

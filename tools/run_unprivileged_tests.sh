@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The tests that root cannot make fail (a read-only folder, a 0444 page, a
-# copy cut short by permissions) skip when run as root; this runs them as
-# an ordinary user, by --gtest_filter, from a test build (make test's
-# build-test). It fails when any of them fails, skips, or is not found.
+# copy cut short by permissions, a Move of a read-only page) skip when run
+# as root; this runs them as an ordinary user, by --gtest_filter, from a
+# test build (make test's build-test). It fails when any of them fails, skips, or is not found.
 # Needs root: it creates the user (useradd -m) when it is missing.
 # Usage: tools/run_unprivileged_tests.sh BUILD_DIR [USER]
 set -euo pipefail
@@ -21,6 +21,7 @@ runs=(
   "tests/platform/host_files_test HostFilesTest.MayReplaceAFileWithAWriteBitInAFolderItsUserMayWrite"
   "tests/qlr/qlr_first_use_test FirstUseTest.AFailedCopyLeavesNoPartialHelpDocument"
   "tests/shell/password_area_test PasswordAreaTest.FirstRunOnAFileThatCannotBeReplacedIsRefusedBeforeAsking"
+  "tests/maintenance/move_entries_test MoveEntriesTest.AReadOnlyMainPageIsRefusedBeforeThePark"
 )
 log=$(mktemp /tmp/quill-unprivileged-XXXXXX)
 trap 'rm -f "$log"' EXIT

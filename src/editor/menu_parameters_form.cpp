@@ -67,6 +67,8 @@ void drawForm(platform::Host& host, const store::OptionRecord& record,
   screen::drawWindow(host.video(), window, screen::Frame::Double, screen::kFormText,
                      "] Menu Parameters [");
   screen::dropShadow(host.video(), screen::shadowOf(window));
+  // Its fields and the caller's question.
+  screen::attendWithin(console, window);
   screen::drawDivider(host.video(), {layout.divider, kLeft, layout.divider, kRight},
                       screen::Divider::DoubleAcrossDoubleSides, screen::kFormText);
   for (const Field* field : kShownFields) {

@@ -61,6 +61,7 @@ class Viewer {
     screen::drawDivider(video, {window_.top, right_ - 2, bottom_, right_ - 2},
                         dividerFor(window_.frame), window_.frameColours);
     drawPage();
+    screen::attendWithin(host_.console(), {window_.top, window_.left, bottom_, right_});
     host_.console().restCursorAt(window_.top + 1, window_.left + 1);
   }
 
@@ -82,6 +83,7 @@ class Viewer {
 
  private:
   void extendedKey(int scan) {
+    const int before = top_;
     switch (scan) {
       case kDown: lineDown(); break;
       case kUp: lineUp(); break;
@@ -91,6 +93,14 @@ class Viewer {
       case kPgDn: pageBy(shownRows_); break;
       default: refuse(); break;
     }
+    if (top_ != before) restOnNewLines(top_ > before);
+  }
+
+  // The hidden cursor rests on the line that has just come into view, for
+  // a reader that follows it: the bottom text row when the text moved up,
+  // the top one when it moved down. A key that moved nothing leaves it.
+  void restOnNewLines(bool movedUp) {
+    host_.console().restCursorAt(movedUp ? bottom_ - 1 : window_.top + 1, window_.left + 1);
   }
 
   // Clicks on the window page, the wheel scrolls the lines there are.

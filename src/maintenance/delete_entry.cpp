@@ -30,6 +30,7 @@ int confirmDeletion(MaintenanceContext& context) {
   constexpr screen::Rect kQuestion{10, 12, 12, 69};
   screen::drawWindow(video, kQuestion, screen::Frame::Double, screen::kMessageText, "");
   screen::dropShadow(video, screen::shadowOf(kQuestion));
+  screen::attendWithin(context.host.console(), kQuestion);
   int column = 15;
   std::string key;
   screen::askKey(context.host, 11, column, screen::kMessageText,

@@ -3,8 +3,11 @@
 // under \QUILL\QUILL.TMP between the picks); or, through a page link, two
 // entries of its sub-page exchange places without any file being renamed.
 // Each file step comes after an intent on disk says what it is part of
-// (move_intent.h), so that an interrupted Move is finished or undone.
+// (move_intent.h), so that an interrupted Move is finished or undone; a
+// step refused between the park and the exchange's intent undoes the park
+// at once.
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "maintenance/maintenance.h"
@@ -74,13 +77,39 @@ int chooseLinkAction(MaintenanceContext& context) {
   return action;
 }
 
+// Undoes the first pick after a later step of this Move was refused, before
+// that refusal ends the program: the parked file gets its own number back
+// and the intent goes. Should the host refuse this too, the first refusal
+// is the one reported and the intent stays for the next start to undo.
+void undoFirstPick(platform::Files& files, const MoveState& move) {
+  try {
+    if (files.isFile(kIntentName)) giveParkedBack(files, firstPickIntent(move));
+  } catch (const platform::FileFailure&) {}
+}
+
+// Runs a step of the Move taken after the first pick and before the
+// exchange is on record; a refusal undoes the first pick at once.
+template <typename Step>
+auto undoingTheFirstPickIfRefused(platform::Files& files, const MoveState& move, Step step) {
+  try {
+    return step();
+  } catch (const platform::FileFailure&) {
+    undoFirstPick(files, move);
+    throw;
+  }
+}
+
 // First pick of the entry at position (already in the working copy): its
-// sub-page file, if one exists, is parked once the intent says so. A
-// parking name taken already (by an interrupted move of an older run) is
-// refused as the host refuses a rename onto it, with both files kept.
+// sub-page file, if one exists, is parked once the intent says so. Before
+// anything is written, the main page (the one file the Move writes into)
+// must take the record's bytes: a page its user may not write, or a full
+// disk, refuses the Move with nothing parked. A parking name taken already
+// (by an interrupted move of an older run) is refused as the host refuses a
+// rename onto it, with both files kept.
 void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
   platform::Files& files = context.host.files();
   store::PageState& page = context.page;
+  store::reserveRecord(files, page, position);
   page.linkPosition = position;
   page.pageExtension = store::pageExtensionFor(position);
   move.parked = screen::fileExists(files, store::pageFileName(page.pageExtension));
@@ -89,18 +118,21 @@ void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
   move.pickedPosition = position;
   move.pickedRecord = page.working;
   move.picked = true;
-  const MoveIntent intent = firstPickIntent(move);
-  recordIntent(files, intent);
-  parkFirst(files, intent);
+  undoingTheFirstPickIfRefused(files, move, [&] {
+    const MoveIntent intent = firstPickIntent(move);
+    recordIntent(files, intent);
+    parkFirst(files, intent);
+  });
 }
 
 // The exchange of records first and second of the open page (the second
-// already in the working copy, the first picked before): room for both
-// records is made sure of, the intent written, the open page closed, and
-// the intent carried out. So a full disk refuses the exchange before any
-// file has changed its name, and a crash leaves it to be finished.
-void exchange(platform::Files& files, store::PageState& page, MoveIntent intent,
-              const MoveState& move) {
+// already in the working copy, the first picked before) put on record:
+// room for both records is made sure of, the open page closed and the
+// intent written. So a full disk refuses the exchange before any file has
+// changed its name, and from the intent on a crash leaves it to be
+// finished.
+MoveIntent recordExchange(platform::Files& files, store::PageState& page, MoveIntent intent,
+                          const MoveState& move) {
   intent.second = page.currentRecordNumber;
   intent.atFirst = page.working.toBytes();
   intent.atSecond = move.pickedRecord.toBytes();
@@ -108,14 +140,19 @@ void exchange(platform::Files& files, store::PageState& page, MoveIntent intent,
   store::reserveRecord(files, page, intent.second);
   store::closePage(files, page);
   recordIntent(files, intent);
-  completeExchange(files, intent);
+  return intent;
+}
+
+void exchange(platform::Files& files, store::PageState& page, const MoveIntent& intent,
+              const MoveState& move) {
+  completeExchange(files, recordExchange(files, page, intent, move));
   page.working = move.pickedRecord;
 }
 
-// Second pick at position: the second entry's file takes the first entry's
-// number, then the parked file takes the second's; then the records are
-// written, the second entry's first.
-void exchangeWithPicked(MaintenanceContext& context, const MoveState& move, int position) {
+// Second pick at position, put on record: the second entry's file is to
+// take the first entry's number, then the parked file the second's; then
+// the records are written, the second entry's first.
+MoveIntent recordSecondPick(MaintenanceContext& context, const MoveState& move, int position) {
   platform::Files& files = context.host.files();
   store::PageState& page = context.page;
   store::readRecord(files, page, position);
@@ -124,7 +161,7 @@ void exchangeWithPicked(MaintenanceContext& context, const MoveState& move, int 
   MoveIntent intent = firstPickIntent(move);
   const std::string secondName = store::pageFileName(page.pageExtension);
   intent.carried = position != move.pickedPosition && screen::fileExists(files, secondName);
-  exchange(files, page, intent, move);
+  return recordExchange(files, page, intent, move);
 }
 
 void endCommand(MaintenanceContext& context) {
@@ -132,36 +169,53 @@ void endCommand(MaintenanceContext& context) {
   context.page.pageExtension = store::kMainPageExtension;
 }
 
-// The passes of the Move command on the main page.
-void runMainPagePasses(MaintenanceContext& context, MoveState& move) {
+// The first pass of the Move command on the main page: true when an entry
+// was picked there, for the second pass; false when the command has ended.
+bool firstPass(MaintenanceContext& context, MoveState& move) {
   platform::Files& files = context.host.files();
-  for (;;) {
-    context.page.pageExtension = store::kMainPageExtension;
-    const int position = pickFromPage(context, screen::kMainPagePlace);
-    if (position < 1 || position > store::kMaxEntries) {
-      leaveMainPage(files, move);
-      break;
+  context.page.pageExtension = store::kMainPageExtension;
+  const int position = pickFromPage(context, screen::kMainPagePlace);
+  if (position < 1 || position > store::kMaxEntries) {
+    leaveMainPage(files, move);
+    endCommand(context);
+    return false;
+  }
+  context.page.currentRecordNumber = position;
+  store::readRecord(files, context.page, position);
+  screen::saveScreen(context.host.video(), context.screenBuffer);
+  if (store::isPageLink(context.page.working)) {
+    const int action = chooseLinkAction(context);
+    if (action == 0) {  // nothing was changed
+      endCommand(context);
+      return false;
     }
-    context.page.currentRecordNumber = position;
-    if (move.picked) {
-      exchangeWithPicked(context, move, position);
-      break;
+    if (action == 2) {
+      screen::restoreScreen(context.host.video(), context.screenBuffer);
+      swapInSubPage(context, move, position);  // which ends the command
+      return false;
     }
-    store::readRecord(files, context.page, position);
-    screen::saveScreen(context.host.video(), context.screenBuffer);
-    if (store::isPageLink(context.page.working)) {
-      const int action = chooseLinkAction(context);
-      if (action == 0) {  // nothing was changed
-        endCommand(context);
-        return;
-      }
-      if (action == 2) {
-        screen::restoreScreen(context.host.video(), context.screenBuffer);
-        swapInSubPage(context, move, position);  // which ends the command
-        return;
-      }
-    }
-    pickFirst(context, move, position);  // the list comes back for the second pick
+  }
+  pickFirst(context, move, position);
+  return true;
+}
+
+// The second pass: the list comes back, unchanged, for the second pick.
+// Until the exchange is on record, a refused step undoes the first pick.
+void secondPass(MaintenanceContext& context, const MoveState& move) {
+  platform::Files& files = context.host.files();
+  context.page.pageExtension = store::kMainPageExtension;
+  const std::optional<MoveIntent> intent =
+      undoingTheFirstPickIfRefused(files, move, [&]() -> std::optional<MoveIntent> {
+        const int position = pickFromPage(context, screen::kMainPagePlace);
+        if (position < 1 || position > store::kMaxEntries) return std::nullopt;
+        context.page.currentRecordNumber = position;
+        return recordSecondPick(context, move, position);
+      });
+  if (intent) {
+    completeExchange(files, *intent);
+    context.page.working = move.pickedRecord;
+  } else {
+    leaveMainPage(files, move);
   }
   endCommand(context);
 }
@@ -172,7 +226,7 @@ void moveEntries(MaintenanceContext& context) {
   MoveState move;
   screen::ScreenBuffer before;  // the screen as the command found it
   screen::saveScreen(context.host.video(), before);
-  runMainPagePasses(context, move);
+  if (firstPass(context, move)) secondPass(context, move);
   screen::restoreScreen(context.host.video(), before);
 }
 

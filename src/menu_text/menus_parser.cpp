@@ -5,7 +5,9 @@
 // Apart from that, the drive is checked as the form checks it (A to J, P
 // or *, either case; P on the main page only), for the import to refuse;
 // the other fields are taken as stored, so page files the form never wrote
-// (flags such as N) come back byte for byte.
+// (flags such as N) come back byte for byte. An empty slot, a record of
+// nothing but blanks and zero bytes (a never-written record reads as zero
+// bytes), holds no entry to check and is taken as stored too.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -55,6 +57,10 @@ std::optional<size_t> shortLength(std::string_view size) {
       size.substr(kOpen.size(), size.size() - kOpen.size() - kClose.size()), kRecordLength - 1);
   if (!length || *length == 0) return std::nullopt;
   return length;
+}
+
+bool isEmptySlot(std::string_view record) {
+  return record.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos;
 }
 
 const FieldLayout* fieldNamed(std::string_view name) {
@@ -208,12 +214,13 @@ void Parser::endEntry() {
   inEntry_ = false;
 }
 
-// The drive of an entry that holds one (a short entry may end before it),
-// reported on its field's line, or on the entry's line when it was left
-// out. Entries of a wrong page line are not checked for links.
+// The drive of an entry that holds one (a short entry may end before it,
+// an empty slot holds none), reported on its field's line, or on the
+// entry's line when it was left out. Entries of a wrong page line are not
+// checked for links.
 void Parser::checkDrive() {
   const FieldLayout& drive = *fieldNamed("drive");
-  if (entryLength_ <= drive.offset) return;
+  if (entryLength_ <= drive.offset || isEmptySlot(record_.substr(0, entryLength_))) return;
   const auto given = fieldLines_.find(drive.name);
   const int line = given == fieldLines_.end() ? entryLine_ : given->second;
   const char letter = platform::asciiUpper(record_[drive.offset]);

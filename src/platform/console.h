@@ -10,6 +10,17 @@
 
 namespace platform {
 
+// A rectangle of screen cells, rows and columns from 1, corners included;
+// none while top is 0.
+struct CellArea {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool none() const { return top <= 0; }
+  bool holds(int row, int column) const {
+    return !none() && row >= top && row <= bottom && column >= left && column <= right;
+  }
+  bool operator==(const CellArea&) const = default;
+};
+
 struct CursorState {
   int row = 1;
   int column = 1;
@@ -21,6 +32,13 @@ struct CursorState {
   // text cell), for whatever follows the cursor there. 0: nowhere.
   int restRow = 0;
   int restColumn = 0;
+  // The window the cursor's cell (shown, or resting) belongs to: a list,
+  // a form, a question, the help window. A terminal window smaller than
+  // the screen shows all of it where it fits.
+  CellArea attention{};
+  // A notice standing in the status rows: until the next key it holds the
+  // attention rather than the cursor's cell.
+  CellArea notice{};
 };
 
 class Console {
@@ -42,13 +60,22 @@ class Console {
     cursor_.restRow = row;
     cursor_.restColumn = column;
   }
+  // The window the user works in, around the cursor's cell, until the
+  // next call or clear.
+  void attendWithin(const CellArea& window) { cursor_.attention = window; }
+  // A notice just shown, which holds the attention until the next key (or
+  // clear) ends it.
+  void standNotice(const CellArea& notice) { cursor_.notice = notice; }
+  void endNotice() { cursor_.notice = {}; }
   const CursorState& cursor() const { return cursor_; }
 
   // Prints each byte as its glyph at the cursor and advances it; past
   // column 80 it wraps, past row 25 the screen scrolls up one row.
   void print(std::string_view text);
   void printLine(std::string_view text);  // print, then a line break
-  void clearScreen();  // blanks in the current colours, cursor home, no resting cell
+  // Blanks in the current colours, cursor home; no resting cell, attention
+  // window or notice.
+  void clearScreen();
 
   uint8_t charAt(int row, int column) const { return video.charAt(row, column); }
   uint8_t attrAt(int row, int column) const { return video.attrAt(row, column); }

@@ -99,7 +99,9 @@ class Files {
   // Takes, without waiting, the lock under which the program writes the
   // batch file \QUILL\QUILL.BAT: no other menu on the drive writes its own
   // until the start command that runs this one has opened it. Held until
-  // the program ends; false while another menu holds it.
+  // the program ends, or, in a menu that no start command runs, until
+  // replaceWhole has written the batch file; false while another menu
+  // holds it.
   virtual bool tryLaunchLock() = 0;
   // Gives the file toDos the permission bits of the file fromDos, so that
   // a file put in another's place by renames keeps that file's permissions.

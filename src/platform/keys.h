@@ -17,6 +17,10 @@ inline constexpr char kCtrlD = 4;   // the option line: delete to the end of the
 inline constexpr char kCtrlT = 20;  // the line editors: delete the word at the cursor
 inline constexpr char kCtrlY = 25;  // the field editor: blank the whole field
 
+// How long a lone Esc waits for the rest of a sequence, in milliseconds,
+// unless ESCDELAY says otherwise.
+inline constexpr int kDefaultEscDelayMs = 25;
+
 enum ScanCode : int {
   kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
   kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104,

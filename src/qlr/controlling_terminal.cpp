@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/encoder/output_capabilities.h"
 #include "platform/terminal/full_screen.h"
 #include "platform/keys/mouse_reporting.h"
 #include "qlr/ignored_signals.h"
@@ -20,12 +21,18 @@
 namespace qlr {
 namespace {
 
-// What a full-screen program leaves behind is undone: the mouse reports
-// off, the whole screen the scroll region, then as the menu leaves full
-// screen: the colours reset, the cursor shown in its usual shape, the
-// cursor keys and keypad in their ordinary mode, the alternate screen left.
-std::string mendScreen() {
-  return platform::mouseReportingOff() + "\x1b[r" + platform::leaveFullScreen("\x1b[?1l\x1b>");
+// What the menu leaves behind is undone with the strings it would have
+// sent itself, from TERM's description: the mouse reports off where it
+// asked for them, the whole screen the scroll region, then as the menu
+// leaves full screen: the colours reset, the cursor shown in its usual
+// shape, the cursor keys and keypad in their ordinary mode, the alternate
+// screen left (or, without one, the screen cleared).
+std::string mendScreen(bool mouse) {
+  const char* term = std::getenv("TERM");
+  const std::string name = term != nullptr ? term : "";
+  return (mouse ? platform::mouseReportingOff() : "") +
+         platform::outputCapabilitiesFor(name).wholeScreenRegion() +
+         platform::leaveFullScreen(platform::fullScreenStringsFor(name));
 }
 
 // Whether the menu asks this terminal for mouse reports; PAUSE then asks
@@ -99,7 +106,7 @@ void ControllingTerminal::mend() const {
   if (!waitForForeground()) return;
   restoreModes();
   const IgnoredSignals ignored({SIGTTOU});
-  writeAll(fd_, mendScreen());
+  writeAll(fd_, mendScreen(mouse_));
 }
 
 // The single-key mode is set before the prompt shows: a key typed as soon

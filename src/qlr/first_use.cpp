@@ -48,15 +48,21 @@ bool writeDurably(int fd, const std::string& bytes) {
 // Creates target in dir with the bytes: written in full to a temporary
 // first, then given the name without replacing anything, so that a copy
 // that is cut short (a kill, a full disk) leaves no partial help document,
-// only a temporary the next run removes. 0, or the errno of the failure;
-// a target that exists already counts as done.
+// only a temporary the next run removes. Both lie in the folder's real
+// path, as the menu's own files are written (never through another user's
+// link). 0, or the errno of the failure; a target that exists already
+// counts as done.
 int createWith(const std::string& dir, const std::string& target, const std::string& bytes) {
+  std::string refusedAt;
+  const std::string folder = platform::realPathToWrite(dir, refusedAt);
+  if (folder.empty()) return errno;
   std::string temporary;
-  const int fd = platform::createTemporary(dir, platform::nameOf(target), temporary);
+  const int fd = platform::createTemporary(folder, platform::nameOf(target), temporary);
   if (fd < 0) return errno;
   const bool written = writeDurably(fd, bytes);
   int error = written ? 0 : (errno != 0 ? errno : EIO);
-  const bool named = written && platform::renameNoReplace(temporary, target) == 0;
+  const std::string finalName = folder + "/" + platform::nameOf(target);
+  const bool named = written && platform::renameNoReplace(temporary, finalName) == 0;
   if (written && !named && errno != EEXIST) error = errno;
   if (!named) ::unlink(temporary.c_str());
   ::close(fd);

@@ -99,14 +99,18 @@ std::vector<std::string> ForegroundRunner::environmentFor(const std::string& dir
   }
   const std::string markName = std::string(platform::kStartCommandVariable) + "=";
   const std::string lockName = std::string(platform::kLaunchLockVariable) + "=";
+  const std::string notedName = std::string(platform::kTerminalNotedVariable) + "=";
   std::vector<std::string> settings;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view setting(*entry);
     if (!setting.starts_with("PWD=") && !setting.starts_with("OLDPWD=") &&
-        !setting.starts_with(markName) && !setting.starts_with(lockName))
+        !setting.starts_with(markName) && !setting.starts_with(lockName) &&
+        !setting.starts_with(notedName))
       settings.emplace_back(setting);
   }
   if (menu) settings.push_back(platform::startCommandSetting());
+  if (menu && menuStarted_) settings.push_back(platform::terminalNotedSetting());
+  menuStarted_ = menuStarted_ || menu;
   if (launchLock >= 0) settings.push_back(platform::launchLockSetting(launchLock));
   settings.push_back("PWD=" + pwd_);
   if (!oldPwd_.empty()) settings.push_back("OLDPWD=" + oldPwd_);

@@ -4,7 +4,8 @@
 // back afterwards. Without a terminal the hand-over is left out. As a
 // shell does after cd, the program finds its directory in PWD and the one
 // before in OLDPWD. The menu, and only the menu, finds the start command's
-// mark in its environment, and inherits the launch lock's descriptor.
+// mark in its environment (and from the second menu on, the mark that its
+// notes have been said), and inherits the launch lock's descriptor.
 //
 // qlr and its child are one job for the shell that started qlr. In the
 // background qlr waits, stopped, before it hands the terminal on. Where stops
@@ -49,6 +50,7 @@ class ForegroundRunner : public ProgramRunner {
   bool relayStops_;
   std::string pwd_;     // the directory of the last run, as a shell's PWD
   std::string oldPwd_;  // the one before it
+  bool menuStarted_ = false;  // a menu has run in this cycle
 };
 
 }  // namespace qlr

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/named_files.h"
+#include "platform/terminal/full_screen.h"
 #include "qlr/command_line.h"
 #include "qlr/controlling_terminal.h"
 #include "qlr/cycle.h"
@@ -90,6 +91,14 @@ int main(int argc, char** argv) {
                    qlr::usageLine(name).c_str());
       return 1;
     case qlr::Action::Run: break;
+  }
+  // A terminal the menu would refuse is refused before the cycle, which
+  // would otherwise start the menu again and again (the secured one).
+  const char* term = std::getenv("TERM");
+  if (const std::string refusal = platform::terminalRefusal(term != nullptr ? term : "");
+      !refusal.empty()) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), refusal.c_str());
+    return 1;
   }
   std::string failure;
   const std::unique_ptr<qlr::ControllingTerminal> terminal =

@@ -3,9 +3,11 @@
 #include "screen/screen_saver.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "screen/palette.h"
+#include "screen/windows.h"
 
 namespace screen {
 namespace {
@@ -46,6 +48,8 @@ void screenSaver(platform::Host& host) {
     console.moveCursor(row, column);
     console.printLine(kSaverMessage);
     console.restCursorAt(row, column);
+    const int length = static_cast<int>(std::string_view(kSaverMessage).size());
+    attendWithin(console, {row, column, row, column + length - 1});
     // The next place, drawn now, shown after the wait.
     row = 1 + static_cast<int>(host.random() * 20);
     column = 1 + static_cast<int>(host.random() * 54);

@@ -5,7 +5,9 @@
 #include "screen/selection_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ascii.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kClockRow = 23;
 constexpr int kTimeColumn = 10;
+constexpr int kTimeFieldWidth = 10;  // " hh:mm:ss "
+constexpr uint8_t kBackdropFill = 178;
 constexpr int kDateColumn = 61;
 
 // The extended keys that move the bar.
@@ -98,6 +102,7 @@ void openList(ListState& s) {
   const Rect window{s.row - 1, s.column - 2, s.row + s.count, s.column + s.width + 1};
   drawWindow(video, window, Frame::Double, s.colours.items, "");
   dropShadow(video, shadowOf(window));
+  attendWithin(s.host.console(), window);
   s.host.console().showCursor(false);
   for (int i = 1; i <= s.count; ++i) drawItem(s, i, ItemLook::Normal);
   s.cur = 1;
@@ -106,8 +111,25 @@ void openList(ListState& s) {
 
 void listBeep(platform::Host& host) { host.playMusic("MB T120 L50 O3 AF"); }
 
-void printClockLine(platform::Console& console, const platform::LocalTime& t) {
-  printAt(console, kClockRow, kTimeColumn, kStatusText, " " + platform::timeOfDayText(t) + " ");
+// The time as the clock's field shows it: " hh:mm:ss ", " hh:mm " or nothing.
+std::string timeField(const platform::LocalTime& t, platform::ClockFace face) {
+  const std::string time = platform::timeOfDayText(t);
+  if (face == platform::ClockFace::Off) return "";
+  return " " + (face == platform::ClockFace::Minutes ? time.substr(0, 5) : time) + " ";
+}
+
+// The time in columns 10 to 19, the cells it leaves the backdrop's fill;
+// then the date, whose colours the console keeps. Cells written again
+// unchanged send nothing to the terminal, so the row changes (and a screen
+// reader reads it) only as often as the face shows a change.
+void printClockLine(platform::Host& host, const platform::LocalTime& t) {
+  platform::Console& console = host.console();
+  const std::string time = timeField(t, host.clockFace());
+  const int filled = kTimeFieldWidth - static_cast<int>(time.size());
+  if (!time.empty()) printAt(console, kClockRow, kTimeColumn, kStatusText, time);
+  if (filled > 0)
+    printAt(console, kClockRow, kTimeColumn + kTimeFieldWidth - filled, kPlainText,
+            std::string(static_cast<size_t>(filled), static_cast<char>(kBackdropFill)));
   printAt(console, kClockRow, kDateColumn, kStatusText, " " + platform::dateText(t) + " ");
 }
 
@@ -138,7 +160,7 @@ std::optional<std::vector<std::string>> waitForListKeys(const ListState& s) {
     std::vector<std::string> keys = keysOf(s, host.readInput());
     const platform::LocalTime now = host.localTime();
     if (now.minute == m0 + 3) return std::nullopt;
-    printClockLine(host.console(), now);
+    printClockLine(host, now);
     if (!keys.empty()) return keys;
     host.waitForKey(platform::msToNextSecond(now));
   }

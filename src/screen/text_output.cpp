@@ -36,13 +36,12 @@ void fastWrite(platform::VideoMemory& video, std::string_view text, int row, int
 }
 
 void flushKeyboard(platform::Host& host) {
-  while (!host.readKey().empty()) {
-  }
+  host.flushKeyboard(platform::Host::FlushKeeps::WhatCameWithEsc);
 }
 
 void dropKeysFor(platform::Host& host, int ms) {
   host.pause(ms);
-  flushKeyboard(host);
+  host.flushKeyboard(platform::Host::FlushKeeps::Nothing);
 }
 
 int isColourDisplay(const platform::VideoMemory& video) {

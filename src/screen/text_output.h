@@ -23,10 +23,12 @@ void printAt(platform::Console& console, int row, int column, Colours colours,
 void fastWrite(platform::VideoMemory& video, std::string_view text, int row, int column,
                int attribute);
 
-// Discards every key waiting and returns at once.
+// Discards every key waiting and returns at once; only keys that came with
+// the last Esc read stay, once, for the screen after the one it closed
+// (Host::flushKeyboard).
 void flushKeyboard(platform::Host& host);
-// Lets ms pass, then discards every key typed until then: nothing typed
-// ahead meanwhile is taken.
+// Lets ms pass, then discards every key typed until then, an Esc's
+// companions too: nothing typed ahead meanwhile is taken.
 void dropKeysFor(platform::Host& host, int ms);
 
 // 0 for a monochrome display (CRT port 3B4h), 1 otherwise.

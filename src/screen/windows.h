@@ -55,6 +55,12 @@ void drawDivider(platform::VideoMemory& video, const Rect& line, Divider divider
 // and row shadow.bottom + 1 (columns shadow.left + 1 to shadow.right + 2);
 // nothing on a monochrome display. shadowOf(window) is the usual rectangle.
 void dropShadow(platform::VideoMemory& video, const Rect& shadow);
+// Names the window to the console as the one the user works in, around
+// the cursor's cell: a terminal window smaller than the screen shows all
+// of it where it fits.
+inline void attendWithin(platform::Console& console, const Rect& window) {
+  console.attendWithin({window.top, window.left, window.bottom, window.right});
+}
 // The background: framed screen with the title bar, shaded fill, divider
 // on row 21 above the status rows.
 void drawBackdrop(platform::Console& console);

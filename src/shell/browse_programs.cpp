@@ -1,6 +1,9 @@
 // Browsing the pages: the main page, and through a page link its sub-page,
-// each listed at its place (list_places.h). Sub-pages hold no page
-// links, so their entries go to the launch without a kind test.
+// each listed at its place (list_places.h). Only the drives an entry may
+// name (A to J) are launched: an entry with any other drive (a P on a
+// sub-page, K, a digit, a blank, NUL) sounds the error tones and launches
+// nothing, before its password or its option window is asked for; a
+// cleared entry launches nothing, silently.
 #include "shell/browse_programs.h"
 
 #include "platform/ascii.h"
@@ -11,6 +14,7 @@
 #include "shell/access_rules.h"
 #include "shell/launch_entry.h"
 #include "shell/launch_lock.h"
+#include "store/option_record.h"
 #include "store/page_store.h"
 
 namespace shell {
@@ -35,6 +39,20 @@ bool chooseEntry(platform::Host& host, MenuState& state, int count, screen::List
   return true;
 }
 
+// An entry that names no drive an entry may name: the page is closed and
+// the error tones sound on the way back to the main menu.
+void refuseEntry(platform::Host& host, MenuState& state) {
+  store::closePage(host.files(), state.page);
+  screen::errorTones(host, state.edition.errorSound);
+}
+
+// The launch of the chosen entry; what comes back launched nothing.
+void launchChosen(platform::Host& host, MenuState& state) {
+  const NotLaunched outcome = launchEntry(host, state.page, state.edition.errorSound);
+  if (outcome == NotLaunched::LaunchingElsewhere) state.statusNotice = kLaunchingElsewhere;
+  if (outcome == NotLaunched::NoEntryDrive) screen::errorTones(host, state.edition.errorSound);
+}
+
 void browseSubPage(platform::Host& host, MenuState& state) {
   store::PageState& page = state.page;
   screen::flushKeyboard(host);
@@ -53,12 +71,13 @@ void browseSubPage(platform::Host& host, MenuState& state) {
     return;
   }
   if (!chooseEntry(host, state, count, screen::kBrowsedSubPagePlace, screen::kSubPageList)) return;
+  if (!store::isProgramEntry(page.working) && page.working.driveSpec != "*")
+    return refuseEntry(host, state);
   if (!entryAllows(host, state)) {
     store::closePage(host.files(), page);
     return;
   }
-  if (!launchEntry(host, page, state.edition.errorSound))
-    state.statusNotice = kLaunchingElsewhere;
+  launchChosen(host, state);
   // Only an entry that launched nothing comes back from the launch.
   store::closePage(host.files(), page);
   screen::setColours(host.console(), screen::kPlainText);
@@ -77,13 +96,14 @@ void browsePrograms(platform::Host& host, MenuState& state) {
   const char kind = drive.empty() ? '\0' : platform::asciiUpper(drive[0]);
   // The entry's own password comes before the page-link test, so a page
   // link's password guards its sub-page.
+  if (kind != '*' && kind != 'P' && !store::isProgramEntry(page.working))
+    return refuseEntry(host, state);
   if (kind == '*' || !entryAllows(host, state)) {
     store::closePage(host.files(), page);
     return;
   }
   if (kind != 'P') {
-    if (!launchEntry(host, page, state.edition.errorSound))
-      state.statusNotice = kLaunchingElsewhere;
+    launchChosen(host, state);
     store::closePage(host.files(), page);
     return;
   }

@@ -1,6 +1,7 @@
 // Launching an entry: the chosen record is read, its run-time options are
 // asked for when its flag says so, and the launch batch is written in one
-// piece before the program ends. A cleared entry launches nothing.
+// piece before the program ends. A cleared entry launches nothing, nor does
+// one whose drive is not one an entry may name.
 #include "shell/launch_entry.h"
 
 #include "platform/ascii.h"
@@ -64,11 +65,15 @@ std::string launchBatchText(const store::OptionRecord& record, std::string_view 
   return batch;
 }
 
-bool launchEntry(platform::Host& host, store::PageState& page,
-                 const screen::ErrorSound& errorSound) {
+NotLaunched launchEntry(platform::Host& host, store::PageState& page,
+                        const screen::ErrorSound& errorSound) {
   platform::Files& files = host.files();
   const char currentDrive = files.currentDrive();
   store::readRecord(files, page, page.currentRecordNumber);
+  // The record as it stands now (another menu may have changed it while a
+  // password was asked for): only drives A to J are launched.
+  const bool cleared = page.working.driveSpec == "*";
+  if (!cleared && !store::isProgramEntry(page.working)) return NotLaunched::NoEntryDrive;
   std::string runOptions;
   if (asciiUpper(page.working.optionFlag) == "Y")
     runOptions = askRunOptions(host, page.working, errorSound);
@@ -77,8 +82,8 @@ bool launchEntry(platform::Host& host, store::PageState& page,
   // first marker as the caller sees it afterwards.
   const store::OptionRecord chosen = page.working;
   page.working.programTitle = withoutFirstMarker(chosen.programTitle);
-  if (chosen.driveSpec == "*") return true;
-  if (!waitForLaunchLock(host)) return false;
+  if (cleared) return NotLaunched::Cleared;
+  if (!waitForLaunchLock(host)) return NotLaunched::LaunchingElsewhere;
 
   files.replaceWhole(kBatchFile, launchBatchText(chosen, runOptions, currentDrive));
   platform::Console& console = host.console();

@@ -23,13 +23,20 @@ std::string withoutFirstMarker(std::string_view title);
 std::string launchBatchText(const store::OptionRecord& record, std::string_view runOptions,
                             char currentDrive);
 
+// Why a launch came back having written nothing.
+enum class NotLaunched {
+  Cleared,             // a cleared entry (drive "*")
+  NoEntryDrive,        // a drive an entry may not name: not A to J
+  LaunchingElsewhere,  // another menu kept the launch lock
+};
+
 // Reads record currentRecordNumber of the open page into the working copy,
 // asks for run-time options when its option flag is set (refused keys
 // sound the error sound), takes the launch lock, writes the launch batch
 // and ends the program (ProgramEnd status 0). Returns only having written
-// nothing: true for a cleared entry (drive "*"), false when another menu
-// kept the launch lock.
-bool launchEntry(platform::Host& host, store::PageState& page,
-                 const screen::ErrorSound& errorSound);
+// nothing; a record whose drive is neither A to J nor "*" comes back
+// before any window is shown.
+NotLaunched launchEntry(platform::Host& host, store::PageState& page,
+                        const screen::ErrorSound& errorSound);
 
 }  // namespace shell

@@ -37,7 +37,12 @@ void fillMainMenu(MenuState& state) {
 // error tones, until the next command redraws the backdrop.
 void showNotice(platform::Host& host, MenuState& state) {
   if (state.statusNotice.empty()) return;
-  screen::printAt(host.console(), kNoticeRow, 0, screen::kStatusText, state.statusNotice);
+  platform::Console& console = host.console();
+  screen::printAt(console, kNoticeRow, 0, screen::kStatusText, state.statusNotice);
+  // Until the next key it holds the attention: it ends where the cursor is.
+  const int length = static_cast<int>(state.statusNotice.size());
+  const int end = console.cursor().column - 1;
+  console.standNotice({kNoticeRow, end - length + 1, kNoticeRow, end});
   screen::errorTones(host, state.edition.errorSound);
   state.statusNotice.clear();
 }

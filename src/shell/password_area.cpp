@@ -189,8 +189,12 @@ void initialisePassword(platform::Host& host, const Edition& edition, std::strin
   console.print("Initialization will terminate at next key press!");
   console.showCursor(false);
   host.nextInput();  // a click counts as the key
-  throw platform::ProgramEnd{
-      2, "You Now Have Access Privilages.\nAt the DOS Prompt type QLR in upper or lower case!"};
+  // The screen keeps the system's text; the lines left on the terminal
+  // also name the start command of this edition on this host, as qlr alone
+  // starts the basic one.
+  throw platform::ProgramEnd{2,
+                             "You Now Have Access Privilages.\nAt the DOS Prompt type QLR in upper "
+                             "or lower case! (here: qlrpw, or qlr --secured)"};
 }
 
 void startSecuredEdition(platform::Host& host, MenuState& state) {

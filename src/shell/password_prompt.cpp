@@ -4,9 +4,12 @@
 // before it is what gets compared. That is meant.
 #include "shell/password_prompt.h"
 
+#include <string_view>
+
 #include "platform/keys.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
+#include "screen/windows.h"
 #include "shell/password_lines.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
@@ -29,8 +32,10 @@ bool endsInput(char c) {
 void askPassword(platform::Host& host, std::string& enteredPassword) {
   platform::Console& console = host.console();
   enteredPassword.clear();
-  screen::printAt(console, kPromptRow, kPromptColumn, kPromptText,
-                  " Enter Password Please [        ] ");
+  constexpr std::string_view kPrompt = " Enter Password Please [        ] ";
+  screen::printAt(console, kPromptRow, kPromptColumn, kPromptText, kPrompt);
+  const int promptEnd = kPromptColumn + static_cast<int>(kPrompt.size()) - 1;
+  screen::attendWithin(console, {kPromptRow, kPromptColumn, kPromptRow, promptEnd});
   // An extended key is two characters, NUL and its scan code, as the
   // keyboard hands them over one at a time.
   std::string pending;

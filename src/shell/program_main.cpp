@@ -127,6 +127,11 @@ int runOnTerminal(const edition::Edition& edition, Run run = runMenu, bool comma
     end = {1, e.what()};
   }
   host.shutdown();
+  if (!host.settingNotice().empty())
+    std::fprintf(stderr, "%s: %s\n", edition.programName.data(), host.settingNotice().c_str());
+  if (!host.assumedTerminalNote().empty() && !platform::terminalNoted())
+    std::fprintf(stderr, "%s: %s\n", edition.programName.data(),
+                 host.assumedTerminalNote().c_str());
   if (!end.message.empty())
     std::fprintf(end.status == 1 ? stderr : stdout, "%s\n",
                  endLine(edition, end, commandLine).c_str());

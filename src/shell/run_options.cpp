@@ -219,6 +219,7 @@ std::string askRunOptions(platform::Host& host, const store::OptionRecord& recor
   constexpr screen::Rect kWindow{10, 14, 12, 67};
   screen::drawWindow(video, kWindow, screen::Frame::Double, screen::kMessageText, "] Option [");
   screen::dropShadow(video, screen::shadowOf(kWindow));
+  screen::attendWithin(host.console(), kWindow);
   const std::string runName = store::fitToWidth(record.runName, store::kRunNameWidth);
   screen::printAt(host.console(), 11, 15, screen::kMessageText, runName);
   const int r = static_cast<int>(store::trimRight(runName).size());

@@ -78,9 +78,12 @@ std::string onWorkingFiles(const edition::Edition& edition, Work work) {
 
 // An import changes the pages, so it holds the change lock as Edit, Add,
 // Delete and Move do; taking it finishes a Move or an import a killed run
-// left, whose records would otherwise land in the imported pages.
+// left, whose records would otherwise land in the imported pages. A drive
+// without \QUILL gets the folder first, as qlr's first use makes it (the
+// help document stays qlr's to copy).
 menu_text::ImportReport importUnderTheChangeLock(platform::Files& files,
                                                  const std::vector<menu_text::PageBytes>& pages) {
+  if (!files.findFirst("\\QUILL")) files.makeDirectory("\\QUILL");
   const maintenance::ChangeLock lock(files);
   if (!lock.held()) throw ChangeRefused{lock.refusal()};
   return maintenance::importPages(files, pages);

@@ -21,6 +21,14 @@ bool isPageLink(const OptionRecord& record) {
   return !record.driveSpec.empty() && (record.driveSpec[0] == 'P' || record.driveSpec[0] == 'p');
 }
 
+bool isEntryDrive(char letter) {
+  return (letter >= 'A' && letter <= 'J') || (letter >= 'a' && letter <= 'j');
+}
+
+bool isProgramEntry(const OptionRecord& record) {
+  return !record.driveSpec.empty() && isEntryDrive(record.driveSpec[0]);
+}
+
 std::string fitToWidth(std::string_view text, size_t width) {
   std::string fitted(text.substr(0, width));
   fitted.resize(width, ' ');

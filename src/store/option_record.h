@@ -35,6 +35,11 @@ struct OptionRecord {
 
 // True when the record's drive field is P or p: a link to a sub-page.
 bool isPageLink(const OptionRecord& record);
+// True for a drive an entry may name: A to J, either case.
+bool isEntryDrive(char letter);
+// True when the record's drive field names such a drive: a program entry,
+// the only kind that is launched.
+bool isProgramEntry(const OptionRecord& record);
 
 // A text filled with blanks or cut to width.
 std::string fitToWidth(std::string_view text, size_t width);

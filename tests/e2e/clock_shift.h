@@ -1,10 +1,12 @@
 // The menu's wall clock moved on from a test, through the clock_shift
-// library loaded into the program: env() is what the program's environment
-// needs, and bringUpSaver() moves the clock half a minute at a time until the
-// list's idle timeout gives way to the screen saver.
+// library loaded into the program: env() (or settings()) is what the
+// program's environment needs, set() puts the clock ahead, and
+// bringUpSaver() moves it half a minute at a time until the list's idle
+// timeout gives way to the screen saver.
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,12 +23,28 @@ class ClockShift {
   // The settings that load the library into a program and point it here;
   // the sanitizers' runtime is then not the first library loaded.
   std::string env() const {
+    std::string words;
+    for (const std::string& setting : settings()) {
+      const size_t equals = setting.find('=');
+      words += (words.empty() ? "" : " ") + setting.substr(0, equals + 1) +
+               quote(setting.substr(equals + 1));
+    }
+    return words;
+  }
+  // The same as NAME=value settings, for a program started without a shell.
+  std::vector<std::string> settings() const {
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string options = std::string(asan != nullptr ? asan : "") +
                                 (asan != nullptr && *asan ? ":" : "") +
                                 "verify_asan_link_order=0";
-    return "LD_PRELOAD=" + quote(std::string(QUILL_BUILD_DIR) + "/tests/e2e/clock_shift.so") +
-           " QUILL_TEST_CLOCK_SHIFT=" + quote(file()) + " ASAN_OPTIONS=" + quote(options);
+    return {"LD_PRELOAD=" + std::string(QUILL_BUILD_DIR) + "/tests/e2e/clock_shift.so",
+            "QUILL_TEST_CLOCK_SHIFT=" + file(), "ASAN_OPTIONS=" + options};
+  }
+  // Puts the program's wall clock that many seconds ahead of the real one,
+  // in one step: a reading never finds the file half written.
+  void set(long seconds) {
+    std::ofstream(file() + ".new") << seconds << "\n";
+    std::filesystem::rename(file() + ".new", file());
   }
   // Moves the clock on half a minute at a time, each step once the menu's
   // clock line shows a reading taken after it, until the saver's message
@@ -62,7 +80,6 @@ class ClockShift {
     return "";
   }
   std::string file() const { return dir_.base() + "/shift"; }
-  void set(long seconds) { std::ofstream(file()) << seconds << "\n"; }
 
   test_support::TempDir dir_{"clock"};
 };

@@ -1,7 +1,8 @@
 // End to end in tmux: the terminal's cursor, hidden, rests where the user's
 // attention is, for a screen reader or braille display that follows it:
 // on the first character of the bar, the answer cell of a question, the
-// first text cell of the help window; the clock's tick puts it back.
+// line of the help window that has just come into view; the clock's tick
+// puts it back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,7 +97,23 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"Question",
                    {{"d", "Games"}, {"g", "Proceed to Page"}, {"Enter", "Are you sure"}},
                    "[ ]", -1},
-        CursorCase{"HelpWindow", {{"h", "Help line 01"}}, "Help line 01"}),
+        CursorCase{"HelpWindow", {{"h", "Help line 01"}}, "Help line 01"},
+        // In the help window, on the line that has just come into view.
+        CursorCase{"HelpAfterDown", {{"h", "Help line 01"}, {"Down", "Help line 16"}},
+                   "Help line 16"},
+        CursorCase{"HelpAfterPgDn", {{"h", "Help line 01"}, {"NPage", "Help line 30"}},
+                   "Help line 30"},
+        CursorCase{"HelpAfterUp",
+                   {{"h", "Help line 01"}, {"Down", "Help line 16"}, {"Up", "Help line 01"}},
+                   "Help line 01"},
+        CursorCase{"HelpAfterPgUp",
+                   {{"h", "Help line 01"}, {"NPage", "Help line 30"}, {"PPage", "Help line 01"}},
+                   "Help line 01"},
+        CursorCase{"HelpAfterEnd", {{"h", "Help line 01"}, {"End", "Help line 40"}},
+                   "Help line 40"},
+        CursorCase{"HelpAfterHome",
+                   {{"h", "Help line 01"}, {"End", "Help line 40"}, {"Home", "Help line 01"}},
+                   "Help line 01"}),
     [](const auto& param) { return std::string(param.param.where); });
 
 // After Down the cursor is on the second item, and the clock's ticks, each
@@ -137,7 +154,7 @@ TEST_F(CursorRests, InTheSaverOnItsMessage) {
 
 // The request for a larger window has the cursor on its first character.
 TEST_F(CursorRests, OnTheRequestForALargerWindow) {
-  start(built("quill"), Launch().sized(80, 23).expecting("at least 80 x 24"));
+  start(built("quill"), Launch().sized(39, 11).expecting("at least 40 x 12"));
   EXPECT_TRUE(restsOn("Please make the window"));
 }
 

@@ -2,8 +2,9 @@
 // Ctrl+C and Ctrl+\ held down never end it, the secured cycle outlives a
 // failing menu, a hang-up ends it at once, a killed menu's terminal is
 // mended, keys typed after a choice reach the program, a failed drive
-// change runs nothing, a failed launch waits for a key, programs see PWD,
-// and relative drive roots work.
+// change runs nothing, an entry on a drive past J launches nothing, a
+// failed launch waits for a key, programs see PWD, and relative drive
+// roots work.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -217,6 +218,31 @@ TEST_F(CycleOnPty, AFailedDriveChangeDoesNotRunTheProgram) {
   press("x", kMainMenu);
   EXPECT_FALSE(fs::exists(drive_ / "OUT" / "ran"));
   quit(false);
+}
+
+// An entry reaches drives A to J only: one on K launches nothing although
+// QUILL_DRIVE_K is set, nor does one on 1; the bell rings, the main menu
+// comes back and no batch is written.
+TEST_F(CycleOnPty, AnEntryOnADriveNotAToJLaunchesNothing) {
+  script("FAR/record.sh", "touch \"$OUT/ran\"");
+  for (const char* drive : {"K", "1"}) {
+    SCOPED_TRACE(std::string("drive ") + drive);
+    store::OptionRecord far = entry("^Record", "", "record.sh");
+    far.driveSpec = drive;
+    writeMainPage({far});
+    PtyOptions options = qlrOptions(false);
+    options.env.push_back("QUILL_DRIVE_K=" + (drive_ / "FAR").string());
+    start(options);
+    openPrograms(false, "ecord");
+    press("r", "\a");
+    ASSERT_TRUE(pollUntil([&] { return !screen().shows("Record"); })) << "the list stayed up";
+    EXPECT_TRUE(screen().shows("Programs Menu"));
+    EXPECT_FALSE(fs::exists(drive_ / "QUILL" / "QUILL.BAT"));
+    quit(false);
+    EXPECT_FALSE(fs::exists(drive_ / "OUT" / "ran"));
+    fs::remove(drive_ / "QUILL" / "QUILL.BAT");
+    pty_.reset();
+  }
 }
 
 // A launch that fails says why and waits for a key before the menu comes

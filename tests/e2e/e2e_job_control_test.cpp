@@ -399,6 +399,31 @@ TEST_F(UnderAShell, CtrlZStopsTheBasicMenuAndFgBringsItsScreenBack) {
   }
 }
 
+// Below 40 x 12 only the request for a larger window shows, and keys are
+// dropped; but Ctrl+Z stops the basic menu all the same, fg brings the
+// request back, and a larger window then shows the menu as it was.
+TEST_F(UnderAShell, CtrlZStopsTheBasicMenuInAWindowTooSmallAndFgBringsItBack) {
+  startShellForJobs();
+  fs::create_directories(quill_);
+  command("cd " + quote(quill_.string()) + " && " + program("quill"));
+  ASSERT_TRUE(session().waitFor(kMainMenu));
+  const std::vector<std::string> before = screen();
+  const pid_t menu = process("quill");
+  session().resize(30, 10);
+  ASSERT_TRUE(session().waitFor("at least 40 x 12"));
+  session().send("C-z");
+  ASSERT_TRUE(session().waitUntil([&] { return jobStoppedAtTheShell({menu}); }));
+  command("fg");
+  EXPECT_TRUE(session().waitUntil([&](const std::string& shown) {
+    return inForeground(menu) && shown.find("at least 40 x 12") != std::string::npos;
+  }));
+  session().resize(80, 25);
+  EXPECT_TRUE(session().waitUntil([&] { return screen() == before; }));
+  session().send("q");
+  ASSERT_TRUE(session().waitUntil([&] { return processIn(sessionId(), "quill") == 0; }));
+  EXPECT_EQ(quillFile("QUILL.BAT"), "ECHO OFF\r\nCD\\\r\n") << "Quit's batch file";
+}
+
 // The secured cycle takes Ctrl+Z as key 26: nothing stops, nothing changes.
 TEST_F(UnderAShell, CtrlZInTheSecuredCycleChangesNothing) {
   startShellForJobs();

@@ -138,7 +138,7 @@ TEST_F(MenuInTerminal, SigtermEndsTheMenuAndRestoresTheTerminal) {
 }
 
 TEST_F(MenuInTerminal, ASmallWindowAsksToBeEnlargedThenTheMenuGoesOn) {
-  start(quill_, 70, 20, "at least 80 x 24");
+  start(quill_, 30, 10, "at least 40 x 12");
   EXPECT_EQ(session().capture().find("Quit Menu"), std::string::npos);
   session().resize(80, 25);
   EXPECT_TRUE(session().waitFor("Quit Menu"));

@@ -6,15 +6,22 @@
 // change lock (it finishes a Move a killed menu left, refuses while another
 // menu changes the pages, and reads without the lock for a user who may
 // only read the drive when no change stands half done); the messages name
-// the host path; the secured edition asks for the owner password on the
-// terminal before either.
+// the host path; an export that does not fit (a full disk, a file size
+// limit) leaves the old file or none; an import onto a drive without
+// \QUILL makes the folder; the secured edition asks for the owner password
+// on the terminal before either.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "e2e/as_nobody.h"
@@ -225,6 +232,35 @@ TEST_F(MenuTextCommands, PagesWithFlagsTheFormNeverWritesImportBackByteForByte) 
   EXPECT_EQ(pages(), expected);
 }
 
+// Empty slots, a record of blanks and a record of zero bytes never
+// written, beside flags such as N and scrambled passwords: the export of
+// such a page set imports back byte for byte.
+TEST_F(MenuTextCommands, APageSetWithEmptySlotsImportsBackByteForByte) {
+  const std::string scrambled = store::scrambleText("pw      ");
+  const std::string emptyOfBlanks = blanks(store::kRecordLength);
+  const std::string neverWritten(store::kRecordLength, '\0');
+  const FileMap before = {
+      {"QUILL.DAT", pageOf({{"^Old tool", "c", "OLD", "OLD.EXE", "N", "n", scrambled}}) +
+                        emptyOfBlanks + pageOf({linkRecord("^Games", scrambled)}) + neverWritten +
+                        clearedRecord().toBytes()},
+      {"QUILL.003",
+       neverWritten + pageOf({{"^Chess", "a", "", "CHESS", "N", "N", scrambled}}) + emptyOfBlanks},
+  };
+  putAll(before);
+  int status = -1;
+  EXPECT_EQ(run("quill", "--export " + quote(textFile()), status), "");
+  ASSERT_EQ(status, 0);
+  putQuillFile("QUILL.DAT", "spoiled");
+  putQuillFile("QUILL.003", "spoiled");
+  EXPECT_EQ(run("quill", "--import " + quote(textFile()), status),
+            "Imported QUILL.DAT, QUILL.003 (the old pages kept as .bak).\n");
+  EXPECT_EQ(status, 0);
+  FileMap expected = before;
+  expected["QUILL.DAT.bak"] = "spoiled";
+  expected["QUILL.003.bak"] = "spoiled";
+  EXPECT_EQ(pages(), expected);
+}
+
 // The import takes the fields as the form takes them: a drive outside A
 // to J, P and * and a page link on a sub-page are refused with their
 // lines, and nothing is written.
@@ -260,11 +296,12 @@ TEST_F(MenuTextCommands, TheMessagesNameTheHostPath) {
                        &status),
             missing);
   EXPECT_EQ(status, 1);
+  const fs::path gone = drive_ / "gone";  // a drive whose root is missing
   EXPECT_EQ(runCommand("cd " + quote(drive_.string()) + " && QUILL_DRIVE_C=" +
-                           quote(drive_.string()) + " " + built("quill") + " --import " +
+                           quote(gone.string()) + " " + built("quill") + " --import " +
                            quote(textFile()) + " </dev/null",
                        &status),
-            missing);
+            "quill: " + gone.string() + ": Path not found\n");
   EXPECT_EQ(status, 1);
 
   InTerminal::start(built("quill"));
@@ -272,6 +309,79 @@ TEST_F(MenuTextCommands, TheMessagesNameTheHostPath) {
   EXPECT_EQ(session().waitForExit(), 1);
   EXPECT_TRUE(session().waitFor("Path not found (" + quill_.string() + ")"))
       << session().capture();
+}
+
+// An import onto a drive that has never had the menu makes \QUILL as
+// qlr's first use does (mode 0755, less the umask) and puts the pages in
+// it; the help document stays qlr's to copy.
+TEST_F(MenuTextCommands, AnImportOntoADriveWithoutQuillMakesTheFolder) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  std::ofstream(textFile(), std::ios::binary) << run("quill", "--export", status);
+  ASSERT_EQ(status, 0);
+  const FileMap before = pages();
+  fs::remove_all(quill_);
+  EXPECT_EQ(runCommand("cd " + quote(drive_.string()) + " && umask 022 && QUILL_DRIVE_C=" +
+                           quote(drive_.string()) + " " + built("quill") + " --import " +
+                           quote(textFile()) + " </dev/null",
+                       &status),
+            "Imported QUILL.DAT, QUILL.003, QUILL.011.\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(fs::status(quill_).permissions(), fs::perms(0755));
+  FileMap expected = before;
+  expected.erase("QUILL.HLP");
+  EXPECT_EQ(pages(), expected);
+}
+
+// The export is written beside the file and put in its place only when
+// whole: past a file size limit, an old file is kept as it was and no new
+// one is made, with the failure named as the system names it.
+TEST_F(MenuTextCommands, AnExportPastTheFileSizeLimitLeavesTheOldFileOrNone) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  ASSERT_GT(run("quill", "--export", status).size(), 1024u);
+  const fs::path old = root_ / "old.txt";
+  std::ofstream(old) << "the old text";
+  for (const fs::path& file : {old, root_ / "new.txt"}) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(runCommand("cd " + quote(quill_.string()) + " && ulimit -f 1 && QUILL_DRIVE_C=" +
+                             quote(drive_.string()) + " " + built("quill") + " --export " +
+                             quote(file.string()) + " </dev/null",
+                         &status),
+              "quill: " + file.string() + ": Disk full\n");
+    EXPECT_EQ(status, 1);
+  }
+  EXPECT_EQ(readFile(old.string()), "the old text");
+  EXPECT_EQ(test_support::namesIn(root_.string()), (std::set<std::string>{"drive", "old.txt"}));
+}
+
+// On a disk with no room left (a small tmpfs, mounted as root; skipped
+// with the reason where mounting is not allowed) the same: "Disk full",
+// the old file kept, no new one, no temporary.
+TEST_F(MenuTextCommands, AnExportOnAFullDiskLeavesTheOldFileOrNone) {
+  putAll(everyKindOfEntry());
+  const fs::path disk = root_ / "small";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  const fs::path old = disk / "old.txt";
+  std::ofstream(old) << "the old text";
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {
+    }
+  }
+  int status = -1;
+  for (const fs::path& file : {old, disk / "new.txt"}) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(run("quill", "--export " + quote(file.string()), status),
+              "quill: " + file.string() + ": Disk full\n");
+    EXPECT_EQ(status, 1);
+  }
+  EXPECT_EQ(readFile(old.string()), "the old text");
+  EXPECT_EQ(test_support::namesIn(disk.string()), (std::set<std::string>{"filler", "old.txt"}));
+  ::umount2(disk.c_str(), MNT_DETACH);
 }
 
 // While a menu is in the middle of a Move (its first pick's sub-page

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -202,6 +203,13 @@ TEST_F(SecuredEdition, FirstRunShowsItsScreensWritesTheAreaAndTheSecondRunReache
   EXPECT_EQ(session().capture().find("Secret"), std::string::npos) << "shown in the clear";
   session().send("x");
   EXPECT_EQ(session().waitForExit(), 2);
+  // The line left on the terminal is longer than the window's 80 columns.
+  EXPECT_TRUE(session().waitUntil([](std::string screen) {
+    screen.erase(std::remove(screen.begin(), screen.end(), '\n'), screen.end());
+    return screen.find(
+               "At the DOS Prompt type QLR in upper or lower case! (here: qlrpw, or qlr "
+               "--secured)") != std::string::npos;
+  })) << session().capture();
   expectAreaWritten(built, "Secret9");
 
   start("quillpw", "Quit Menu");

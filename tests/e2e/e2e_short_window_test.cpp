@@ -2,7 +2,7 @@
 // shows every screen of the menu as a window of 80 x 25 shows its first 24
 // rows; the 25th holds only the bottom edge of the backdrop's frame. A
 // resize either way at any moment draws the screen whole; only a window
-// below 80 x 24 is asked to be larger.
+// below 40 x 12 is asked to be larger.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -197,10 +197,14 @@ TEST_F(ShortWindow, AResizeInTheMiddleOfAFormKeepsIt) {
   press("-l R", "ZedQR");
 }
 
-// Below 80 x 24 the menu asks for a larger window, and goes on in one.
-TEST_F(ShortWindow, At80By23TheMenuAsksForALargerWindow) {
-  start(built("quill"),
-        Launch().sized(80, kShort - 1).expecting("at least 80 x 24 (it is 80 x 23)"));
+// Below 40 x 12 the menu asks for a larger window, the request's parts on
+// rows of their own where one row does not hold them, and goes on in one.
+TEST_F(ShortWindow, Below40By12TheMenuAsksForALargerWindow) {
+  start(built("quill"), Launch().sized(39, 11).expecting("at least 40 x 12"));
+  const std::vector<std::string> rows = session().lines();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "Please make the window at least 40 x 12");
+  EXPECT_EQ(rows[1].rfind("(it is 39 x 11).", 0), 0u) << rows[1];
   EXPECT_EQ(session().capture().find("Quit Menu"), std::string::npos);
   session().resize(80, kShort);
   EXPECT_TRUE(session().waitFor("Quit Menu"));

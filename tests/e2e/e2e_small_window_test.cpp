@@ -35,13 +35,13 @@ TEST_P(SmallWindow, KeysTypedWhileTheWindowIsTooSmallHaveNoEffect) {
   const std::string page = quillFile("QUILL.DAT");
   const auto before = withClockMasked(session().lines());
   session().resize(40, 10);
-  ASSERT_TRUE(session().waitFor("at least 80 x 24"));
+  ASSERT_TRUE(session().waitFor("at least 40 x 12"));
   session().send(c.typedWhileSmall);
   // The keys arrive and are dropped meanwhile: the notice stays.
   EXPECT_TRUE(session().staysFor(
-      [](const std::string& screen) { return screen.find("at least 80 x 24") != std::string::npos; }));
+      [](const std::string& screen) { return screen.find("at least 40 x 12") != std::string::npos; }));
   session().resize(80, 25);
-  ASSERT_TRUE(session().waitUntilGone("at least 80 x 24"));
+  ASSERT_TRUE(session().waitUntilGone("at least 40 x 12"));
   ASSERT_TRUE(session().waitUntil(
       [&](const std::string& screen) { return withClockMasked(rowsOf(screen)) == before; }));
   EXPECT_EQ(quillFile("QUILL.DAT"), page);

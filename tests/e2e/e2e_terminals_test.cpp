@@ -246,12 +246,13 @@ struct NarrowTerminal {
 
 // In the C locale every byte the menu writes is ASCII: the frames go
 // through the terminal's line-drawing set, or are drawn in ASCII where it
-// has none, and the terminal is left in its ordinary set.
+// has none (the Sun console's description), and the terminal is left in
+// its ordinary set.
 TEST_F(Terminals, WithoutUtf8EveryByteIsAsciiAndFramesAreLineDrawnOrAscii) {
   const std::vector<NarrowTerminal> terminals = {
       {"xterm-256color", {"\x1b(0", "\x1b(B"}, "┌──] ORB [─", "│▒▒▒"},
       {"linux", {"\x1b)0", "\x0e", "\x0f"}, "┌──] ORB [─", "│▒▒▒"},
-      {"dumb", {"+--] ORB [---"}, "+--] ORB [-", "|###"},
+      {"sun", {"+--] ORB [---"}, "+--] ORB [-", "|###"},
   };
   std::string missing;
   for (const NarrowTerminal& t : terminals) {

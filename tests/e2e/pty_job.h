@@ -153,6 +153,17 @@ class PtyJob {
   void type(std::string_view bytes) {
     if (master_ >= 0) (void)!::write(master_, bytes.data(), bytes.size());
   }
+  // The bytes typed that the program has not read yet: its side's input
+  // queue (-1 when it cannot be asked).
+  int unread() const {
+    char path[64];
+    if (master_ < 0 || ::ptsname_r(master_, path, sizeof path) != 0) return -1;
+    const int side = ::open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int count = -1;
+    if (side >= 0 && ::ioctl(side, FIONREAD, &count) != 0) count = -1;
+    if (side >= 0) ::close(side);
+    return count;
+  }
   // From now on waitFor looks only at what the program writes after this.
   void mark() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -218,7 +229,9 @@ class PtyJob {
         if (std::find(names.begin(), names.end(), name) == names.end() && !theTerminals)
           envText.push_back(setting);
       }
-      envText.push_back("TERM=xterm-256color");
+      // TERM may be given; the first setting of a name is the one read.
+      if (std::find(names.begin(), names.end(), "TERM") == names.end())
+        envText.push_back("TERM=xterm-256color");
       envText.push_back("LC_ALL=C.UTF-8");
       for (const std::string& setting : o.env) envText.push_back(setting);
       for (const std::string& s : envText) envp.push_back(const_cast<char*>(s.c_str()));

@@ -1,7 +1,8 @@
 // A model of a terminal's screen for the end-to-end tests: it takes the
 // bytes a program (or tmux's capture with colours) sends and keeps the
 // cells of its window (25 x 80 unless told) as glyph and look, the
-// line-drawing sets, the bells rung, the cursor and the private modes set.
+// line-drawing sets, the bells rung, the cursor and the private modes set;
+// on request it takes a line feed as a new line, as some screen models do.
 // It answers a cursor position query as xterm does, unless told to behave
 // like one of the terminals that do not (TerminalQuirks).
 #pragma once
@@ -56,7 +57,7 @@ class ScreenModel {
       if (c == '\x1b') i = escape(b, i);
       else if (c == '\r') column_ = 1, ++i;
       else if (c == '\b') column_ = std::max(column_ - 1, 1), ++i;
-      else if (c == '\n') lineFeed(), ++i;
+      else if (c == '\n') lineFeedByte(), ++i;
       else if (c == '\a') ++bells_, ++i;
       else if (c == '\x0e' || c == '\x0f') shifted_ = c == '\x0e', ++i;
       else if (static_cast<unsigned char>(c) < 0x20) ++i;
@@ -93,6 +94,10 @@ class ScreenModel {
   // ever named by either.
   bool modeSet(int mode) const { return modes_.count(mode) != 0; }
   bool modeNamed(int mode) const { return named_.count(mode) != 0; }
+  // A terminal (or a screen reader's model of one) that takes a line
+  // feed as a new line: back to column 1 as well as down. An index
+  // (ESC D) still keeps the column.
+  void takeLineFeedAsNewLine() { lineFeedReturns_ = true; }
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
   bool inLineDrawing() const { return shifted_ ? g1_ : g0_; }
@@ -149,6 +154,7 @@ class ScreenModel {
         column_ = semi == std::string::npos ? 1 : std::clamp(std::stoi(params.substr(semi + 1)), 1, columns_);
         break;
       }
+      case 'B': row_ = std::min(row_ <= bottom_ ? bottom_ : rows_, row_ + std::max(n, 1)); break;
       case 'C': column_ = std::min(columns_, column_ + std::max(n, 1)); break;
       case 'X':
         for (int c = column_; c < column_ + std::max(n, 1) && c <= columns_; ++c) cell(row_, c) = {" ", look_};
@@ -191,6 +197,10 @@ class ScreenModel {
       if (set) modes_.insert(mode);
       else modes_.erase(mode);
     }
+  }
+  void lineFeedByte() {
+    if (lineFeedReturns_) column_ = 1;
+    lineFeed();
   }
   void lineFeed() {
     if (row_ == bottom_) scroll(top_, 1);
@@ -278,6 +288,7 @@ class ScreenModel {
   std::string answers_;
   int positionQueries_ = 0;
   std::string cut_;  // the start of a sequence or character still to come
+  bool lineFeedReturns_ = false;
 };
 
 // The screen a capture with colours (tmux's capture-pane -e) shows, where

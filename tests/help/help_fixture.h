@@ -40,13 +40,15 @@ inline std::string numberedDocument(int n) {
 
 // What the help window shows: the numbers of the lines in the text rows
 // (0 for a row that holds no numbered line), the indicator (any of its
-// four characters in the indicator column) and the count of sounds
-// played so far.
+// four characters in the indicator column), the count of sounds played
+// so far and the cell the hidden cursor rests on.
 struct View {
   std::vector<int> lines;
   int indicatorRow = 0;   // 0: none; -1: more than one
   int indicatorChar = 0;
   size_t sounds = 0;
+  int restRow = 0;
+  int restColumn = 0;
 };
 
 // Notes a View of the text rows 4 to lastRow each time the program waits.
@@ -70,6 +72,8 @@ class WatchingHost : public platform::ScriptedHost {
       v.indicatorChar = c;
     }
     v.sounds = sounds.size();
+    v.restRow = console_.cursor().restRow;
+    v.restColumn = console_.cursor().restColumn;
     return v;
   }
 

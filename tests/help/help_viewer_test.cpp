@@ -250,6 +250,43 @@ TEST_F(HelpViewerTest, PgDnFromNinetyFiveStopsAtTheLastPageWithTheErrorSound) {
   EXPECT_EQ(host_.sounds.back(), (std::vector<platform::Tone>{{500, 55}, {1500, 55}}));
 }
 
+// The hidden cursor rests, for a reader that follows it, on the line that
+// has just come into view: the bottom text row (18) when the text moved up,
+// the top one (4) when it moved down; a key that moves nothing leaves it.
+TEST_F(HelpViewerTest, TheCursorRestsOnTheLineThatCameIntoView) {
+  struct Step {
+    const char* name;
+    std::string key;
+    int restRow;
+  };
+  const std::vector<Step> steps = {
+      {"Down", extendedKey(kDown), 18},
+      {"Up", extendedKey(kUp), 4},
+      {"PgDn", extendedKey(kPgDn), 18},
+      {"a letter", "x", 18},
+      {"PgUp", extendedKey(kPgUp), 4},
+      {"End", extendedKey(kEnd), 18},
+      {"Up from the end", extendedKey(kUp), 4},
+      {"PgDn to the end", extendedKey(kPgDn), 18},
+      {"Home", extendedKey(kHome), 4},
+      {"PgDn", extendedKey(kPgDn), 18},
+      {"Home again", extendedKey(kHome), 4},
+      {"End from the top", extendedKey(kEnd), 18},
+  };
+  drive_.putHelp(numberedDocument(120));
+  std::vector<std::string> keys;
+  for (const auto& s : steps) keys.push_back(s.key);
+  script(keys);
+  EXPECT_FALSE(runHelp());
+  ASSERT_EQ(host_.views.size(), steps.size() + 1);
+  EXPECT_EQ(host_.views[0].restRow, 4) << "on opening";
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(std::string("after ") + steps[i].name);
+    EXPECT_EQ(host_.views[i + 1].restRow, steps[i].restRow);
+    EXPECT_EQ(host_.views[i + 1].restColumn, 5);
+  }
+}
+
 TEST_F(HelpViewerTest, EscapeLeavesAtOnceAndLeavesTheScreenAsItIs) {
   drive_.putHelp(numberedDocument(120));
   script({extendedKey(kDown), "\x1b"});
@@ -336,6 +373,7 @@ TEST_F(HelpViewerTest, DocumentsThatFitTheWindowDoNotScroll) {
       EXPECT_EQ(host.views[i].indicatorRow, 4);
       EXPECT_EQ(host.views[i].indicatorChar, 8);
       EXPECT_EQ(host.views[i].sounds, i);
+      EXPECT_EQ(host.views[i].restRow, 4) << "nothing comes into view";
     }
     // The shadow follows the shorter window.
     const platform::VideoMemory& video = host.video();

@@ -1,18 +1,23 @@
 // Tests of the Move command on a temporary drive C: with a scripted
 // console: exchanges on the main page carrying sub-page files (byte for
 // byte), the parking name between the picks, Esc putting things back,
-// exchanges inside a sub-page, a parked file left by an earlier move, and
-// the screen given back as the command found it.
+// exchanges inside a sub-page, a parked file left by an earlier move, a
+// read-only main page refused before the park, a refused step undoing the
+// park at once, and the screen given back as the command found it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "faults/faulty_files.h"
 #include "maintenance/maintenance.h"
 #include "maintenance/maintenance_fixture.h"
 #include "platform/file_failure.h"
@@ -279,6 +284,81 @@ TEST_F(MoveEntriesTest, AfterTheRescueALinkMovesAgain) {
                             {"QUILL.001", sub3},
                             {"QUILL.T01", earlier}};
   expectOnDisk(expected);
+}
+
+// A main page its user may only read (0444) cannot take the exchange: the
+// Move is refused at the first pick with the page's path, before anything
+// is parked or put on record, so every page stays where it was. Root may
+// write the page, so this runs as an ordinary user.
+TEST_F(MoveEntriesTest, AReadOnlyMainPageIsRefusedBeforeThePark) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only page; run as an ordinary user";
+  const FileMap before = {
+      {"QUILL.DAT", pageOf({kAlpha, link("^Business"), program("^Tools"), link("^Docs")})},
+      {"QUILL.002", subPage("business", 2)},
+      {"QUILL.004", subPage("docs", 3)}};
+  for (const std::string keys : {"BMD", "BMA", "AB"}) {
+    SCOPED_TRACE("keys " + keys);
+    startWith(before);
+    fs::permissions(drive_.path("QUILL.DAT"), fs::perms(0444));
+    host_->keys(keys);
+    MaintenanceContext context = contextOn(*host_);
+    try {
+      moveEntries(context);
+      ADD_FAILURE() << "the Move was not refused";
+    } catch (const platform::FileFailure& failure) {
+      EXPECT_EQ(failure.name, "Permission denied");
+      EXPECT_EQ(failure.hostPath, drive_.path("QUILL.DAT"));
+    }
+    expectOnDisk(before);
+    store::closePage(drive_.files(), page_);
+  }
+}
+
+// Any step refused from the park until the exchange is on record undoes
+// the park at once, before the refusal ends the program: the drive is then
+// as it was, with nothing parked and no intent left for the next start.
+TEST_F(MoveEntriesTest, AStepRefusedAfterTheParkGivesTheParkedPageBackAtOnce) {
+  const FileMap before = {
+      {"QUILL.DAT", pageOf({kAlpha, link("^Business"), program("^Tools"), link("^Docs")})},
+      {"QUILL.002", subPage("business", 2)},
+      {"QUILL.004", subPage("docs", 3)}};
+  // The Move of the two links with each one operation refused; the log of
+  // its operations and the name of the refusal that ended it.
+  const auto runWith = [&](const faults::Fault& fault) {
+    startWith(before);
+    platform::HostFiles real(drive_.table(), drive_.quill());
+    faults::FaultyFiles files(real, fault);
+    platform::ScriptedHost host(&files);
+    host.setIdleAllowance(0);
+    host.keys("BMD");
+    MaintenanceContext context = contextOn(host);
+    std::string refusal;
+    try {
+      moveEntries(context);
+    } catch (const platform::FileFailure& failure) {
+      refusal = failure.name;
+    }
+    store::closePage(files, page_);
+    return std::make_pair(files.log(), refusal);
+  };
+  const std::vector<faults::LoggedOperation> operations = runWith({}).first;
+  using faults::FileOperation;
+  const auto isPark = [](const faults::LoggedOperation& op) {
+    return op.kind == FileOperation::Rename && op.ordinal == 1;
+  };
+  const auto isExchangeIntent = [](const faults::LoggedOperation& op) {
+    return op.kind == FileOperation::ReplaceWhole && op.ordinal == 2;
+  };
+  const auto park = std::find_if(operations.begin(), operations.end(), isPark);
+  const auto exchange = std::find_if(operations.begin(), operations.end(), isExchangeIntent);
+  ASSERT_TRUE(park != operations.end() && exchange != operations.end() && park < exchange);
+  ASSERT_GE(exchange - park, 3) << "the second pick's steps lie between";
+  for (auto op = park; op <= exchange; ++op) {
+    SCOPED_TRACE(op->what + " refused");
+    const std::string refusal = runWith({op->kind, op->ordinal, "Disk full"}).second;
+    EXPECT_EQ(refusal, "Disk full") << "the Move went on";
+    EXPECT_EQ(drive_.snapshot(), before) << describe(drive_.snapshot());
+  }
 }
 
 // A main page that is a link to a file elsewhere on the drive is written

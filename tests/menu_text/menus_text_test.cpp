@@ -278,5 +278,79 @@ TEST(MenusText, TheDrivesTheFormRefusesAreListedApartOnTheirLines) {
   }
 }
 
+// An empty slot, a record of nothing but blanks (as a text that gives an
+// entry no fields reads) and zero bytes (a record never written), holds no
+// entry: it is taken as stored, whole or short. Any other byte in it makes
+// it an entry, whose drive is checked.
+TEST(MenusText, EmptySlotsAreTakenAsStoredAndAnythingElseIsAnEntry) {
+  const std::string zeros = "00 00 00 00 00 00 00 00";
+  const std::string opening = "quill-menus 1\npage QUILL.004\nentry 1\n";
+  const std::string noDrive =
+      "the entry has no drive: an entry's drive is A to J, P (a page link) or * (cleared)";
+  const struct Case {
+    std::string name;
+    std::string entry;  // the lines after the entry line
+    std::string bytes;  // the record the page then holds
+    std::string refused;
+  } cases[] = {
+      {"no field at all", "", blanks(101), ""},
+      {"every field blank",
+       "title:\ndrive:\npath:\nrun:\noptions:\npause:\npassword: 20 20 20 20 20 20 20 20\n",
+       blanks(101), ""},
+      {"every field zero bytes",
+       "title hex: " + zeros + " " + zeros + " " + zeros +
+           " 00 00\ndrive hex: 00\npath hex: " + zeros + " " + zeros + " " + zeros + " " + zeros +
+           "\nrun hex: " + zeros + " " + zeros + " " + zeros + " " + zeros +
+           "\noptions hex: 00\npause hex: 00\npassword: " + zeros + "\n",
+       std::string(101, '\0'), ""},
+      {"blanks with a zero drive and password", "drive hex: 00\npassword: " + zeros + "\n",
+       blanks(26) + std::string(1, '\0') + blanks(66) + std::string(8, '\0'), ""},
+      {"a title and no drive", "title: x\n", "x" + blanks(100), noDrive},
+      {"a flag and no drive", "options: N\n", blanks(91) + "N" + blanks(9), noDrive},
+      {"a password and no drive", "password: A0 A0 A0 A0 A0 A0 A0 A0\n",
+       blanks(93) + std::string(8, '\xA0'), noDrive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParsedMenus parsed = parseMenusText(opening + c.entry);
+    ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front().what;
+    ASSERT_EQ(parsed.pages.size(), 1u);
+    EXPECT_EQ(shown(parsed.pages[0].bytes), shown(c.bytes));
+    if (c.refused.empty()) {
+      EXPECT_TRUE(parsed.refused.empty()) << parsed.refused.front().what;
+      continue;
+    }
+    ASSERT_EQ(parsed.refused.size(), 1u);
+    EXPECT_EQ(parsed.refused[0].line, 3);
+    EXPECT_EQ(parsed.refused[0].what, c.refused);
+  }
+  const ParsedMenus shortZeros =
+      parseMenusText("quill-menus 1\npage QUILL.DAT\nentry 1 (40 bytes)\ntitle hex: " + zeros +
+                     "\ndrive hex: 00\n");
+  EXPECT_TRUE(shortZeros.errors.empty() && shortZeros.refused.empty()) << "a short empty slot";
+}
+
+// A page set as the menu leaves it, with both kinds of empty slot beside
+// entries with flags the form never writes and scrambled passwords, is
+// exported and read back byte for byte with nothing refused.
+TEST(MenusText, APageSetWithEmptySlotsComesBackWithNothingRefused) {
+  const std::string scrambled = "\xC0\xC1\xA0\xA0\xA0\xA0\xA0\xA0";
+  const std::vector<PageBytes> pages = {
+      {"DAT", test_support::pageOf({{"^Old tool", "c", "OLD", "OLD.EXE", "N", "n", scrambled},
+                                    {"", "", "", "", "", "", ""},
+                                    {"^Games", "P", "", "", " ", " ", scrambled}}) +
+                  std::string(101, '\0') + test_support::clearedRecord().toBytes()},
+      {"003",
+       std::string(101, '\0') +
+           test_support::pageOf({{"^Chess", "A", "", "CHESS", "N", "N", std::string(8, '\0')}}) +
+           blanks(101)},
+  };
+  const ParsedMenus parsed = parseMenusText(menusText(pages, "drive C:"));
+  EXPECT_TRUE(parsed.errors.empty()) << parsed.errors.front().what;
+  EXPECT_TRUE(parsed.refused.empty())
+      << parsed.refused.front().line << ": " << parsed.refused.front().what;
+  EXPECT_EQ(parsed.pages, pages);
+}
+
 }  // namespace
 }  // namespace menu_text

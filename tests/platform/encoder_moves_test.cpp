@@ -66,7 +66,7 @@ TEST(OutputCapabilities, ReadFromTheDescriptions) {
     const OutputCapabilities caps = outputCapabilitiesFor(c.name);
     EXPECT_EQ(caps.movesRows(), c.movesRows);
     EXPECT_EQ(caps.repeatsAfterCharacter(), c.repeats);
-    EXPECT_EQ(caps.eraseCharacters, c.erases);
+    EXPECT_EQ(caps.erasesRuns(), c.erases);
   }
   if (DescriptionReader("xterm-256color").loaded()) {
     const OutputCapabilities xterm = outputCapabilitiesFor("xterm-256color");
@@ -154,6 +154,9 @@ VideoMemory numberedRows() {
 struct Window {
   int rows = kRows, columns = kColumns;
   Alignment alignment = Alignment::Centred;
+  // Where the hidden cursor rests (none: 0), which places the view of a
+  // window smaller than the screen.
+  int restRow = 0, restColumn = 0;
 };
 
 struct MoveCase {
@@ -182,11 +185,12 @@ TEST(ScreenEncoder, MovedRowsGoAsTheDescriptionScrollsThem) {
       {"the whole screen in a taller window is a region", xtermStrings(), 1, 25, 1, {40, kColumns},
        "\x1b[8;32r\x1b[32H\n\x1b[1;40r"},
       // The last cell drawn left a blue background, in which the scroll
-      // would erase the rows it brings in beside the screen.
+      // would erase the rows it brings in beside the screen. (Its red on
+      // blue went as white; red on black goes as light red, to be read.)
       {"a wider window: black first", xtermStrings(), 5, 20, 1, {40, 120},
-       "\x1b[40m\x1b[12;27r\x1b[27H\n\x1b[1;40r"},
+       "\x1b[91;40m\x1b[12;27r\x1b[27H\n\x1b[1;40r"},
       {"top-left in a wider window: black first", xtermStrings(), 5, 20, -2,
-       {25, 120, Alignment::TopLeft}, "\x1b[40m\x1b[5;20r\x1b[5H\x1b[2T\x1b[1;25r"},
+       {25, 120, Alignment::TopLeft}, "\x1b[91;40m\x1b[5;20r\x1b[5H\x1b[2T\x1b[1;25r"},
       {"a window one row short: its rows are the whole region", xtermStrings(), 1, 25, 1,
        {kRows - 1, kColumns}, "\x1b[24H\n"},
       {"a window one row short gets its own rows back", xtermStrings(), 5, 20, 1,
@@ -211,10 +215,35 @@ TEST(ScreenEncoder, MovedRowsGoAsTheDescriptionScrollsThem) {
         << shownSequence(bytes);
     terminal.feed(bytes);
     EXPECT_EQ(terminal.fault(), "");
-    EXPECT_EQ(firstDifference(terminal, after, {}, encoder.origin()), "");
+    EXPECT_EQ(firstDifference(terminal, after, {}, encoder.origin(), ColourMode::Ansi16), "");
     EXPECT_EQ(firstDifferenceBeside(terminal, encoder.origin(), false), "");
     EXPECT_TRUE(terminal.wholeScreenScrolls());
     EXPECT_GT(terminal.scrolls(), 0);
+  }
+}
+
+// A scroll brings rows in across the window's width; without bce they
+// come in the default background, which beside the screen is not the
+// black it must show. A window wider than the screen is then never
+// scrolled; one as wide as the screen still is.
+TEST(ScreenEncoder, WithoutBceAWindowWiderThanTheScreenIsNeverScrolled) {
+  OutputCapabilities caps = xtermStrings();
+  caps.backgroundColourErase = false;
+  for (const Window window : {Window{40, 120}, Window{kRows, 81, Alignment::TopLeft},
+                              Window{40, kColumns}, Window{}}) {
+    SCOPED_TRACE(testing::Message() << window.rows << " x " << window.columns);
+    ScreenEncoder encoder(ColourMode::Ansi16, caps);
+    encoder.setWindow(window.rows, window.columns, window.alignment);
+    ModelTerminal terminal(true, window.rows, window.columns);
+    terminal.withoutBackgroundColourErase();
+    const VideoMemory before = numberedRows();
+    terminal.feed(encoder.encode(before, hiddenCursor()));
+    const VideoMemory after = shifted(before, 5, 20, 1);
+    terminal.feed(encoder.encode(after, hiddenCursor()));
+    EXPECT_EQ(terminal.fault(), "");
+    EXPECT_EQ(firstDifference(terminal, after, {}, encoder.origin(), ColourMode::Ansi16), "");
+    EXPECT_EQ(firstDifferenceBeside(terminal, encoder.origin(), false), "");
+    EXPECT_EQ(terminal.scrolls() > 0, window.columns == kColumns);
   }
 }
 
@@ -228,7 +257,7 @@ TEST(ScreenEncoder, WithoutAScrollRegionMovedRowsAreWrittenOut) {
   const VideoMemory after = shifted(before, 5, 20, 1);
   terminal.feed(encoder.encode(after, hiddenCursor()));
   EXPECT_EQ(terminal.scrolls(), 0);
-  EXPECT_EQ(firstDifference(terminal, after, {}), "");
+  EXPECT_EQ(firstDifference(terminal, after, {}, {}, ColourMode::Ansi16), "");
 }
 
 // The help viewer's screen: the backdrop's frame and shading, the window
@@ -366,6 +395,10 @@ int replayRandomShifts(const Description& d, ColourMode mode, const CharacterSet
   ScreenEncoder encoder(mode, d.caps, set);
   encoder.setWindow(window.rows, window.columns, window.alignment);
   ModelTerminal terminal(d.caps.repeatsMultibyteCharacters, window.rows, window.columns);
+  if (!d.caps.backgroundColourErase) terminal.withoutBackgroundColourErase();
+  CursorState cursor = hiddenCursor();
+  cursor.restRow = window.restRow;
+  cursor.restColumn = window.restColumn;
   VideoMemory video;
   for (int row = 1; row <= kRows; ++row) randomRow(video, row, random);
   for (int frame = 0; frame < 80; ++frame) {
@@ -381,9 +414,9 @@ int replayRandomShifts(const Description& d, ColourMode mode, const CharacterSet
     }
     if (frame % 3 == 0) randomRow(video, 1 + static_cast<int>(random() % kRows), random);
     if (frame == 40) encoder.invalidate();
-    const std::string bytes = encoder.encode(video, hiddenCursor());
+    const std::string bytes = encoder.encode(video, cursor);
     terminal.feed(bytes);
-    const std::string difference = firstDifference(terminal, video, set, encoder.origin()) +
+    const std::string difference = firstDifference(terminal, video, set, encoder.origin(), mode) +
                                    firstDifferenceBeside(terminal, encoder.origin(),
                                                          mode == ColourMode::Monochrome);
     EXPECT_EQ(terminal.fault(), "") << "frame " << frame;
@@ -405,25 +438,36 @@ struct ShiftTrial {
 };
 
 // Each trial for each description the tests know: those that move rows
-// must have scrolled more than `least` times in all, the others never.
-void checkRandomShifts(const std::vector<ShiftTrial>& trials, unsigned seed, int least) {
+// must have scrolled more than `leastEach` times a trial, the others
+// never. Without bce the rows a scroll brings in would leave the cells
+// beside the screen in the default background: a window wider than the
+// screen is never scrolled there (one narrower shows only screen cells).
+void checkRandomShifts(const std::vector<ShiftTrial>& trials, unsigned seed, int leastEach) {
   std::string missing;
   for (const Description& d : knownDescriptions(missing)) {
     SCOPED_TRACE(d.name);
-    int scrolls = 0;
-    for (const ShiftTrial& t : trials)
-      scrolls += replayRandomShifts(d, t.mode, t.narrow ? d.narrow : CharacterSet{}, ++seed, t.window);
-    if (d.caps.movesRows()) {
+    int scrolls = 0, least = 0;
+    for (const ShiftTrial& t : trials) {
+      const int made =
+          replayRandomShifts(d, t.mode, t.narrow ? d.narrow : CharacterSet{}, ++seed, t.window);
+      const bool mayScroll =
+          d.caps.movesRows() && (d.caps.backgroundColourErase || t.window.columns <= kColumns);
+      if (!mayScroll) {
+        EXPECT_EQ(made, 0) << t.window.rows << " x " << t.window.columns;
+        continue;
+      }
+      scrolls += made;
+      least += leastEach;
+    }
+    if (least > 0) {
       EXPECT_GT(scrolls, least);
-    } else {
-      EXPECT_EQ(scrolls, 0);
     }
   }
   if (!missing.empty()) GTEST_SKIP() << "no terminal description for" << missing;
 }
 
 TEST(ScreenEncoder, RandomShiftsReplayExactlyForEveryKnownDescription) {
-  checkRandomShifts({{ColourMode::Palette256, false, {}}, {ColourMode::Ansi16, true, {}}}, 14, 40);
+  checkRandomShifts({{ColourMode::Palette256, false, {}}, {ColourMode::Ansi16, true, {}}}, 14, 20);
 }
 
 // The same in a window one row short, where the scrolls span the rows it
@@ -432,7 +476,18 @@ TEST(ScreenEncoder, RandomShiftsReplayExactlyInAWindowOneRowShort) {
   checkRandomShifts({{ColourMode::Palette256, false, {kRows - 1, kColumns}},
                      {ColourMode::Ansi16, true, {kRows - 1, kColumns}},
                      {ColourMode::Direct, false, {kRows - 1, 100}}},
-                    240, 40);
+                    240, 14);
+}
+
+// The same in windows smaller than the screen, each showing a view of it,
+// at the corner or moved to a cell: the scrolls span the view's rows.
+TEST(ScreenEncoder, RandomShiftsReplayExactlyInTheViewOfASmallerWindow) {
+  checkRandomShifts({{ColourMode::Palette256, false, {23, kColumns}},
+                     {ColourMode::Direct, false, {15, 60, Alignment::Centred, 20, 70}},
+                     {ColourMode::Ansi16, true, {12, 40, Alignment::Centred, 12, 41}},
+                     {ColourMode::Palette256, false, {20, 100, Alignment::Centred, 22, 5}},
+                     {ColourMode::Ansi16, false, {30, 60, Alignment::Centred, 5, 70}}},
+                    330, 8);
 }
 
 // The same in windows larger than the screen: centred (rows and columns
@@ -444,7 +499,7 @@ TEST(ScreenEncoder, RandomShiftsReplayExactlyInLargerWindows) {
                      {ColourMode::Direct, false, {31, 101}},
                      {ColourMode::Ansi16, true, {40, kColumns}},
                      {ColourMode::Ansi16, false, {kRows, 100, Alignment::TopLeft}}},
-                    120, 80);
+                    120, 20);
 }
 
 }  // namespace

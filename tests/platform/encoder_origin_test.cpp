@@ -1,6 +1,7 @@
 // The screen where it stands in a larger window: each frame replays in a
 // model of the window exactly as it does at the corner of an 80 x 25 one,
-// shifted by the origin, with every cell beside the screen blank and black;
+// shifted by the origin, with every cell beside the screen blank and black
+// (written so where the terminal's clear leaves its default background);
 // a new window size places it anew. In an 80 x 25 window nothing changes.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "e2e/screen_model.h"
 #include "platform/encoder/encoder.h"
+#include "support/model_terminal.h"
 #include "support/random_frames.h"
 #include "support/terminal_descriptions.h"
 
@@ -127,7 +129,7 @@ TEST(ScreenEncoderOrigin, AWindowOneRowShortShowsAllButTheLastRowInNoMoreBytes) 
   ScreenEncoder oneShort(ColourMode::Palette256, xtermStrings());
   oneShort.setWindow(kRows - 1, kColumns, Alignment::Centred);
   EXPECT_EQ(oneShort.origin(), ScreenOrigin{});
-  EXPECT_EQ(oneShort.shownRows(), kRows - 1);
+  EXPECT_EQ(oneShort.view(), (ScreenView{1, 1, kRows - 1, kColumns}));
   ScreenModel fullModel, shortModel(kRows - 1, kColumns);
   VideoMemory video;
   for (int row = 1; row <= kRows; ++row) video.setCell(row, 40, static_cast<uint8_t>('A' + row), 0x1E);
@@ -155,6 +157,132 @@ TEST(ScreenEncoderOrigin, AWindowOneRowShortShowsAllButTheLastRowInNoMoreBytes) 
   EXPECT_LE(shortBytes, fullBytes);
   video.setCell(kRows, 1, 'x', 0x4F);
   EXPECT_EQ(oneShort.encode(video, cursor), "");
+}
+
+// A terminal without bce (GNU screen's description, tmux's, kitty's)
+// clears in its default background, white under a light theme: the first
+// frame writes the cells beside the screen as black blanks, repeated where
+// the terminal repeats. In monochrome the default background is the black.
+TEST(ScreenEncoderOrigin, WithoutBceTheCellsBesideTheScreenAreWrittenBlack) {
+  struct MarginCase {
+    int rows, columns;
+    Alignment alignment;
+  };
+  const std::vector<MarginCase> windows = {{40, 120, Alignment::Centred},
+                                           {60, 200, Alignment::Centred},
+                                           {25, 100, Alignment::TopLeft},
+                                           {40, kColumns, Alignment::Centred},
+                                           {kRows - 1, 120, Alignment::Centred},
+                                           // a view of the screen, wider or taller
+                                           {20, 100, Alignment::Centred},
+                                           {30, 60, Alignment::Centred}};
+  OutputCapabilities repeating = xtermStrings();
+  repeating.backgroundColourErase = false;
+  OutputCapabilities plain = repeating;
+  plain.repeatCharacter.clear();
+  std::mt19937 random(60);
+  VideoMemory video;
+  test_support::changeSomeCells(random, video);
+  for (const MarginCase& w : windows)
+    for (const ColourMode mode : {ColourMode::Ansi16, ColourMode::Direct, ColourMode::Monochrome}) {
+      SCOPED_TRACE(testing::Message() << w.rows << " x " << w.columns << " mode "
+                                      << static_cast<int>(mode));
+      size_t repeatedBytes = 0, writtenBytes = 0;
+      for (const OutputCapabilities* caps : {&repeating, &plain}) {
+        ScreenEncoder encoder(mode, *caps);
+        encoder.setWindow(w.rows, w.columns, w.alignment);
+        test_support::ModelTerminal window(true, w.rows, w.columns);
+        window.withoutBackgroundColourErase();
+        const std::string bytes = encoder.encode(video, CursorState{});
+        (caps == &plain ? writtenBytes : repeatedBytes) = bytes.size();
+        window.feed(bytes);
+        EXPECT_EQ(window.fault(), "");
+        // (The model reads colours only: monochrome's looks are not compared.)
+        if (mode != ColourMode::Monochrome) {
+          EXPECT_EQ(test_support::firstDifference(window, video, {}, encoder.origin(), mode), "");
+        }
+        EXPECT_EQ(test_support::firstDifferenceBeside(window, encoder.origin(),
+                                                      mode == ColourMode::Monochrome),
+                  "");
+      }
+      if (mode != ColourMode::Monochrome) {
+        EXPECT_LT(repeatedBytes, writtenBytes);
+      }
+    }
+}
+
+// A random window the screen layer might name, around the cell or not.
+CellArea randomArea(std::mt19937& random, int row, int column) {
+  if (random() % 3 == 0) return {};
+  const int top = std::max(1, row - static_cast<int>(random() % 12));
+  const int left = std::max(1, column - static_cast<int>(random() % 50));
+  return {top, left, std::min(kRows, top + static_cast<int>(random() % 20)),
+          std::min(kColumns, left + static_cast<int>(random() % 70))};
+}
+
+// In a window smaller than the screen, each frame replays as at the corner
+// of an 80 x 25 window, seen through the view: the view moves with the
+// cursor and the windows named around it (a move draws it anew), and the
+// cursor, shown or resting, is always inside it at its own cell.
+TEST(ScreenEncoderOrigin, FramesReplayInTheViewOfASmallerWindowAsAtTheCorner) {
+  struct Size {
+    int rows, columns;
+  };
+  for (const Size size : {Size{23, 80}, Size{15, 60}, Size{12, 40}, Size{20, 100}, Size{30, 60}}) {
+    SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+    std::mt19937 random(static_cast<unsigned>(size.rows * 100 + size.columns));
+    ScreenEncoder atCorner(ColourMode::Palette256, xtermStrings());
+    ScreenEncoder small(ColourMode::Palette256, xtermStrings());
+    small.setWindow(size.rows, size.columns, Alignment::Centred);
+    ScreenModel cornerModel, windowModel(size.rows, size.columns);
+    ScreenModel::Look black;
+    black.bg = "40";
+    VideoMemory video;
+    int moves = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+      test_support::changeSomeCells(random, video);
+      CursorState cursor = test_support::randomCursor(random);
+      const int row = cursor.visible ? cursor.row : cursor.restRow;
+      const int column = cursor.visible ? cursor.column : cursor.restColumn;
+      cursor.attention = randomArea(random, row, column);
+      if (random() % 10 == 0) cursor.notice = {24, 10, 24, 10 + static_cast<int>(random() % 60)};
+      const ScreenView before = small.view();
+      cornerModel.feed(atCorner.encode(video, cursor));
+      windowModel.feed(small.encode(video, cursor));
+      if (small.view() != before) ++moves;
+      ASSERT_TRUE(sameScreenAt(cornerModel, windowModel, small.origin(), black)) << "frame " << frame;
+      if (row == 0 || !cursor.notice.none()) continue;
+      const int shownRow = std::min(row, small.view().rows < kRows ? kRows - 1 : kRows);
+      const int shownColumn = std::min(column, kColumns);
+      ASSERT_TRUE(small.view().shows(shownRow, shownColumn)) << "frame " << frame;
+      ASSERT_EQ((std::pair{windowModel.cursorRow(), windowModel.cursorColumn()}),
+                (std::pair{shownRow + small.origin().rows, shownColumn + small.origin().columns}))
+          << "frame " << frame;
+    }
+    EXPECT_GT(moves, 10);
+  }
+}
+
+// In a window of 80 x 25 or one row short, what the screen layer names
+// of the attention changes no byte.
+TEST(ScreenEncoderOrigin, TheAttentionChangesNoByteInAWindowThatShowsTheScreen) {
+  for (const int rows : {kRows, kRows - 1}) {
+    std::mt19937 random(static_cast<unsigned>(rows));
+    ScreenEncoder named(ColourMode::Palette256, xtermStrings());
+    ScreenEncoder unnamed(ColourMode::Palette256, xtermStrings());
+    named.setWindow(rows, kColumns, Alignment::Centred);
+    unnamed.setWindow(rows, kColumns, Alignment::Centred);
+    VideoMemory video;
+    for (int frame = 0; frame < 100; ++frame) {
+      test_support::changeSomeCells(random, video);
+      const CursorState cursor = test_support::randomCursor(random);
+      CursorState attending = cursor;
+      attending.attention = randomArea(random, cursor.row, cursor.column);
+      if (frame % 7 == 0) attending.notice = {24, 18, 24, 61};
+      ASSERT_EQ(named.encode(video, attending), unnamed.encode(video, cursor))
+          << rows << " rows, frame " << frame;
+    }
+  }
 }
 
 TEST(ScreenEncoderOrigin, TheFirstCellOfACentredScreenIsAddressedAtItsOrigin) {

@@ -34,7 +34,7 @@ std::string shown(const std::string& bytes) {
 // A terminal that erases runs of blanks (ech and bce) and nothing more.
 OutputCapabilities erasing() {
   OutputCapabilities caps;
-  caps.eraseCharacters = true;
+  caps.eraseCharacters = "\x1b[%p1%dX";
   return caps;
 }
 
@@ -105,8 +105,8 @@ TEST(ScreenEncoder, ChangedCellsSendCursorMovesOnlyWhereNeeded) {
       {"colours in the order they come when that is shorter",
        {{5, 10, "AB", 0x07}, {5, 12, "xy", 0x70}},
        "\x1b[5;10HAB\x1b[30;47mxy"},
-      {"a row further down by line feeds", {{5, 10, "A", 0x07}, {7, 11, "B", 0x07}},
-       "\x1b[5;10HA\n\nB"},
+      {"a row further down by a step down", {{5, 10, "A", 0x07}, {7, 11, "B", 0x07}},
+       "\x1b[5;10HA\x1b[2BB"},
       {"back along the row by a carriage return",
        {{5, 1, "A", 0x07}, {5, 2, "x", 0x70}, {5, 3, "BCDEFG", 0x07}},
        "\x1b[5HA\x1b[CBCDEFG\r\x1b[C\x1b[30;47mx"},
@@ -141,6 +141,10 @@ TEST(ScreenEncoder, AttributeChangeSendsOneSgrWithOnlyWhatChanged) {
       {ColourMode::Ansi16, 0x07, 0x87, "\x1b[5m"},
       {ColourMode::Ansi16, 0x87, 0x07, "\x1b[25m"},
       {ColourMode::Ansi16, 0x17, 0xF0, "\x1b[30;47;5m"},
+      // Pairs a sixteen-colour terminal cannot show readably go as others.
+      {ColourMode::Ansi16, 0x07, 0x67, "\x1b[41m"},
+      {ColourMode::Ansi16, 0x20, 0x2E, "\x1b[43m"},
+      {ColourMode::Ansi16, 0x07, 0x08, "\x1b[30m"},
       {ColourMode::Palette256, 0x07, 0x70, "\x1b[30;48;5;248m"},
       {ColourMode::Palette256, 0x07, 0x0C, "\x1b[38;5;203m"},
       {ColourMode::Palette256, 0x07, 0x37, "\x1b[48;5;37m"},
@@ -215,8 +219,8 @@ TEST(ScreenEncoder, AHiddenCursorEndsEveryFrameOnItsRestingCell) {
   const std::vector<RestStep> steps = {
       {"nothing changed: no move", 6, 11, 0, ""},
       {"a tick elsewhere: the cell, then back", 6, 11, 23, "\x1b[23;11Hx\x1b[6;11H"},
-      {"the bar one down: a line feed", 7, 11, 0, "\n"},
-      {"no resting cell: the cursor stays after the cell", 0, 0, 9, "\n\nx"},
+      {"the bar one down: a step down", 7, 11, 0, "\x1b[B"},
+      {"no resting cell: the cursor stays after the cell", 0, 0, 9, "\x1b[2Bx"},
   };
   ScreenEncoder encoder(ColourMode::Palette256);
   VideoMemory video;
@@ -234,6 +238,56 @@ TEST(ScreenEncoder, AHiddenCursorEndsEveryFrameOnItsRestingCell) {
   }
 }
 
+// The shape goes as the description's Ss has it, and not at all where the
+// terminal takes none (a VT100, the Linux console): the cursor is still
+// placed and shown.
+TEST(ScreenEncoder, TheCursorShapeIsSentOnlyWhereTheTerminalTakesIt) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {kVtCursorShape, "\x1b[4 q\x1b[10;20H\x1b[?25h"},
+      {"\x1b[%p1%d q$<2>", "\x1b[4 q\x1b[10;20H\x1b[?25h"},
+      {"", "\x1b[10;20H\x1b[?25h"},
+  };
+  for (const auto& [shape, expected] : cases) {
+    SCOPED_TRACE(shown(shape));
+    OutputCapabilities caps;
+    caps.cursorShape = shape;
+    ScreenEncoder encoder(ColourMode::Ansi16, caps);
+    VideoMemory video;
+    encoder.encode(video, hiddenCursor());
+    EXPECT_EQ(shown(encoder.encode(video, {10, 20, true, 6, 7})), shown(expected));
+    const std::string insert = encoder.encode(video, {10, 20, true, 1, 7});
+    EXPECT_EQ(shown(insert), shape.empty() ? "" : shown("\x1b[2 q"));
+  }
+}
+
+// A run of blanks is erased with the description's own ech, its padding
+// left out; without bce it is written out.
+TEST(ScreenEncoder, ARunOfBlanksIsErasedWithTheDescriptionsEch) {
+  struct EraseCase {
+    const char* what;
+    std::string ech;
+    bool bce;
+    std::string expected;  // after the move to row 2
+  };
+  const std::vector<EraseCase> cases = {
+      {"xterm's", "\x1b[%p1%dX", true, "\x1b[44m\x1b[12X"},
+      {"with padding", "\x1b[%p1%dX$<1>", true, "\x1b[44m\x1b[12X"},
+      {"another form", "\x1b[%p1%d;0X", true, "\x1b[44m\x1b[12;0X"},
+      {"no bce", "\x1b[%p1%dX", false, "\x1b[44m" + std::string(12, ' ')},
+  };
+  for (const EraseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OutputCapabilities caps;
+    caps.eraseCharacters = c.ech;
+    caps.backgroundColourErase = c.bce;
+    ScreenEncoder encoder(ColourMode::Ansi16, caps);
+    VideoMemory video;
+    encoder.encode(video, hiddenCursor());
+    for (int column = 1; column <= 12; ++column) video.setCell(2, column, ' ', 0x17);
+    EXPECT_EQ(shown(encoder.encode(video, hiddenCursor())), shown("\x1b[2H" + c.expected));
+  }
+}
+
 TEST(ScreenEncoder, MonochromeCursorShapeCountsFourteenScanLines) {
   ScreenEncoder encoder(ColourMode::Monochrome);
   VideoMemory video;
@@ -242,9 +296,12 @@ TEST(ScreenEncoder, MonochromeCursorShapeCountsFourteenScanLines) {
   EXPECT_EQ(shown(encoder.encode(video, {1, 1, true, 8, 13})), shown("\x1b[4 q"));
 }
 
+// Without a description: the ANSI terminal's strings.
 TEST(ScreenEncoder, FullScreenSequences) {
-  EXPECT_EQ(shown(enterFullScreen("\x1b[?1h\x1b=")), shown("\x1b[?1049h\x1b[?1h\x1b=\x1b[?25l"));
-  EXPECT_EQ(shown(leaveFullScreen("")), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l"));
+  FullScreenStrings keypad;
+  keypad.keypadOn = "\x1b[?1h\x1b=";
+  EXPECT_EQ(shown(enterFullScreen(keypad)), shown("\x1b[?1049h\x1b[?1h\x1b=\x1b[?25l"));
+  EXPECT_EQ(shown(leaveFullScreen({})), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l"));
 }
 
 // A menu screen: double frame, shaded background, a window with a bar.
@@ -314,7 +371,7 @@ std::string checkRandomFrames(const CharacterSet& set) {
     sent += bytes;
     terminal.feed(bytes);
     EXPECT_EQ(terminal.fault(), "") << "frame " << frame;
-    const std::string difference = firstDifference(terminal, video, set);
+    const std::string difference = firstDifference(terminal, video, set, {}, ColourMode::Ansi16);
     EXPECT_EQ(difference, "") << "frame " << frame;
     if (!difference.empty() || !terminal.fault().empty()) return sent;
     EXPECT_FALSE(terminal.lineDrawing_) << "frame " << frame << " ends in the line-drawing set";
@@ -481,8 +538,8 @@ TEST(CharacterSet, CodesetNamesAsTheLocaleGivesThem) {
 }
 
 TEST(ScreenEncoder, FullScreenSequencesCarryTheLineDrawingSet) {
-  EXPECT_EQ(shown(enterFullScreen("", "\x1b(B\x1b)0")), shown("\x1b[?1049h\x1b(B\x1b)0\x1b[?25l"));
-  EXPECT_EQ(shown(leaveFullScreen("", "\x0f")), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l\x0f"));
+  EXPECT_EQ(shown(enterFullScreen({}, "\x1b(B\x1b)0")), shown("\x1b[?1049h\x1b(B\x1b)0\x1b[?25l"));
+  EXPECT_EQ(shown(leaveFullScreen({}, "\x0f")), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l\x0f"));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // to its open file (a second open file of it is refused, the same one is
 // not, one open for reading only cannot take it), the descriptor handed
 // down by the start command, used only when it is this drive's lock file,
-// and a lock taken on it that outlasts the menu's files.
+// and a lock taken on it that outlasts the menu's files; a menu's own lock
+// let go once its batch file is written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -83,6 +84,36 @@ TEST_F(LaunchLockTest, AMenuWithoutAHandedDescriptorLocksOneOfItsOwn) {
   menu.reset();
   EXPECT_EQ(anotherMenuFinds(), 0) << "let go when the menu's files go";
   EXPECT_TRUE(other->tryLaunchLock());
+}
+
+// The batch file written: a menu started by hand, whose batch no start
+// command will open, lets its lock go (and takes it again for another
+// write); one of a start command holds it on, as another file's write
+// leaves it.
+TEST_F(LaunchLockTest, AMenuOfItsOwnLetsTheLockGoOnceItsBatchIsWritten) {
+  const int handed = openLaunchLock(lockPath());
+  ASSERT_GE(handed, 0);
+  opened_.push_back(handed);
+  const struct {
+    const char* what;
+    int handed;
+    const char* written;
+    int found;  // by another menu afterwards
+  } cases[] = {
+      {"by hand, the batch", -1, "\\QUILL\\QUILL.BAT", 0},
+      {"by hand, another file", -1, "\\QUILL\\QUILL.JNL", EAGAIN},
+      {"from a start command, the batch", handed, "\\QUILL\\QUILL.BAT", EAGAIN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<HostFiles> menu = menuFiles(c.handed);
+    ASSERT_TRUE(menu->tryLaunchLock());
+    menu->replaceWhole(c.written, "ECHO OFF\r\n");
+    EXPECT_EQ(anotherMenuFinds(), c.found);
+    EXPECT_TRUE(menu->tryLaunchLock()) << "taken again";
+    menu.reset();
+    releaseWriteLock(handed);
+  }
 }
 
 // The lock taken on the start command's descriptor is still held after

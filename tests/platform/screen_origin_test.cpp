@@ -25,6 +25,25 @@ TEST(ScreenOrigin, CentredInALargerWindowRoundedDown) {
   }
 }
 
+// Along a side where the window is smaller than the screen, the view's
+// first cell stands in the window's first; along the other, as above.
+TEST(ScreenOrigin, AViewStandsAtTheWindowsCorner) {
+  struct Case {
+    int rows, columns;
+    ScreenView view;
+    ScreenOrigin origin;
+  } cases[] = {
+      {15, 60, {10, 2, 15, 60}, {-9, -1}}, {23, 80, {2, 1, 23, 80}, {-1, 0}},
+      {20, 100, {3, 1, 20, 80}, {-2, 10}}, {30, 60, {1, 21, 25, 60}, {2, -20}},
+      {24, 80, {1, 1, 24, 80}, {0, 0}},    {40, 120, {}, {7, 20}},
+  };
+  for (const Case& c : cases) {
+    const ScreenOrigin got = originFor(c.rows, c.columns, Alignment::Centred, c.view);
+    EXPECT_EQ(got, c.origin) << c.columns << " x " << c.rows << ": got " << got.rows << ","
+                             << got.columns;
+  }
+}
+
 TEST(ScreenOrigin, OnlyTopLeftKeepsTheCorner) {
   EXPECT_EQ(alignmentFrom("top-left"), Alignment::TopLeft);
   for (const char* other : {"", "centre", "center", "TOP-LEFT", "top-left ", "0"})

@@ -1,7 +1,7 @@
 // Tests of first use on a drive: \QUILL is made with the help document
 // copied in, an existing directory is used in whatever case it is spelled,
-// a help document that is there is never replaced, and a copy cut short
-// leaves nothing behind.
+// a help document that is there is never replaced, a copy cut short
+// leaves nothing behind, and nothing is copied through another user's link.
 #include "qlr/first_use.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +118,20 @@ TEST_F(FirstUseTest, RemovesTheTemporaryAKilledCopyLeft) {
   EXPECT_FALSE(fs::exists(tree.at("c/QUILL/.QUILL.HLP.quill-tmp-Ab12Cd")));
   EXPECT_EQ(readFile(tree.at("c/QUILL/QUILL.DAT")), "page");
   EXPECT_EQ(readFile(tree.at("c/QUILL/QUILL.HLP")), "help");
+}
+
+// \QUILL another user's link to a folder of the user's: the help document
+// is not copied there, and qlr says why.
+TEST_F(FirstUseTest, CopiesNothingThroughAnotherUsersLink) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link that another user owns";
+  const std::string folder = tree.dir("home/QUILL");
+  fs::create_symlink(folder, tree.at("c/QUILL"));
+  ASSERT_EQ(::lchown(tree.at("c/QUILL").c_str(), 65534, 65534), 0);
+  const InstallDirectory install =
+      prepareInstallDirectory(drives, 'C', {tree.file("share/QUILL.HLP", "help")});
+  EXPECT_EQ(install.failure,
+            "cannot write " + tree.at("c/QUILL/QUILL.HLP") + ": Permission denied");
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 }  // namespace

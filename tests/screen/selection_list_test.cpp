@@ -238,6 +238,67 @@ TEST(SelectionList, ClockLineAt140509) {
   EXPECT_EQ(attrPlane(host.video(), 23, 60, 23, 73, kLegend), lines({"." + rep("H", 12) + "."}));
 }
 
+// QUILL_CLOCK's faces in columns 10 to 19: the time to the second, to the
+// minute (the three cells it leaves are the backdrop's fill), or only the
+// fill; the date beside it as ever.
+TEST(SelectionList, ClockFacesInColumnsTenToNineteen) {
+  const std::string fill(1, static_cast<char>(178));
+  const struct {
+    platform::ClockFace face;
+    const char* name;
+    std::string text;
+    std::string attrs;
+  } cases[] = {
+      {platform::ClockFace::Seconds, "seconds", " 14:05:09 ", rep("H", 10)},
+      {platform::ClockFace::Minutes, "minutes", " 14:05 " + rep(fill, 3), rep("H", 7) + "..."},
+      {platform::ClockFace::Off, "off", rep(fill, 10), rep(".", 10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ScriptedHost host;  // starts at 12-20-2026 14:05:09
+    host.setClockFace(c.face);
+    host.keys("\x1b");
+    runSelectionList(host, itemsOf({"^A"}), 1, 20, 4, '^', kMainMenu);
+    EXPECT_EQ(host.rowText(23, 10, 19), c.text);
+    EXPECT_EQ(attrPlane(host.video(), 23, 10, 23, 19, kLegend), lines({c.attrs}));
+    EXPECT_EQ(host.rowText(23, 61, 72), " 12-20-2026 ");
+    EXPECT_EQ(attrPlane(host.video(), 23, 61, 23, 72, kLegend), lines({rep("H", 12)}));
+  }
+}
+
+// The clock's row changes as often as its face shows a change, whatever the
+// list's readings (one a second): over a minute of waiting, at every
+// reading after the first, once at the turn of the minute, or (off) only
+// with the date at midnight.
+TEST(SelectionList, TheClockRowChangesOnlyWhenItsFaceDoes) {
+  const struct {
+    platform::ClockFace face;
+    const char* name;
+    platform::LocalTime start;
+    int changes;  // of row 23 between the sixty waits of the minute
+  } cases[] = {
+      {platform::ClockFace::Seconds, "seconds", {2026, 12, 20, 14, 5, 30, 0}, 59},
+      {platform::ClockFace::Minutes, "minutes", {2026, 12, 20, 14, 5, 30, 0}, 1},
+      {platform::ClockFace::Off, "off", {2026, 12, 20, 14, 5, 30, 0}, 0},
+      {platform::ClockFace::Off, "off at midnight", {2026, 12, 31, 23, 59, 30, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::WatchedHost host;
+    host.setTime(c.start);
+    host.setClockFace(c.face);
+    std::vector<std::string> rows;
+    host.onWait = [&] { rows.push_back(host.rowText(23)); };
+    host.idle(60'000);
+    host.keys("\x1b");
+    runSelectionList(host, itemsOf({"^A"}), 1, 20, 4, '^', kMainMenu);
+    ASSERT_EQ(rows.size(), 60u) << "a reading each second";
+    int changes = 0;
+    for (size_t i = 1; i < rows.size(); ++i) changes += rows[i] != rows[i - 1] ? 1 : 0;
+    EXPECT_EQ(changes, c.changes);
+  }
+}
+
 TEST(SelectionList, ClockLineIsRedrawnAtTheReadingThatBringsTheKey) {
   test_support::WatchedHost host;
   int waits = 0;
@@ -294,6 +355,24 @@ TEST(SelectionList, IdleTimeoutComparesMinutesOnly) {
     EXPECT_TRUE(host.scriptDone()) << name << ": the key that ends the saver is consumed";
     EXPECT_EQ(charPlane(host.video(), 1, 1, 1, 10), lines({"╔══] ORB ["})) << name;
     EXPECT_EQ(charPlane(host.video(), 21, 1, 21, 2), lines({"╠═"})) << name;
+  }
+}
+
+// The idle wait is the same whatever the clock shows.
+TEST(SelectionList, TheIdleTimeoutIsTheSameUnderEveryClockFace) {
+  for (const platform::ClockFace face :
+       {platform::ClockFace::Seconds, platform::ClockFace::Minutes, platform::ClockFace::Off}) {
+    SCOPED_TRACE(static_cast<int>(face));
+    test_support::WatchedHost host;
+    host.setClockFace(face);
+    host.setTime({2026, 12, 20, 14, 10, 30, 0});
+    host.idle(10 * 60 * 1000);
+    host.keys("x");
+    const IdleRun run = runIdle(host);
+    EXPECT_EQ(run.result, 0);
+    ASSERT_TRUE(run.saverSeen);
+    EXPECT_EQ(run.saverStart.minute, 13);
+    EXPECT_EQ(run.saverStart.second, 0);
   }
 }
 

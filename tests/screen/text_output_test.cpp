@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/scripted/scripted_host.h"
@@ -119,6 +120,57 @@ TEST(FlushKeyboard, DiscardsOnlyWhatIsWaitingAndDoesNotWait) {
   EXPECT_EQ(host.readKey(), "");
   host.waitForKey(1000);
   EXPECT_EQ(host.readKey(), "c");
+}
+
+// After an Esc is read, the next flush keeps what came with it: the keys of
+// its own read (a terminal that sent the Esc and the next key at once) and
+// those that came within the Esc delay after it. A key that came later,
+// while the program was busy, goes as ever.
+TEST(FlushKeyboard, KeepsWhatCameWithTheEscReadLast) {
+  struct Case {
+    const char* name;
+    std::string first;  // the key the program reads before the flush
+    int gapMs;          // the user's pause before "ab"; -1: typed with the first key
+    int escDelayMs;
+    bool kept;
+  } cases[] = {
+      {"after another key", "x", -1, 25, false},
+      {"with the Esc", "\x1b", -1, 25, true},
+      {"within the delay", "\x1b", 20, 25, true},
+      {"at the delay", "\x1b", 25, 25, true},
+      {"past the delay", "\x1b", 26, 25, false},
+      {"long after", "\x1b", 500, 25, false},
+      {"with the Esc, no delay", "\x1b", -1, 0, true},
+      {"1 ms after, no delay", "\x1b", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ScriptedHost host;
+    host.setEscDelay(c.escDelayMs);
+    host.keys(c.first);
+    if (c.gapMs >= 0) host.idle(c.gapMs);
+    host.keys("ab");
+    EXPECT_EQ(host.readKey(), c.first);
+    host.pause(1000);  // busy: what follows arrives meanwhile
+    flushKeyboard(host);
+    EXPECT_EQ(host.readKey(), c.kept ? "a" : "");
+  }
+}
+
+// Only the flush right after the Esc keeps its companions, and the pause
+// that drops what is typed during it keeps none.
+TEST(FlushKeyboard, KeepsAnEscsCompanionsOnceAndNotAfterAPause) {
+  platform::ScriptedHost host;
+  host.keys("\x1b" "ab");
+  ASSERT_EQ(host.readKey(), "\x1b");
+  flushKeyboard(host);
+  flushKeyboard(host);
+  EXPECT_EQ(host.readKey(), "");
+
+  host.keys("\x1b" "ab");
+  ASSERT_EQ(host.readKey(), "\x1b");
+  dropKeysFor(host, 1000);
+  EXPECT_EQ(host.readKey(), "");
 }
 
 TEST(IsColourDisplay, LooksAtTheLowByteOfTheCrtPort) {

@@ -1,7 +1,8 @@
 // The launch batch: its lines for the kinds of entries (pause, title
 // markers, flags in either case, other drives, options, blank path), and
 // launchEntry end to end on a temporary drive: the file, the end of the
-// program, the cleared screen, a cleared entry, a missing \QUILL.
+// program, the cleared screen, a cleared entry, a drive no entry may name,
+// a missing \QUILL.
 #include "shell/launch_entry.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +159,7 @@ class LaunchEntryTest : public ::testing::Test {
     store::openPage(host.files(), page_);
     page_.currentRecordNumber = number;
     try {
-      launchEntry(host, page_, edition::basic().errorSound);
+      outcome_ = launchEntry(host, page_, edition::basic().errorSound);
     } catch (const platform::ProgramEnd& end) {
       return end;
     }
@@ -168,6 +169,7 @@ class LaunchEntryTest : public ::testing::Test {
   test_support::TempDir tree_{"launch"};
   std::optional<platform::HostFiles> files_;
   store::PageState page_;
+  NotLaunched outcome_ = NotLaunched::LaunchingElsewhere;  // of the last launch that came back
 };
 
 void scribble(platform::VideoMemory& video) {
@@ -241,10 +243,35 @@ TEST_F(LaunchEntryTest, ClearedEntryWritesNothingAndReturns) {
   scribble(host.video());
 
   EXPECT_FALSE(launch(host, 1).has_value());
+  EXPECT_EQ(outcome_, NotLaunched::Cleared);
   EXPECT_EQ(tree_.read("C/QUILL/QUILL.BAT"), "OLD\r\n");
   EXPECT_EQ(page_.working.programTitle, store::fitToWidth("Old entry", store::kTitleWidth - 1));
   EXPECT_EQ(host.video().charAt(1, 1), '#') << "the screen stays as it was";
   store::closePage(files, page_);
+}
+
+// The record is read again at the launch (another menu may have changed it
+// since it was chosen): a drive no entry may name writes nothing and asks
+// for nothing, though the option flag is set.
+TEST_F(LaunchEntryTest, ADriveNoEntryMayNameWritesNothingAndAsksNothing) {
+  const std::vector<std::string> drives = {"K", "k", "Z", "1", std::string(1, '\0'), " ", "P"};
+  std::vector<store::OptionRecord> records;
+  for (const std::string& drive : drives)
+    records.push_back(entry("^Far", drive, "FAR", "FAR", "Y", "Y"));
+  platform::HostFiles& files = startOn('C', records);
+  tree_.file("C/QUILL/QUILL.BAT", "OLD\r\n");
+  for (int number = 1; number <= static_cast<int>(drives.size()); ++number) {
+    SCOPED_TRACE("drive byte " + std::to_string(static_cast<unsigned char>(drives[number - 1][0])));
+    platform::ScriptedHost host(&files);
+    host.setIdleAllowance(0);  // an option window would wait in vain
+    scribble(host.video());
+    EXPECT_FALSE(launch(host, number).has_value());
+    EXPECT_EQ(outcome_, NotLaunched::NoEntryDrive);
+    EXPECT_EQ(tree_.read("C/QUILL/QUILL.BAT"), "OLD\r\n");
+    EXPECT_EQ(host.video().charAt(1, 1), '#') << "the screen stays as it was";
+    EXPECT_TRUE(host.sounds.empty()) << "the caller sounds the tones";
+    store::closePage(files, page_);
+  }
 }
 
 // \QUILL gone while the page is open: the batch cannot be created.

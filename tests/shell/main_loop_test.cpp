@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "edition/edition.h"
 #include "platform/program_end.h"
 #include "platform/scripted/scripted_host.h"
 #include "shell/main_loop.h"
+#include "support/records.h"
 #include "support/temp_drive.h"
 
 namespace shell {
@@ -89,6 +93,77 @@ TEST_F(MainLoop, EscShowsTheMenuAgainInPlaceButACommandRedrawsTheBackdrop) {
   host_->key("\x1b");
   ASSERT_TRUE(runUntilIdle());
   EXPECT_EQ(host_->rowText(5, 41, 43), "\xB2\xB2\xB2");
+}
+
+// Esc and the next key as terminals send them: GNU screen holds a lone
+// Esc until the next key and sends the two at once, tmux does within its
+// escape time. Whatever the Esc closes, it acts, then the key does: the
+// flush at the start of the next pass keeps a key that came with the Esc
+// or within the Esc delay after it (a later one comes after the flush).
+TEST_F(MainLoop, EscThenAKeyActsThenTheKeyHoweverTheyArrive) {
+  const std::function<bool()> helpShown = [this] {
+    return host_->rowText(3, 7, 23) == "] HELP document [";
+  };
+  // The Edit command's list of the main page, black on green.
+  const std::function<bool()> editListShown = [this] {
+    return host_->rowText(4, 20, 24) == "Alpha" && host_->video().attrAt(5, 21) == 0x20;
+  };
+  // In the form Esc gives the drive field back its C, and X goes on to
+  // type over the path's first letter.
+  const std::function<bool()> pathTypedOver = [this] {
+    return host_->rowText(6, 32, 32) == "C" && host_->rowText(7, 32, 35) == "XPPS";
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> opening;  // the keys before the Esc
+    std::string key;                   // the key after it
+    const std::function<bool()>& shows;
+  } places[] = {
+      {"help window", {"h"}, "e", editListShown},
+      {"programs list", {"p"}, "h", helpShown},
+      {"sub-page list", {"p", "g"}, "h", helpShown},
+      {"the form's drive field", {"e", "a", "\r"}, "X", pathTypedOver},
+  };
+  const struct {
+    const char* name;
+    int gapMs;  // -1: in the Esc's own read
+  } arrivals[] = {{"in one read", -1}, {"within the Esc delay", 10}, {"past the delay", 1000}};
+  for (const auto& place : places) {
+    for (const auto& arrival : arrivals) {
+      SCOPED_TRACE(std::string(place.name) + ", " + arrival.name);
+      SetUp();
+      state_ = MenuState{edition::basic()};
+      drive_.put("QUILL.DAT", test_support::pageOf({test_support::programRecord("^Alpha"),
+                                                    test_support::linkRecord("^Games", "")}));
+      drive_.put("QUILL.002", test_support::pageOf({test_support::programRecord("^Chess")}));
+      drive_.put("QUILL.HLP", "Help line\r\n");
+      for (const std::string& key : place.opening) typeLater(key);
+      typeLater("\x1b");
+      if (arrival.gapMs >= 0) host_->idle(arrival.gapMs);
+      host_->keys(place.key);
+      ASSERT_TRUE(runUntilIdle());
+      EXPECT_TRUE(host_->scriptDone());
+      EXPECT_TRUE(place.shows());
+    }
+  }
+}
+
+// Every other flush stays: keys typed before the menu is up go, an Esc
+// among them, and so does a key typed with one that closes a screen
+// other than by Esc (here the notice of a missing help document).
+TEST_F(MainLoop, AFlushStillDropsKeysNotSentWithAnEsc) {
+  host_->keys("\x1b" "h");
+  ASSERT_TRUE(runUntilIdle());
+  EXPECT_NE(host_->rowText(11, 28, 53), "QUILL.HLP is not available");
+
+  SetUp();
+  state_ = MenuState{edition::basic()};
+  typeLater("h");
+  typeLater("xh");  // x ends the notice; the next pass drops h
+  ASSERT_TRUE(runUntilIdle());
+  EXPECT_TRUE(host_->scriptDone());
+  EXPECT_NE(host_->rowText(11, 28, 53), "QUILL.HLP is not available");
+  EXPECT_EQ(host_->rowText(7, 11, 19), "Edit Menu");
 }
 
 TEST_F(MainLoop, QuitWritesTheExitBatchAndEndsAtTheNextSecond) {

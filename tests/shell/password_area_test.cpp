@@ -234,6 +234,11 @@ TEST_F(PasswordAreaTest, FirstRunTakesSevenCharactersTwiceAndShowsItsTexts) {
   host_.keys("q");
   const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
   EXPECT_EQ(end.status, 2);
+  // The lines left once the terminal is given back name this host's start
+  // command of the secured edition.
+  EXPECT_EQ(end.message,
+            "You Now Have Access Privilages.\n"
+            "At the DOS Prompt type QLR in upper or lower case! (here: qlrpw, or qlr --secured)");
   EXPECT_TRUE(host_.scriptDone());
   EXPECT_EQ(host_.sounds.size(), 3u);
   const std::vector<std::string> rows = {

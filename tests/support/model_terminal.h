@@ -1,12 +1,14 @@
 // A model of the terminal for what the screen encoder sends, used to replay
-// its output: cursor moves, SGR colours in each colour mode, erasing, the
-// line-drawing set, the scroll region with its scrolls, line deletion and
-// insertion, and the repeat of the last character, over a whole window
-// (80 x 25 unless told). It keeps a glyph and a PC attribute per cell;
-// cells never drawn read as '?' and -1, and cells a clear or a scroll
-// erased as kErased in the background of the moment, so that a frame that
-// relies on them shows wrong on the screen, while beside the screen their
-// background shows. What the encoder must never send is kept as a fault.
+// its output: cursor moves (a line feed only at a row's start), SGR
+// colours in each colour mode, erasing (in the current background, or
+// without bce in the default one), the line-drawing set, the scroll
+// region with its scrolls, line deletion and insertion, and the repeat of
+// the last character, over a whole window (80 x 25 unless told). It keeps
+// a glyph and a PC attribute per cell; cells never drawn read as '?' and
+// -1, and cells a clear or a scroll erased as kErased in the background of
+// the moment, so that a frame that relies on them shows wrong on the
+// screen, while beside the screen their background shows. What the
+// encoder must never send is kept as a fault.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "platform/encoder/charset.h"
 #include "platform/cp437/cp437.h"
 #include "platform/encoder/encoder.h"
+#include "platform/encoder/readable_colours.h"
 #include "platform/encoder/screen_origin.h"
 #include "platform/video.h"
 
@@ -67,6 +70,8 @@ class ModelTerminal {
   int columns() const { return columns_; }
   // Scrolls of a region, line deletions and insertions so far.
   int scrolls() const { return scrolls_; }
+  // A terminal without bce: what it erases takes its default background.
+  void withoutBackgroundColourErase() { backgroundColourErase_ = false; }
 
   int row_ = 1, column_ = 1;  // a column past the window's: waiting to wrap
   bool visible_ = true;
@@ -108,8 +113,9 @@ class ModelTerminal {
     const int count = std::max(n, 1);
     switch (final) {
       case 'H': cursorTo(params); break;
+      case 'B': down(count); break;
       case 'C': column_ = std::min(columns_, std::min(column_, columns_) + count); break;
-      case 'J': fill(1, rows_, kErased, current_); break;
+      case 'J': fill(1, rows_, kErased, erasedIn()); break;
       case 'X': erase(count); break;
       case 'm': sgr(params); break;
       case 'r': setRegion(params); break;
@@ -133,10 +139,18 @@ class ModelTerminal {
   void atEdge(int row, const char* what) {
     if (row_ != row || column_ != 1) fail(std::string(what) + " away from the region's edge");
   }
+  // Screen models differ on whether a line feed keeps the column (some
+  // take it as a new line): the encoder sends one only at a row's start.
   void lineFeed() {
     if (column_ > columns_) fail("a line feed while waiting to wrap");
+    else if (column_ != 1) fail("a line feed away from the row's start");
     if (row_ == bottom_) scrollUp(top_, 1);
     else if (row_ < rows_) ++row_;
+  }
+  // CUD, which stops at the region's foot.
+  void down(int count) {
+    if (column_ > columns_) fail("a step down while waiting to wrap");
+    row_ = std::min(row_ <= bottom_ ? bottom_ : rows_, row_ + count);
   }
   void backspace() {
     if (column_ > columns_) fail("a backspace while waiting to wrap");
@@ -155,7 +169,7 @@ class ModelTerminal {
       for (int column = 1; column <= columns_; ++column) {
         const bool kept = row + count <= bottom_;
         glyphs_[index(row, column)] = kept ? glyphs_[index(row + count, column)] : kErased;
-        attrs_[index(row, column)] = kept ? attrs_[index(row + count, column)] : current_;
+        attrs_[index(row, column)] = kept ? attrs_[index(row + count, column)] : erasedIn();
       }
   }
   void scrollDown(int from, int count) {
@@ -165,7 +179,7 @@ class ModelTerminal {
       for (int column = 1; column <= columns_; ++column) {
         const bool kept = row - count >= from;
         glyphs_[index(row, column)] = kept ? glyphs_[index(row - count, column)] : kErased;
-        attrs_[index(row, column)] = kept ? attrs_[index(row - count, column)] : current_;
+        attrs_[index(row, column)] = kept ? attrs_[index(row - count, column)] : erasedIn();
       }
   }
   // DECSTBM, which also homes the cursor.
@@ -180,6 +194,11 @@ class ModelTerminal {
     bottom_ = bottom;
     row_ = column_ = 1;
   }
+  // The attribute of what an erase leaves.
+  int erasedIn() const {
+    if (backgroundColourErase_) return current_;
+    return (current_ & ~0x70) | kDefaultBackground;
+  }
   void fill(int fromRow, int toRow, char32_t glyph, int attr) {
     for (int row = fromRow; row <= toRow; ++row)
       for (int column = 1; column <= columns_; ++column) {
@@ -191,7 +210,7 @@ class ModelTerminal {
   void erase(int count) {
     for (int c = column_; c < column_ + count && c <= columns_; ++c) {
       glyphs_[index(row_, c)] = U' ';
-      attrs_[index(row_, c)] = current_;
+      attrs_[index(row_, c)] = erasedIn();
     }
   }
   void cursorTo(const std::string& params) {
@@ -271,6 +290,7 @@ class ModelTerminal {
   char32_t last_ = U' ';
   bool afterGlyph_ = false;
   int scrolls_ = 0;
+  bool backgroundColourErase_ = true;
   std::string fault_;
 };
 
@@ -282,16 +302,29 @@ inline char32_t modelGlyph(uint8_t code, const platform::CharacterSet& set) {
   return glyph.lineDrawing ? ModelTerminal::kLineDrawn + byte : byte;
 }
 
+// The attribute a cell of the screen is shown in, in a colour mode: its
+// own, but for the readable pairs sixteen colours are sent in (a blank's
+// background alone).
+inline int shownAttr(platform::ColourMode mode, uint8_t attr, bool blank) {
+  if (mode != platform::ColourMode::Ansi16) return attr;
+  return blank ? platform::readableBackground(attr) << 4 : platform::readableAttribute(attr);
+}
+
 // The first cell the model does not show as the screen (standing at origin
 // in the window) has it, in words; empty when it shows every cell the
 // window holds (a window one row short leaves out the last). A blank shows
-// only its background, and is a blank in either character set.
+// only its background, and is a blank in either character set. The
+// colours are the screen's own unless mode is sixteen colours.
 inline std::string firstDifference(const ModelTerminal& model, const platform::VideoMemory& video,
                                    const platform::CharacterSet& set,
-                                   platform::ScreenOrigin origin = {}) {
+                                   platform::ScreenOrigin origin = {},
+                                   platform::ColourMode mode = platform::ColourMode::Direct) {
+  // The screen's cells the window shows: all, or those of a view, which
+  // stands at the window's corner (the origin then negative).
   const int rows = std::min(platform::kRows, model.rows() - origin.rows);
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 1; column <= platform::kColumns; ++column) {
+  const int columns = std::min(platform::kColumns, model.columns() - origin.columns);
+  for (int row = std::max(1, 1 - origin.rows); row <= rows; ++row)
+    for (int column = std::max(1, 1 - origin.columns); column <= columns; ++column) {
       const uint8_t code = video.charAt(row, column);
       const char32_t glyph = model.glyph(origin.rows + row, origin.columns + column);
       const int attr = model.attr(origin.rows + row, origin.columns + column);
@@ -299,7 +332,8 @@ inline std::string firstDifference(const ModelTerminal& model, const platform::V
       const bool blankShown = glyph == U' ' || glyph == ModelTerminal::kLineDrawn + U' ';
       const int mask = blank ? 0x70 : 0xFF;
       const bool glyphRight = blank ? blankShown : glyph == modelGlyph(code, set);
-      if (glyphRight && attr >= 0 && (attr & mask) == (video.attrAt(row, column) & mask)) continue;
+      const int wanted = shownAttr(mode, video.attrAt(row, column), blank);
+      if (glyphRight && attr >= 0 && (attr & mask) == (wanted & mask)) continue;
       return "row " + std::to_string(row) + " column " + std::to_string(column) + ": code " +
              std::to_string(code) + " in " + std::to_string(video.attrAt(row, column)) +
              " shown as U+" + std::to_string(static_cast<uint32_t>(glyph)) + " in " +

@@ -17,7 +17,7 @@ namespace test_support {
 // database.
 inline platform::OutputCapabilities xtermStrings() {
   platform::OutputCapabilities caps;
-  caps.eraseCharacters = true;
+  caps.eraseCharacters = "\x1b[%p1%dX";
   caps.changeScrollRegion = "\x1b[%i%p1%d;%p2%dr";
   caps.scrollForward = "\n";
   caps.scrollReverse = "\x1bM";

@@ -14,4 +14,13 @@ bool startedByStartCommand() {
   return value != nullptr && value == kStartCommandValue;
 }
 
+std::string terminalNotedSetting() {
+  return std::string(kTerminalNotedVariable) + "=" + std::string(kStartCommandValue);
+}
+
+bool terminalNoted() {
+  const char* value = std::getenv(std::string(kTerminalNotedVariable).c_str());
+  return value != nullptr && value == kStartCommandValue;
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace platform {
 
@@ -24,5 +25,13 @@ long secondsSinceMidnight(const LocalTime& t) {
 }
 
 int msToNextSecond(const LocalTime& t) { return 1000 - t.millisecond; }
+
+std::optional<ClockFace> clockFaceFrom(const char* value) {
+  const std::string_view text = value != nullptr ? value : "";
+  if (text.empty() || text == "seconds") return ClockFace::Seconds;
+  if (text == "minutes") return ClockFace::Minutes;
+  if (text == "off") return ClockFace::Off;
+  return std::nullopt;
+}
 
 }  // namespace platform

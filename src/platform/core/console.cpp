@@ -58,6 +58,8 @@ void Console::printLine(std::string_view text) {
 void Console::clearScreen() {
   video.clear(attribute());
   restCursorAt(0, 0);
+  attendWithin({});
+  endNotice();
   cursor_.row = 1;
   cursor_.column = 1;
 }

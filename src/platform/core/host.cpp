@@ -1,6 +1,9 @@
 // Reading input, the same for every host: keys and mouse events as they
-// came, and a run of characters the code page lacks refused aloud once.
+// came, a run of characters the code page lacks refused aloud once, and
+// the flush of what was typed ahead, which spares what came with an Esc.
 #include "platform/host.h"
+
+#include <utility>
 
 namespace platform {
 
@@ -9,7 +12,16 @@ UserInput Host::readInput() {
   UserInput input = pendingInput();
   for (; input.refused; input = pendingInput()) refused = true;
   if (refused && !refusalTones_.empty()) playTones(refusalTones_, false);
+  if (isKey(input.key, kEscKey)) lastEscMs_ = lastArrivalMs();
+  // A key (a click, a refused character) ends a standing notice's hold.
+  if (refused || !input.none()) console_.endNotice();
   return input;
+}
+
+void Host::flushKeyboard(FlushKeeps keeps) {
+  const std::optional<int64_t> esc = std::exchange(lastEscMs_, std::nullopt);
+  const bool keep = esc && keeps == FlushKeeps::WhatCameWithEsc;
+  dropPendingInput(keep ? std::optional<int64_t>(*esc + escDelayMs_) : std::nullopt);
 }
 
 UserInput Host::nextInput() {

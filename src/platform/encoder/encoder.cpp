@@ -23,19 +23,31 @@ ScreenEncoder::ScreenEncoder(ColourMode mode, OutputCapabilities capabilities,
     : writer_(mode, std::move(capabilities), std::move(charset)) {}
 
 void ScreenEncoder::setWindow(int rows, int columns, Alignment alignment) {
-  const ScreenOrigin origin = originFor(rows, columns, alignment);
-  if (origin == writer_.origin() && rows == windowRows_ && columns == windowColumns_) return;
-  writer_.setOrigin(origin);
+  const ScreenView view = viewSizedFor(rows, columns, view_);
+  const bool sameWindow = rows == windowRows_ && columns == windowColumns_;
   windowRows_ = rows;
   windowColumns_ = columns;
-  shownRows_ = shownRowsFor(rows);
+  alignment_ = alignment;
+  if (sameWindow && view == view_ && originFor(rows, columns, alignment, view) == origin()) return;
+  placeView(view);
+}
+
+void ScreenEncoder::placeView(const ScreenView& view) {
+  view_ = view;
+  writer_.setOrigin(originFor(windowRows_, windowColumns_, alignment_, view));
+  writer_.setView(view);
   invalidate();
 }
 
 std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& cursor) {
+  // The view follows the attention; where it moves, it is drawn anew.
+  if (const ScreenView held = viewHolding(view_, cursor); held != view_) placeView(held);
   std::string cells;
   if (!valid_) {
-    cells = writer_.clearTerminal(windowRows_ > kRows || windowColumns_ > kColumns);
+    const bool beside = windowRows_ > kRows || windowColumns_ > kColumns;
+    cells = writer_.clearTerminal(beside);
+    if (beside && !writer_.capabilities().backgroundColourErase)
+      cells += writer_.blanksBeside(windowRows_, windowColumns_);
     writer_.forgetModes();
     known_ = {};
   } else {
@@ -50,7 +62,7 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
   std::string out;
   if (cells.size() > kHideCursorAbove) out = writer_.hideCursor();
   out += cells;
-  writer_.appendCursor(out, cursor, shownRows_);
+  writer_.appendCursor(out, cursor);
   return out;
 }
 
@@ -82,10 +94,10 @@ bool ScreenEncoder::cheaperToRewrite(const uint8_t* cells, int row, int column) 
 // Blanks of one background from (row, column) on; 0 where the terminal
 // cannot erase them in one go.
 int ScreenEncoder::blankRun(const uint8_t* cells, int row, int column) const {
-  if (writer_.mode() == ColourMode::Monochrome || !writer_.capabilities().eraseCharacters) return 0;
+  if (writer_.mode() == ColourMode::Monochrome || !writer_.capabilities().erasesRuns()) return 0;
   const auto at = static_cast<size_t>(VideoMemory::cellOffset(row, column));
   int run = 0;
-  for (int c = column; c <= kColumns; ++c, ++run) {
+  for (int c = column; c <= view_.right(); ++c, ++run) {
     const auto k = static_cast<size_t>(VideoMemory::cellOffset(row, c));
     if (cp437ToUnicode(cells[k]) != U' ' || (cells[k + 1] & 0x70) != (cells[at + 1] & 0x70)) break;
   }
@@ -100,7 +112,7 @@ int ScreenEncoder::repeatRun(const uint8_t* cells, int row, int column) const {
   const size_t glyphBytes = writer_.glyphBytes(cells[at]);
   if (glyphBytes > 1 && !writer_.capabilities().repeatsMultibyteCharacters) return 0;
   int end = column;
-  for (int c = column + 1; c <= kColumns; ++c) {
+  for (int c = column + 1; c <= view_.right(); ++c) {
     const auto k = static_cast<size_t>(VideoMemory::cellOffset(row, c));
     if (cells[k] != cells[at] || cells[k + 1] != cells[at + 1]) break;
     if (!alreadyShown(cells, row, c)) end = c;

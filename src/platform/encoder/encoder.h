@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/encoder/row_moves.h"
 #include "platform/encoder/screen_origin.h"
+#include "platform/encoder/screen_view.h"
 #include "platform/encoder/terminal_probe.h"
 #include "platform/encoder/terminal_writer.h"
 
@@ -39,13 +40,17 @@ class ScreenEncoder {
   // The terminal's window: the screen stands at originFor() in it (see
   // screen_origin.h), and its whole height is the scroll region between
   // frames. In a window one row short the screen's last row is left out:
-  // neither drawn nor scrolled, and the cursor stays above it. A change
-  // clears the terminal, the cells beside the screen in black, and draws
-  // the screen whole.
+  // neither drawn nor scrolled, and the cursor stays above it. A window
+  // smaller still shows a view of the screen (screen_view.h), which each
+  // frame places to hold the cursor's attention; only the cells in the
+  // view are drawn, and the cursor stays in it. A change of the window or
+  // a move of the view clears the terminal, the cells beside the screen in
+  // black (written out where the terminal's clear leaves its default
+  // background), and draws what the window shows whole.
   void setWindow(int rows, int columns, Alignment alignment);
   ScreenOrigin origin() const { return writer_.origin(); }
-  // The screen's rows the window shows, from row 1.
-  int shownRows() const { return shownRows_; }
+  // The part of the screen the window shows.
+  const ScreenView& view() const { return view_; }
 
   // Right after a frame: the check of what the description claims that
   // the frames rely on (terminal_probe.h): the width of a box glyph in
@@ -126,10 +131,14 @@ class ScreenEncoder {
     }
   }
 
+  // The view at its place, with the origin that goes with it.
+  void placeView(const ScreenView& view);
+
   TerminalWriter writer_;  // the terminal's state, and every byte sent
   bool valid_ = false;
   int windowRows_ = kRows, windowColumns_ = kColumns;
-  int shownRows_ = kRows;
+  Alignment alignment_ = Alignment::Centred;
+  ScreenView view_;
   ScreenCells shown_{};
   KnownCells known_;  // none before the first frame, none in rows a scroll emptied
 };

@@ -52,12 +52,12 @@ size_t ScreenEncoder::rowOrderBytes(const uint8_t* cells) {
 
 std::vector<ScreenEncoder::Place> ScreenEncoder::changedCells(const uint8_t* cells) const {
   std::vector<Place> places;
-  for (int row = 1; row <= shownRows_; ++row) {
+  for (int row = view_.top; row <= view_.bottom(); ++row) {
     const auto offset = static_cast<size_t>(row - 1) * kBytesPerRow;
     if (known_[static_cast<size_t>(row - 1)].all() &&
         std::memcmp(cells + offset, shown_.data() + offset, kBytesPerRow) == 0)
       continue;
-    for (int column = 1; column <= kColumns; ++column)
+    for (int column = view_.left; column <= view_.right(); ++column)
       if (!alreadyShown(cells, row, column))
         places.push_back({static_cast<uint8_t>(row), static_cast<uint8_t>(column)});
   }

@@ -40,18 +40,19 @@ bool ScreenEncoder::probeRun(int row, int column, int run) const {
   return true;
 }
 
-// On a window row below the first, so that no answer has the form of a
-// key (ESC [ 1 ; 3 R is also Alt+F3), and with the cursor after the cells
-// still inside the window, where it is never left waiting to wrap. Of the
+// In the view, on a window row below the first, so that no answer has
+// the form of a key (ESC [ 1 ; 3 R is also Alt+F3), and with the cursor
+// after the cells still inside the window, where it is never left waiting
+// to wrap. Of the
 // runs, the first of each attribute is weighed by the bytes of its move
 // and its colours, and the cheapest taken.
 bool ScreenEncoder::probePlace(bool box, int run, int cells, Place& place,
                                bool& drawnOver) const {
   const ScreenOrigin origin = writer_.origin();
-  const int top = std::max(1, 2 - origin.rows);
-  const int bottom = std::min(shownRows_, windowRows_ - origin.rows);
-  const int left = std::max(1, 1 - origin.columns);
-  const int right = std::min(kColumns - cells + 1, windowColumns_ - cells - origin.columns);
+  const int top = std::max(view_.top, 2 - origin.rows);
+  const int bottom = std::min(view_.bottom(), windowRows_ - origin.rows);
+  const int left = std::max(view_.left, 1 - origin.columns);
+  const int right = std::min(view_.right() - cells + 1, windowColumns_ - cells - origin.columns);
   if (top > bottom || left > right) return false;
   place = {static_cast<uint8_t>(top), static_cast<uint8_t>(left)};
   std::bitset<256> weighed;
@@ -151,10 +152,8 @@ std::string ScreenEncoder::probe(std::vector<ProbeQuery>& queries) {
 }
 
 void ScreenEncoder::setCapabilities(OutputCapabilities capabilities, CharacterSet charset) {
-  const ScreenOrigin origin = writer_.origin();
   writer_ = TerminalWriter(writer_.mode(), std::move(capabilities), std::move(charset));
-  writer_.setOrigin(origin);
-  invalidate();
+  placeView(view_);
 }
 
 }  // namespace platform

@@ -19,11 +19,15 @@ constexpr size_t kMovesTried = 3;
 
 }  // namespace
 
+// Without bce the rows a scroll brings in come in the terminal's default
+// background across the window: beside the screen that is not the black
+// they must show, so a window wider than the screen is never scrolled.
 void ScreenEncoder::appendRowMoves(std::string& out, const uint8_t* cells) {
   if (!writer_.capabilities().movesRows()) return;
+  if (!writer_.capabilities().backgroundColourErase && windowColumns_ > kColumns) return;
   for (int round = 0; round < kMostMovesAFrame; ++round) {
     const std::vector<RowMove> moves =
-        candidateRowMoves(shown_, known_, cells, shownRows_, kMovesTried);
+        candidateRowMoves(shown_, known_, cells, view_.top, view_.bottom(), kMovesTried);
     if (moves.empty()) return;
     size_t fewest = bytesAfterMove(cells, nullptr);
     const RowMove* best = nullptr;
@@ -46,7 +50,8 @@ size_t ScreenEncoder::bytesAfterMove(const uint8_t* cells, const RowMove* move) 
 // Scrolling forward wants the cursor on the region's last row, reverse on
 // its first, and deleting or inserting lines on its first (at the start of
 // the row, as the descriptions assume: the window's first column, left of
-// the screen's where it stands to the right).
+// the screen's where it stands to the right, the view's first in a narrower
+// window).
 bool ScreenEncoder::appendRowMove(std::string& out, RowMove move) {
   const int count = std::abs(move.shift);
   const bool up = move.shift > 0;
@@ -54,7 +59,8 @@ bool ScreenEncoder::appendRowMove(std::string& out, RowMove move) {
   const std::string& lines = writer_.sequence(up ? kDeleteLines : kInsertLines, count);
   if (scroll.empty() && lines.empty()) return false;
   appendEraseBackground(out);
-  const bool whole = move.top == 1 && move.bottom == shownRows_ && windowRows_ == shownRows_;
+  const bool whole =
+      move.top == view_.top && move.bottom == view_.bottom() && windowRows_ == view_.rows;
   const int above = writer_.origin().rows;
   if (!whole) out += writer_.scrollRegion(above + move.top, above + move.bottom);
   // Setting the region leaves the cursor where the terminal likes.

@@ -35,7 +35,8 @@ std::string OutputCapabilities::wholeScreenRegion() const {
 
 OutputCapabilities loadedOutputCapabilities() {
   OutputCapabilities caps;
-  caps.eraseCharacters = !capabilityText("ech").empty() && capabilityFlag("bce");
+  caps.eraseCharacters = capabilityText("ech");
+  caps.backgroundColourErase = capabilityFlag("bce");
   caps.changeScrollRegion = capabilityText("csr");
   caps.scrollForward = capabilityText("ind");
   caps.scrollReverse = capabilityText("ri");
@@ -47,6 +48,7 @@ OutputCapabilities loadedOutputCapabilities() {
   caps.insertLines = capabilityText("il");
   caps.repeatCharacter = capabilityText("rep");
   caps.repeatsMultibyteCharacters = !caps.repeatCharacter.empty();
+  caps.cursorShape = capabilityText("Ss");
   return caps;
 }
 

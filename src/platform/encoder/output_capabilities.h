@@ -1,17 +1,24 @@
 // What the screen encoder takes from the terminal's description beyond its
 // fixed VT subset: erasing runs of blanks, moving rows by scrolling a
-// region, and repeating a character. Each string is the description's own,
-// empty where it lacks that capability.
+// region, repeating a character, and the cursor's shape. Each string is
+// the description's own, empty where it lacks that capability. Left as
+// they are made, they stand for a terminal without a description, taken
+// for an ANSI one as xterm is: it erases in the current background and
+// takes the VT cursor shapes, and has nothing more.
 #pragma once
 
 #include <string>
 
 namespace platform {
 
+// DECSCUSR, the cursor shape as xterm and the terminals after it take it.
+inline constexpr const char* kVtCursorShape = "\x1b[%p1%d q";
+
 struct OutputCapabilities {
-  // ech and bce: a run of cells is erased in one sequence, in the current
-  // background.
-  bool eraseCharacters = false;
+  std::string eraseCharacters;  // ech
+  // bce: what the terminal erases (ech, a clear, the rows a scroll brings
+  // in) takes the current background; else its default one.
+  bool backgroundColourErase = true;
   std::string changeScrollRegion;                      // csr
   std::string scrollForward, scrollReverse;            // ind, ri
   std::string scrollForwardLines, scrollReverseLines;  // indn, rin
@@ -22,7 +29,13 @@ struct OutputCapabilities {
   // any character that way, so a glyph of several UTF-8 bytes too, where
   // this is set. Not every terminal that takes xterm's name does.
   bool repeatsMultibyteCharacters = false;
+  // Ss, or its VT form where the terminal is known to take it without
+  // saying so; empty where the shape is never sent.
+  std::string cursorShape = kVtCursorShape;
 
+  // A run of cells is erased in one sequence, in the current background
+  // (ech and bce).
+  bool erasesRuns() const { return !eraseCharacters.empty() && backgroundColourErase; }
   // A region of rows can be scrolled up and down (csr, and each way one of
   // its two forms).
   bool movesRows() const;

@@ -39,10 +39,12 @@ struct Candidate {
 
 // The rows that gain from one shift, and the region that spans them.
 Candidate candidateFor(int shift, const ScreenCells& shown, const KnownCells& known,
-                       const uint8_t* wanted, const std::array<int, kRows>& unmoved, int rows) {
+                       const uint8_t* wanted, const std::array<int, kRows>& unmoved, int firstRow,
+                       int lastRow) {
   Candidate c;
   int first = 0, last = 0;
-  for (int row = std::max(1, 1 - shift); row <= std::min(rows, rows - shift); ++row) {
+  for (int row = std::max(firstRow, firstRow - shift); row <= std::min(lastRow, lastRow - shift);
+       ++row) {
     const int now = unmoved[static_cast<size_t>(row - 1)];
     if (now == 0) continue;
     const int from = row + shift;
@@ -60,19 +62,21 @@ Candidate candidateFor(int shift, const ScreenCells& shown, const KnownCells& kn
 }  // namespace
 
 std::vector<RowMove> candidateRowMoves(const ScreenCells& shown, const KnownCells& known,
-                                       const uint8_t* wanted, int rows, size_t most) {
+                                       const uint8_t* wanted, int firstRow, int lastRow,
+                                       size_t most) {
   std::array<int, kRows> unmoved{};
   bool anyChanged = false;
-  for (int row = 1; row <= rows; ++row) {
+  for (int row = firstRow; row <= lastRow; ++row) {
     const auto i = static_cast<size_t>(row - 1);
     unmoved[i] = differingCells(rowOf(wanted, row), shown, known, row);
     anyChanged = anyChanged || unmoved[i] > 0;
   }
   std::vector<Candidate> found;
   if (!anyChanged) return {};
+  const int rows = lastRow - firstRow + 1;
   for (int shift = 1 - rows; shift < rows; ++shift) {
     if (shift == 0) continue;
-    const Candidate c = candidateFor(shift, shown, known, wanted, unmoved, rows);
+    const Candidate c = candidateFor(shift, shown, known, wanted, unmoved, firstRow, lastRow);
     if (c.gain >= kLeastGain) found.push_back(c);
   }
   std::stable_sort(found.begin(), found.end(),

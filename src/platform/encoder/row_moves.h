@@ -28,9 +28,10 @@ using KnownCells = std::array<std::bitset<kColumns>, kRows>;
 // Moves worth trying, the most promising first, at most `most`: for each
 // shift, the rows that would differ in fewer cells after it than before,
 // spanned by one region; only where that saves a few cells at least. Only
-// the first `rows` rows take part: those the terminal shows.
+// rows firstRow to lastRow take part: those the terminal shows.
 std::vector<RowMove> candidateRowMoves(const ScreenCells& shown, const KnownCells& known,
-                                       const uint8_t* wanted, int rows, size_t most);
+                                       const uint8_t* wanted, int firstRow, int lastRow,
+                                       size_t most);
 
 // What the terminal shows after the move: the rows move within the region
 // and the rows it brings in are unknown.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/cp437/cp437.h"
+#include "platform/encoder/readable_colours.h"
 #include "platform/terminfo/terminfo_description.h"
 
 namespace platform {
@@ -25,9 +26,6 @@ constexpr std::array<Rgb, 16> kPalette = {{
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
-
-// PC colour order (blue is bit 0) to ANSI order (red is bit 0).
-constexpr std::array<int, 8> kAnsiIndex = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // An attribute as the separate things SGR sets, "channels". Colour modes
 // use fg, bg and blink; monochrome uses all five as on/off flags. In the
@@ -75,23 +73,34 @@ std::string stepRight(int columns) {
   return out;
 }
 
+std::string stepDown(int rows) {
+  std::string out(kCsi);
+  if (rows > 1) appendNumber(out, rows);
+  out += 'B';
+  return out;
+}
+
 constexpr int kMostLineFeeds = 3;
 constexpr int kMostBackspaces = 3;
 
 // The shortest way from where the terminal's cursor is (fromRow, fromColumn,
 // 0 when unknown) to (row, column), cells of the screen that stands at
 // origin in the terminal. Output processing is off, so a line feed only
-// moves down. Only the absolute position and the step in from the window's
-// left edge need the origin; the rest are relative. A known row with an
-// unknown column is the cursor waiting to wrap after column 80 (or just
-// past the screen in a wider window), which a carriage return ends; a line
-// feed or a backspace there is left alone. The ways, in the order tried,
-// the first of the shortest kept:
+// moves down; but screen models (a screen reader's among them) take it as
+// a return to the row's start too, so it is sent only where the cursor is
+// at the window's first column, where both agree. Only the absolute
+// position and the step in from the window's left edge need the origin;
+// the rest are relative. A known row with an unknown column is the cursor
+// waiting to wrap after the view's last column (or past the screen in a
+// wider window), which a carriage return ends; a line feed or a backspace
+// there is left alone. The ways, in the order tried, the first of the
+// shortest kept:
 //   1. the absolute position;
 //   2. on the same row: along it from a known column (a step right or a
 //      few backspaces), then a carriage return and the step in;
 //   3. a few rows down: a carriage return, the line feeds and the step in,
-//      then from a known column the line feeds and the way along.
+//      then from a known column a step down (or, at the window's first
+//      column, the line feeds) and the way along.
 std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
                            const ScreenOrigin& origin) {
   const int fromEdge = origin.columns + column - 1;
@@ -101,6 +110,7 @@ std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
   if (fromColumn > 0 && column < fromColumn && fromColumn - column <= kMostBackspaces)
     along = std::string(static_cast<size_t>(fromColumn - column), '\b');
   const bool alongKnown = fromColumn > 0 && (column == fromColumn || !along.empty());
+  const bool atWindowStart = fromColumn > 0 && origin.columns + fromColumn == 1;
   const int down = fromRow > 0 && row > fromRow ? row - fromRow : 0;
   const std::string lineFeeds(down <= kMostLineFeeds ? static_cast<size_t>(down) : 0, '\n');
 
@@ -113,7 +123,7 @@ std::string cursorPosition(int row, int column, int fromRow, int fromColumn,
     consider("\r" + stepIn);
   } else if (!lineFeeds.empty()) {
     consider("\r" + lineFeeds + stepIn);
-    if (alongKnown) consider(lineFeeds + along);
+    if (alongKnown) consider((atWindowStart ? lineFeeds : stepDown(down)) + along);
   }
   return best;
 }
@@ -136,8 +146,11 @@ Look monochromeLook(uint8_t attr) {
           fg == 0 && bg == 0 ? 1 : 0};
 }
 
+// Sixteen colours are the terminal's own shades: sent as pairs that read
+// in them (readable_colours.h).
 Look lookOf(ColourMode mode, uint8_t attr) {
   if (mode == ColourMode::Monochrome) return monochromeLook(attr);
+  if (mode == ColourMode::Ansi16) attr = readableAttribute(attr);
   return {attr & 15, (attr >> 4) & 7, attr >> 7, 0, 0};
 }
 
@@ -185,7 +198,7 @@ void appendColour(std::string& out, ColourMode mode, int colour, bool background
       break;
     default: {
       const int base = background ? 40 : colour >= 8 ? 90 : 30;
-      appendNumber(out, base + kAnsiIndex[static_cast<size_t>(colour & 7)]);
+      appendNumber(out, base + (ansiIndex(colour) & 7));
       break;
     }
   }
@@ -233,12 +246,14 @@ Rgb pcColour(int colour) { return kPalette[static_cast<size_t>(colour & 15)]; }
 int nearest256(int colour) { return kNearest256[static_cast<size_t>(colour & 15)]; }
 
 const std::string& TerminalWriter::Fixed::sequence(Counted kind, int count) const {
-  const auto n = static_cast<size_t>(std::clamp(count, 0, kind == kRepeat ? kColumns : kRows - 1));
-  std::string& filled = kind == kRepeat ? repeats_[n] : scrolls_[kind - 1][n];
+  const bool alongRow = kind == kRepeat || kind == kErase;
+  const auto n = static_cast<size_t>(std::clamp(count, 0, alongRow ? kColumns : kRows - 1));
+  std::string& filled = alongRow ? alongRow_[kind == kErase][n] : scrolls_[kind - 1][n];
   if (filled_[kind][n]) return filled;
   filled_[kind].set(n);
   switch (kind) {
     case kRepeat: filled = repeats ? caps.repeatAfterCharacter(count) : ""; break;
+    case kErase: filled = withParameters(caps.eraseCharacters, count); break;
     case kScrollUp: filled = shorterScroll(caps.scrollForward, caps.scrollForwardLines, count); break;
     case kScrollDown: filled = shorterScroll(caps.scrollReverse, caps.scrollReverseLines, count); break;
     case kDeleteLines: filled = shorterScroll(caps.deleteLine, caps.deleteLines, count); break;
@@ -288,14 +303,29 @@ void TerminalWriter::appendAttribute(std::string& out, uint8_t attr) {
   out += 'm';
 }
 
+// The background the terminal shows for attr, and the one a blank of attr
+// shows: the same but where sixteen colours set a single glyph apart.
+int TerminalWriter::backgroundShown(int attr) const {
+  return mode_ == ColourMode::Ansi16 ? readableAttribute(static_cast<uint8_t>(attr)) >> 4 & 7
+                                     : attr >> 4 & 7;
+}
+
+int TerminalWriter::blankBackground(uint8_t attr) const {
+  return mode_ == ColourMode::Ansi16 ? readableBackground(attr) : attr >> 4 & 7;
+}
+
 // A blank shows only its background: it keeps the terminal's foreground
 // when the background already matches, else it takes the foreground of the
 // cell after it, so that one SGR serves both.
 uint8_t TerminalWriter::shownAttribute(uint8_t ch, uint8_t attr, int nextAttr) const {
-  if (mode_ == ColourMode::Monochrome || attr_ < 0 || cp437ToUnicode(ch) != U' ') return attr;
-  if ((attr_ & 0x70) == (attr & 0x70)) return static_cast<uint8_t>(attr_);
-  if (nextAttr >= 0 && (nextAttr & 0x70) == (attr & 0x70)) return static_cast<uint8_t>(nextAttr);
-  return attr;
+  if (mode_ == ColourMode::Monochrome || cp437ToUnicode(ch) != U' ') return attr;
+  const uint8_t own = mode_ == ColourMode::Ansi16 ? readableBlank(attr) : attr;
+  if (attr_ < 0) return own;
+  const int background = blankBackground(attr);
+  if (backgroundShown(attr_) == background) return static_cast<uint8_t>(attr_);
+  if (nextAttr >= 0 && backgroundShown(nextAttr) == background)
+    return static_cast<uint8_t>(nextAttr);
+  return own;
 }
 
 void TerminalWriter::appendGlyph(std::string& out, uint8_t ch) {
@@ -327,20 +357,16 @@ void TerminalWriter::appendCell(std::string& out, int row, int column, uint8_t c
   moveTo(out, row, column);
   appendAttribute(out, shownAttribute(ch, attr, nextAttr));
   appendGlyph(out, ch);
-  // After the last column the terminal waits to wrap: its place is unknown.
-  column_ = column < kColumns ? column + 1 : 0;
+  column_ = columnAfter(column);
 }
 
 void TerminalWriter::appendRepeat(std::string& out, int column, int run) {
   out += fixed_->sequence(kRepeat, run);
-  // After the last column the terminal waits to wrap: its place is unknown.
-  column_ = column + run <= kColumns ? column + run : 0;
+  column_ = columnAfter(column + run - 1);
 }
 
 void TerminalWriter::appendErase(std::string& out, int run) {
-  out += kCsi;
-  appendNumber(out, run);
-  out += 'X';
+  out += fixed_->sequence(kErase, run);
 }
 
 // In the screen's black where blackBeside (so that cells beside the screen
@@ -352,8 +378,46 @@ std::string TerminalWriter::clearTerminal(bool blackBeside) {
     appendColour(out, mode_, 0, true);
   }
   out += "m\x1b[H\x1b[2J";
-  row_ = column_ = origin_ == ScreenOrigin{} ? 1 : 0;
+  // The window's first cell, where it is the screen's (the view's first).
+  const bool onScreen = origin_.rows <= 0 && origin_.columns <= 0;
+  row_ = onScreen ? 1 - origin_.rows : 0;
+  column_ = onScreen ? 1 - origin_.columns : 0;
   return out;
+}
+
+// Row by row from the window's corner, where the clear left the cursor:
+// whole rows above and below the view, and on its rows the columns left
+// of it and, past it, right of it. Along a side where the window is
+// smaller than the screen, the view fills it.
+std::string TerminalWriter::blanksBeside(int rows, int columns) {
+  const int top = std::max(0, origin_.rows + view_.top - 1);
+  const int left = std::max(0, origin_.columns + view_.left - 1);
+  const int right = std::max(0, columns - left - view_.columns);
+  std::string out;
+  for (int row = 1; row <= rows; ++row) {
+    if (row > 1) out += "\r\n";
+    if (row <= top || row > top + view_.rows) {
+      appendBlanks(out, columns);
+      continue;
+    }
+    appendBlanks(out, left);
+    if (right == 0) continue;
+    out += stepRight(view_.columns);
+    appendBlanks(out, right);
+  }
+  row_ = column_ = 0;
+  return out;
+}
+
+void TerminalWriter::appendBlanks(std::string& out, int count) const {
+  if (count <= 0) return;
+  const std::string repeat = fixed_->repeats ? fixed_->caps.repeatAfterCharacter(count) : "";
+  if (count > 1 && !repeat.empty() && repeat.size() < static_cast<size_t>(count - 1)) {
+    out += ' ';
+    out += repeat;
+    return;
+  }
+  out.append(static_cast<size_t>(count), ' ');
 }
 
 void TerminalWriter::forgetModes() {
@@ -372,25 +436,24 @@ void TerminalWriter::leaveLineDrawing(std::string& out) {
   lineDrawing_ = false;
 }
 
-void TerminalWriter::appendPlace(std::string& out, int row, int column, int shownRows) {
-  moveTo(out, std::clamp(row, 1, shownRows), std::clamp(column, 1, kColumns));
+void TerminalWriter::appendPlace(std::string& out, int row, int column) {
+  moveTo(out, std::clamp(row, view_.top, view_.bottom()),
+         std::clamp(column, view_.left, view_.right()));
 }
 
-void TerminalWriter::appendCursor(std::string& out, const CursorState& cursor, int shownRows) {
+void TerminalWriter::appendCursor(std::string& out, const CursorState& cursor) {
   if (!cursor.visible) {
     out += hideCursor();
     if (cursor.restRow > 0 && cursor.restColumn > 0)
-      appendPlace(out, cursor.restRow, cursor.restColumn, shownRows);
+      appendPlace(out, cursor.restRow, cursor.restColumn);
     return;
   }
   const int shape = cursorShape(cursor, mode_ == ColourMode::Monochrome ? 14 : 8);
-  if (shape != shape_) {
-    out += kCsi;
-    appendNumber(out, shape);
-    out += " q";
+  if (shape != shape_ && !fixed_->caps.cursorShape.empty()) {
+    out += withParameters(fixed_->caps.cursorShape, shape);
     shape_ = shape;
   }
-  appendPlace(out, cursor.row, cursor.column, shownRows);
+  appendPlace(out, cursor.row, cursor.column);
   if (visible_ != 1) out += "\x1b[?25h";
   visible_ = 1;
 }

@@ -29,7 +29,7 @@ Rgb pcColour(int colour);
 int nearest256(int colour);
 
 // The sequences that take a count, by what they do.
-enum Counted { kRepeat, kScrollUp, kScrollDown, kDeleteLines, kInsertLines, kCountedKinds };
+enum Counted { kRepeat, kScrollUp, kScrollDown, kDeleteLines, kInsertLines, kErase, kCountedKinds };
 
 class TerminalWriter {
  public:
@@ -41,16 +41,18 @@ class TerminalWriter {
   // Whether rep can follow a glyph.
   bool repeats() const { return fixed_->repeats; }
   // The shortest form of a counted sequence: what follows a character for
-  // it to show count times in all, or the scroll of a region by count rows
-  // (each way by scrolling and by deleting or inserting lines); empty where
-  // the description has no form.
+  // it to show count times in all, the scroll of a region by count rows
+  // (each way by scrolling and by deleting or inserting lines), or the
+  // erase of count cells; empty where the description has no form.
   const std::string& sequence(Counted kind, int count) const {
     return fixed_->sequence(kind, count);
   }
 
-  // Where the screen stands in the window; cells are the screen's.
+  // Where the screen stands in the window, and the part of it the window
+  // shows; cells are the screen's.
   void setOrigin(ScreenOrigin origin) { origin_ = origin; }
   ScreenOrigin origin() const { return origin_; }
+  void setView(const ScreenView& view) { view_ = view; }
 
   // The cursor's place as the terminal has it: 0 where it is unknown; a
   // known row with column 0 is the cursor waiting to wrap.
@@ -80,11 +82,17 @@ class TerminalWriter {
   void appendCell(std::string& out, int row, int column, uint8_t ch, uint8_t attr, int nextAttr);
   // After a cell drawn at column, the character shown run cells in all.
   void appendRepeat(std::string& out, int column, int run);
-  // run cells from the cursor on blanked in the current attribute.
+  // run cells from the cursor on blanked in the current attribute, with
+  // the description's ech.
   void appendErase(std::string& out, int run);
   // The whole terminal cleared, black set first where blackBeside; the
   // cursor's place then known only at the corner.
   std::string clearTerminal(bool blackBeside);
+  // After a clear in black that left the terminal's default background
+  // (no bce): the cells of a window of rows x columns beside the view of
+  // the screen, written as blanks in that black; the cursor's place then
+  // unknown.
+  std::string blanksBeside(int rows, int columns);
   // After a clear: attributes, visibility and shape unknown.
   void forgetModes();
   // Bytes that hide the cursor unless it is hidden already.
@@ -92,9 +100,9 @@ class TerminalWriter {
   // Leaves the line-drawing set, so that whatever else is written to the
   // terminal reads as text.
   void leaveLineDrawing(std::string& out);
-  // The cursor as the screen has it, its row kept within shownRows; a
-  // hidden one goes to its resting cell, where there is one.
-  void appendCursor(std::string& out, const CursorState& cursor, int shownRows);
+  // The cursor as the screen has it, kept within the view; a hidden one
+  // goes to its resting cell, where there is one.
+  void appendCursor(std::string& out, const CursorState& cursor);
   // The scroll region from window row top to bottom (from 1).
   std::string scrollRegion(int top, int bottom) const;
 
@@ -109,16 +117,24 @@ class TerminalWriter {
     const std::string& sequence(Counted kind, int count) const;
 
    private:
-    mutable std::array<std::string, kColumns + 1> repeats_;
-    mutable std::array<std::array<std::string, kRows>, kCountedKinds - 1> scrolls_;
+    mutable std::array<std::array<std::string, kColumns + 1>, 2> alongRow_;  // repeats, erases
+    mutable std::array<std::array<std::string, kRows>, kErase - 1> scrolls_;
     mutable std::array<std::bitset<kColumns + 1>, kCountedKinds> filled_;
   };
 
-  void appendPlace(std::string& out, int row, int column, int shownRows);
+  void appendPlace(std::string& out, int row, int column);
+  // Where the cursor is after a cell drawn in column: the next one, or
+  // unknown after the view's last column, where the terminal waits to wrap.
+  int columnAfter(int column) const { return column < view_.right() ? column + 1 : 0; }
+  int backgroundShown(int attr) const;
+  int blankBackground(uint8_t attr) const;
+  // count blanks from the cursor on, as a blank and its repeat where shorter.
+  void appendBlanks(std::string& out, int count) const;
 
   ColourMode mode_;
   std::shared_ptr<const Fixed> fixed_;
   ScreenOrigin origin_;
+  ScreenView view_;
   int row_ = 0, column_ = 0;  // 0: unknown
   int attr_ = -1;             // -1: SGR just reset (default colours)
   int visible_ = -1;          // -1: unknown, 0 hidden, 1 shown

@@ -1,8 +1,13 @@
-// The two rules every file of the menu and of qlr is opened by: it lies on
-// a drive (its real path, symbolic links resolved, inside one of the
-// drives' roots), and it is a regular file, opened without blocking, so a
-// named pipe or a device in its place cannot hold the program up.
+// The rules every file of the menu and of qlr is opened by: it lies on a
+// drive (its real path, symbolic links resolved, inside one of the drives'
+// roots), and it is a regular file, opened without blocking, so a named
+// pipe or a device in its place cannot hold the program up. What they
+// write is never written through a symbolic link of another user's: on a
+// drive shared by a group, anyone who may write \QUILL could otherwise
+// point a name there at a file of the user running the menu.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -30,6 +35,28 @@ bool targetOnDrives(const DriveTable& drives, const std::string& hostPath);
 // is a regular file, or, with O_CREAT, a name not yet taken. The
 // descriptor, or -1 with errno set: ENOENT for anything not a regular file.
 int openRegular(const std::string& hostPath, int flags);
+
+// The real path that a write to hostPath lands on, found component by
+// component as the kernel resolves it, where every symbolic link on the
+// way is owned by the user running the program (its effective user; no
+// exception for a folder's owner, nor for root's links when another user
+// runs it). A missing last component stays as named (a file to be made).
+// Empty with errno set when there is none: EACCES for a link of another
+// user's, whose path refusedAt receives; ELOOP for too many links; the
+// error of a missing or unreadable folder on the way.
+std::string realPathToWrite(const std::string& hostPath, std::string& refusedAt);
+
+// Opens a real path (realPathToWrite's) through no symbolic link at all,
+// in a single step where the kernel can (openat2), else with the last
+// component alone kept from being a link: a link that a writer of the
+// folders put on the way since it was resolved is refused with EACCES,
+// as a link of another user's is. O_CLOEXEC is added.
+int openThroughNoLink(const std::string& realPath, int flags, mode_t mode = 0644);
+
+// openRegular for a write: the file realPathToWrite finds, opened through
+// no link. On a refusal for another user's link, errno is EACCES and
+// refusedAt names that link.
+int openRegularToWrite(const std::string& hostPath, int flags, std::string& refusedAt);
 
 // True when the open file is the one the path names now (links followed):
 // a lock taken on a file that its holder replaced or removed meanwhile

@@ -25,10 +25,14 @@ using file_failures::failOn;
 
 // A lock file that exists but that this user may not open for writing is
 // another user's, held or left by a killed run: held, as far as this menu
-// can tell.
+// can tell. So is one reached through another user's link, which is
+// never opened for writing.
 FileHandle HostFiles::tryLock(std::string_view dosPath) {
   const ResolvedPath path = resolveConfined(dosPath, true);
-  const std::string lockPath = realLocation(path.hostPath);
+  std::string refusedAt;
+  const std::string lockPath = realPathToWrite(path.hostPath, refusedAt);
+  if (lockPath.empty() && !refusedAt.empty()) return 0;
+  if (lockPath.empty()) failOn(errno, path);
   const mode_t mode = lockFileModeIn(folderOf(lockPath));
   removeIfOpenToOthers(lockPath, mode);
   const int fd = takeLockFile(lockPath, mode, std::chrono::milliseconds(0));
@@ -59,7 +63,8 @@ void HostFiles::unlock(FileHandle h) {
 
 void HostFiles::reserve(FileHandle h, uint64_t position, size_t count) {
   const int fd = descriptor(h);
-  if (readOnly_.count(h) != 0) fail(EACCES, pathOf(h));  // as its write would be
+  if (const auto locked = readOnly_.find(h); locked != readOnly_.end())
+    fail(EACCES, locked->second);  // as its write would be
   if (count == 0) return;
   int result = 0;
   do {

@@ -255,18 +255,40 @@ const std::string& HostFiles::pathOf(FileHandle h) const {
   return found == paths_.end() ? kNoPath : found->second;
 }
 
+std::string HostFiles::writeTarget(const ResolvedPath& path) {
+  std::string refusedAt;
+  const std::string real = realPathToWrite(path.hostPath, refusedAt);
+  if (!real.empty()) return real;
+  if (!refusedAt.empty()) fail(EACCES, refusedAt);
+  failOn(errno, path);
+}
+
+std::string HostFiles::writeEntry(const ResolvedPath& path) {
+  std::string refusedAt;
+  const std::string folder = realPathToWrite(folderOf(path.hostPath), refusedAt);
+  if (!folder.empty()) return (folder == "/" ? "" : folder) + "/" + nameOf(path.hostPath);
+  if (!refusedAt.empty()) fail(EACCES, refusedAt);
+  failOn(errno, path);
+}
+
 // With readableWhenLocked, a file its user may read but not write (a
-// read-only file, a read-only file system) opens for reading: what only
-// reads it works, and a write is refused with "Permission denied" when it
-// comes. Anything but a regular file is "File not found".
+// read-only file, a read-only file system, a file reached through another
+// user's link) opens for reading: what only reads it works, and a write is
+// refused with "Permission denied" when it comes. Anything but a regular
+// file is "File not found".
 FileHandle HostFiles::openAs(std::string_view dosPath, int flags, bool readableWhenLocked) {
   const ResolvedPath path = resolveConfined(dosPath, true);
-  int fd = openRegular(path.hostPath, flags);
-  const bool locked = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
-  if (locked && readableWhenLocked) fd = openRegular(path.hostPath, O_RDONLY);
-  if (fd < 0) failOn(errno, path);
+  std::string refusedAt;
+  int fd = (flags & O_ACCMODE) == O_RDONLY ? openRegular(path.hostPath, flags)
+                                           : openRegularToWrite(path.hostPath, flags, refusedAt);
+  const int error = errno;
+  const bool locked = fd < 0 && (error == EACCES || error == EPERM || error == EROFS);
+  const std::string refusedFor = refusedAt.empty() ? path.hostPath : refusedAt;
+  if (locked && !readableWhenLocked) fail(error, refusedFor);
+  if (locked) fd = openRegular(path.hostPath, O_RDONLY);
+  if (fd < 0) failOn(locked ? errno : error, path);
   const FileHandle handle = adopt(fd, path.hostPath);
-  if (locked) readOnly_.insert(handle);
+  if (locked) readOnly_[handle] = refusedFor;
   return handle;
 }
 
@@ -300,7 +322,8 @@ std::string HostFiles::read(FileHandle h, uint64_t position, size_t count) {
 // torn record is left behind.
 void HostFiles::write(FileHandle h, uint64_t position, std::string_view bytes) {
   const int fd = descriptor(h);
-  if (readOnly_.count(h) != 0) fail(EACCES, pathOf(h));
+  if (const auto locked = readOnly_.find(h); locked != readOnly_.end())
+    fail(EACCES, locked->second);
   struct stat info {};
   if (::fstat(fd, &info) != 0) fail(errno, pathOf(h));
   const auto oldLength = static_cast<uint64_t>(info.st_size);
@@ -340,23 +363,28 @@ void HostFiles::close(FileHandle h) {
   if (::close(fd) != 0 && errno != EINTR) fail(errno, hostPath);
 }
 
+// The entries are renamed, not their targets, each in its folder's real
+// path.
 void HostFiles::rename(std::string_view fromDos, std::string_view toDos) {
-  const ResolvedPath from = resolveConfined(fromDos, false);  // the entries, not their targets
+  const ResolvedPath from = resolveConfined(fromDos, false);
   const ResolvedPath to = resolveConfined(toDos, false);
-  if (renameNoReplace(from.hostPath, to.hostPath) != 0) {
+  const std::string fromEntry = from.parentExists ? writeEntry(from) : from.hostPath;
+  const std::string toEntry = to.parentExists ? writeEntry(to) : to.hostPath;
+  if (renameNoReplace(fromEntry, toEntry) != 0) {
     const int error = errno;
     // A name taken, or a folder missing on the target's side, concerns the target.
     const ResolvedPath& named = error == EEXIST || !to.parentExists ? to : from;
     failOn(error, ResolvedPath{named.hostPath, from.parentExists && to.parentExists});
   }
-  syncDirectory(folderOf(to.hostPath));
-  if (folderOf(from.hostPath) != folderOf(to.hostPath)) syncDirectory(folderOf(from.hostPath));
+  syncDirectory(folderOf(toEntry));
+  if (folderOf(fromEntry) != folderOf(toEntry)) syncDirectory(folderOf(fromEntry));
 }
 
 void HostFiles::remove(std::string_view dosPath) {
   const ResolvedPath path = resolveConfined(dosPath, false);
-  if (::unlink(path.hostPath.c_str()) != 0) failOn(errno, path);
-  syncDirectory(folderOf(path.hostPath));
+  const std::string entry = path.parentExists ? writeEntry(path) : path.hostPath;
+  if (::unlink(entry.c_str()) != 0) failOn(errno, path);
+  syncDirectory(folderOf(entry));
 }
 
 bool HostFiles::findFirst(std::string_view dosPattern) {
@@ -390,14 +418,17 @@ std::vector<std::string> HostFiles::namesIn(std::string_view dosFolder) {
 
 void HostFiles::makeDirectory(std::string_view dosPath) {
   const ResolvedPath path = resolveConfined(dosPath, false);
-  if (::mkdir(path.hostPath.c_str(), 0755) != 0) failOn(errno, path);
+  const std::string entry = path.parentExists ? writeEntry(path) : path.hostPath;
+  if (::mkdir(entry.c_str(), 0755) != 0) failOn(errno, path);
 }
 
-// A link is followed: its target is replaced and the link kept.
+// A link is followed: its target is replaced and the link kept, when every
+// link on the way is the user's own.
 void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
   ResolvedPath target = resolveConfined(dosPath, true);
   if (!target.parentExists) failWith(ENOENT, "Path not found", folderOf(target.hostPath));
-  if (!namesOwnExecutable(dosPath, ownExecutable_)) target.hostPath = realLocation(target.hostPath);
+  const std::string entry = target.hostPath;
+  if (!namesOwnExecutable(dosPath, ownExecutable_)) target.hostPath = writeTarget(target);
   struct stat info {};
   if (::stat(target.hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
     failWith(ENOENT, "File not found", target.hostPath);
@@ -412,6 +443,7 @@ void HostFiles::replaceWhole(std::string_view dosPath, std::string_view bytes) {
   if (::fsync(temp.fd()) != 0 && errno != EINVAL) fail(errno, target.hostPath);
   temp.commitAs(target.hostPath);
   syncDirectory(dir);
+  afterWriting(entry);
 }
 
 bool HostFiles::isFile(std::string_view dosPath) {
@@ -431,23 +463,36 @@ void HostFiles::setOwnExecutable(std::string dosName) {
   ownExecutablePath_ = ownExecutable_.empty() ? std::string() : ownExecutable();
 }
 
+// A file reached through another user's link is not the user's to replace.
 bool HostFiles::mayReplace(std::string_view dosPath) {
-  const ResolvedPath target = resolve(dosPath);
+  const ResolvedPath path = resolve(dosPath);
+  std::string refusedAt;
+  const std::string target =
+      path.hostPath.empty() ? std::string() : realPathToWrite(path.hostPath, refusedAt);
   struct stat info {};
-  if (target.hostPath.empty() || ::stat(target.hostPath.c_str(), &info) != 0) return false;
-  const auto mayWrite = [](const std::string& path, int mode) {
-    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+  if (target.empty() || ::stat(target.c_str(), &info) != 0) return false;
+  const auto mayWrite = [](const std::string& file, int mode) {
+    return ::faccessat(AT_FDCWD, file.c_str(), mode, AT_EACCESS) == 0;
   };
-  return (info.st_mode & 0222) != 0 && mayWrite(target.hostPath, W_OK) &&
-         mayWrite(folderOf(target.hostPath), W_OK | X_OK);
+  return (info.st_mode & 0222) != 0 && mayWrite(target, W_OK) &&
+         mayWrite(folderOf(target), W_OK | X_OK);
 }
 
+// The bits are set on the open file, reached by the rule of a write, so a
+// link put in its place is never followed.
 void HostFiles::copyPermissions(std::string_view fromDos, std::string_view toDos) {
   const ResolvedPath from = resolveConfined(fromDos, true);
   const ResolvedPath to = resolveConfined(toDos, true);
   struct stat info {};
   if (::stat(from.hostPath.c_str(), &info) != 0) failOn(errno, from);
-  if (::chmod(to.hostPath.c_str(), info.st_mode & 07777) != 0) failOn(errno, to);
+  std::string refusedAt;
+  const int fd = openRegularToWrite(to.hostPath, O_RDONLY, refusedAt);
+  if (fd < 0 && !refusedAt.empty()) fail(EACCES, refusedAt);
+  if (fd < 0) failOn(errno, to);
+  const int result = ::fchmod(fd, info.st_mode & 07777);
+  const int error = errno;
+  ::close(fd);
+  if (result != 0) fail(error, to.hostPath);
 }
 
 // The lock is a lock file beside the file, which only those who may write

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -71,6 +70,16 @@ class HostFiles : public Files {
   // followLinks: where the name leads, else the entry itself.
   ResolvedPath resolveConfined(std::string_view dosPath, bool followLinks);
   FileHandle openAs(std::string_view dosPath, int flags, bool readableWhenLocked = false);
+  // The real path a write to the host path lands on (realPathToWrite);
+  // "Permission denied" for a link of another user's on the way, naming it.
+  std::string writeTarget(const ResolvedPath& path);
+  // The entry itself (not followed when it is a link) in its folder's real
+  // path, for a rename, a removal or a new folder, which write the folder.
+  std::string writeEntry(const ResolvedPath& path);
+  // A menu that no start command holds the launch lock for lets it go once
+  // the batch file (the entry written, at its host path) is whole: no
+  // start command will open that batch, and the lock need hold no longer.
+  void afterWriting(const std::string& writtenEntry);
   // The smallest free handle from 1 up, for a descriptor of the host path.
   FileHandle adopt(int fd, std::string hostPath);
   // The unheld temporaries of the file and its unheld lock file of openLocked.
@@ -84,7 +93,8 @@ class HostFiles : public Files {
   char currentDrive_;
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
   std::map<FileHandle, std::string> paths_;  // handle -> the host path it was opened by
-  std::set<FileHandle> readOnly_;   // opened for reading only: writes are refused
+  // opened for reading only -> the path a write to it is refused for
+  std::map<FileHandle, std::string> readOnly_;
   std::map<FileHandle, std::string> locks_;  // lock handle -> host path of its file
   // handle of openLocked -> the descriptor and host path of its lock file
   std::map<FileHandle, std::pair<int, std::string>> lockFiles_;
@@ -93,6 +103,7 @@ class HostFiles : public Files {
   int handedLaunchLock_ = -1;
   int launchLock_ = -1;         // the descriptor the launch lock is taken on
   bool ownLaunchLock_ = false;  // launchLock_ was opened here, not handed down
+  std::string launchBatch_;     // the batch file's host path, while its own lock is held
 };
 
 }  // namespace platform

@@ -17,10 +17,12 @@
 
 namespace platform {
 
-int openLaunchLock(const std::string& hostPath) {
-  const mode_t mode = lockFileModeIn(folderOf(hostPath));
-  removeIfOpenToOthers(hostPath, mode);
-  const int fd = openRegular(hostPath, O_RDWR | O_CREAT);
+int openLaunchLock(const std::string& hostPath, std::string& refusedAt) {
+  const std::string real = realPathToWrite(hostPath, refusedAt);
+  if (real.empty()) return -1;
+  const mode_t mode = lockFileModeIn(folderOf(real));
+  removeIfOpenToOthers(real, mode);
+  const int fd = openRegularToWrite(real, O_RDWR | O_CREAT, refusedAt);
   // A new file is made as the page files are; its rights are then narrowed
   // to the lock file's, never widened.
   struct stat info {};
@@ -57,18 +59,32 @@ bool HostFiles::tryLaunchLock() {
     if (handedLaunchLock_ >= 0 && isLaunchLockFile(handedLaunchLock_, path.hostPath)) {
       launchLock_ = handedLaunchLock_;
     } else {
-      const int fd = openLaunchLock(path.hostPath);
+      std::string refusedAt;
+      const int fd = openLaunchLock(path.hostPath, refusedAt);
+      if (fd < 0 && !refusedAt.empty()) file_failures::fail(EACCES, refusedAt);
       if (fd < 0) file_failures::failOn(errno, path);
       launchLock_ = fd;
       ownLaunchLock_ = true;
     }
   }
-  if (tryWriteLock(launchLock_)) return true;
+  if (tryWriteLock(launchLock_)) {
+    if (ownLaunchLock_)
+      launchBatch_ = resolve(std::string("\\QUILL\\") + kLaunchBatchName).hostPath;
+    return true;
+  }
   const int error = errno;
   if (error == EAGAIN) return false;
   // A file system that keeps no such locks launches as before it had one.
   if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP) return true;
   file_failures::fail(error);
+}
+
+void HostFiles::afterWriting(const std::string& writtenEntry) {
+  if (!ownLaunchLock_ || launchBatch_.empty() || writtenEntry != launchBatch_) return;
+  ::close(launchLock_);  // the lock goes with its open file
+  launchLock_ = -1;
+  ownLaunchLock_ = false;
+  launchBatch_.clear();
 }
 
 }  // namespace platform

@@ -5,7 +5,8 @@
 // descriptor down to the menu, which locks it; the lock belongs to the
 // open file, so it outlasts the menu, and the start command lets it go
 // once the batch is open. A menu started by hand locks a descriptor of
-// its own, held until it ends.
+// its own and lets it go once its batch is written, since no start command
+// opens that batch: it never holds other menus up while it ends.
 #pragma once
 
 #include <string>
@@ -15,14 +16,22 @@ namespace platform {
 
 // The lock file, in \QUILL beside the batch file.
 inline constexpr const char* kLaunchLockName = "QLR.LCK";
+inline constexpr const char* kLaunchBatchName = "QUILL.BAT";
 // The variable that names the handed-down descriptor in the menu's
 // environment, and of no other program's.
 inline constexpr std::string_view kLaunchLockVariable = "QUILL_LAUNCH_LOCK";
 
 // The lock file at hostPath opened for reading and writing (made when
-// missing, open only to those who may write its folder), close-on-exec; -1 with errno set when
-// it cannot be.
-int openLaunchLock(const std::string& hostPath);
+// missing, open only to those who may write its folder, never through
+// another user's link), close-on-exec; -1 with errno set when it cannot
+// be, and refusedAt naming the link when one of another user's is why.
+int openLaunchLock(const std::string& hostPath, std::string& refusedAt);
+// The same for whoever needs no more than the descriptor: qlr, whose menu
+// opens the file itself and names the refusal when there is none.
+inline int openLaunchLock(const std::string& hostPath) {
+  std::string refusedAt;
+  return openLaunchLock(hostPath, refusedAt);
+}
 // "QUILL_LAUNCH_LOCK=<fd>", for the menu's environment.
 std::string launchLockSetting(int fd);
 // The descriptor this program's environment names; -1 when none.

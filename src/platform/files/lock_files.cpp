@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/files/drive_files.h"
+
 namespace platform {
 namespace {
 
@@ -39,17 +41,16 @@ bool isRegular(int fd) {
   return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The lock file opened for reading and writing, made when missing; -1 with
-// errno set, ENOENT for anything but a regular file (a pipe, a folder, a
-// link), which is never waited on.
+// The lock file opened for reading and writing, made when missing, through
+// no link; -1 with errno set, ENOENT for anything but a regular file (a
+// pipe, a folder, a link), which is never waited on.
 int openLockFile(const std::string& hostPath, mode_t mode) {
   struct stat info {};
   if (::lstat(hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     errno = ENOENT;
     return -1;
   }
-  const int fd =
-      ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  const int fd = openThroughNoLink(hostPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, mode);
   if (fd < 0) {
     if (errno == EISDIR || errno == ELOOP) errno = ENOENT;
     return -1;

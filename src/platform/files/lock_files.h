@@ -37,8 +37,8 @@ bool waitForWriteLock(int fd, std::chrono::milliseconds patience);
 // Lets the lock of tryWriteLock on fd go; the descriptor stays open.
 void releaseWriteLock(int fd);
 
-// Opens the lock file at hostPath for reading and writing (created with
-// mode when missing, never through a symbolic link) and takes its write
+// Opens the lock file at hostPath, a real path, for reading and writing
+// (created with mode when missing, through no symbolic link) and takes its write
 // lock, on the file that the name holds once the lock is taken. While
 // another holds it, tries again every few milliseconds for up to patience
 // (zero: one try). The descriptor, or -1 with errno set: EWOULDBLOCK when

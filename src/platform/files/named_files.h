@@ -18,8 +18,13 @@ inline constexpr std::string_view kStandardStream = "-";
 // The whole file at path ("-": standard input) into bytes; false with the
 // host's reason in error, also when it holds more than limit bytes.
 bool readNamedFile(const std::string& path, size_t limit, std::string& bytes, std::string& error);
-// The bytes as the whole file at path, created or emptied ("-": standard
-// output), on the disk when it returns; false with the host's reason.
+// The bytes as the whole file at path, on the disk when it returns. A
+// regular file (where a link points) or a new one is replaced whole: a
+// temporary beside it takes its mode (0666 less the umask for a new file)
+// and is renamed over it once written, so a failure leaves the old file or
+// none, and no temporary. Standard output ("-") and anything but a regular
+// file (a device, a named pipe) are written directly. false with the path
+// and the system's name of the failure ("Disk full") in error.
 bool writeNamedFile(const std::string& path, std::string_view bytes, std::string& error);
 
 // Writes all bytes at the descriptor's position, retried on interruption:

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <random>
 
+#include "platform/files/drive_files.h"
 #include "platform/files/drives.h"
 
 namespace platform {
@@ -72,10 +73,11 @@ bool isTemporaryName(std::string_view name) {
   return true;
 }
 
-int createTemporary(const std::string& dir, std::string_view target, std::string& path) {
+int createTemporary(const std::string& dir, std::string_view target, std::string& path,
+                    mode_t mode) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     path = dir + "/." + std::string(target) + std::string(kMarker) + randomLetters();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = openThroughNoLink(path, O_RDWR | O_CREAT | O_EXCL, mode);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return -1;
     // Never waited for: whoever holds it (a cleaner, or anyone who may
@@ -111,18 +113,26 @@ int renameNoReplace(const std::string& from, const std::string& to) {
   return -1;
 }
 
+// A folder reached through another user's link is not cleaned: a removal
+// writes the folder.
 void removeStaleTemporaries(const std::string& dir) {
-  for (const std::string& name : directoryEntries(dir)) {
-    if (isTemporaryName(name)) removeWhenUnheld(dir + "/" + name);
+  std::string refusedAt;
+  const std::string real = realPathToWrite(dir, refusedAt);
+  if (real.empty()) return;
+  for (const std::string& name : directoryEntries(real)) {
+    if (isTemporaryName(name)) removeWhenUnheld(real + "/" + name);
   }
 }
 
 void removeStaleTemporariesOf(const std::string& dir, std::string_view target) {
+  std::string refusedAt;
+  const std::string real = realPathToWrite(dir, refusedAt);
+  if (real.empty()) return;
   const std::string start = "." + std::string(target) + std::string(kMarker);
-  for (const std::string& name : directoryEntries(dir)) {
+  for (const std::string& name : directoryEntries(real)) {
     if (isTemporaryName(name) && name.size() == start.size() + kRandomLetters &&
         name.compare(0, start.size(), start) == 0)
-      removeWhenUnheld(dir + "/" + name);
+      removeWhenUnheld(real + "/" + name);
   }
 }
 

@@ -53,7 +53,6 @@ KeyTable loadedDescriptionKeyTable();
 // The table followed by the built-in forms (the first entry of a sequence wins).
 KeyTable withBuiltinKeys(KeyTable table);
 
-inline constexpr int kDefaultEscDelayMs = 25;
 // The longest escape sequence kept whole; a longer one is dropped as it
 // grows (a table entry longer than this raises the limit to its length).
 inline constexpr size_t kLongestSequence = 64;
@@ -95,6 +94,7 @@ class KeyDecoder {
   bool dropping() const { return dropping_; }
   // When take() may release something without more bytes; none when idle.
   std::optional<int64_t> deadline() const;
+  int escDelayMs() const { return escDelayMs_; }
   // Forgets everything fed and not yet taken.
   void clear();
 

@@ -22,9 +22,14 @@ ScriptedHost::ScriptedHost(Files* files) : files_(files) {
   setTime(LocalTime{2026, 12, 20, 14, 5, 9, 0});
 }
 
-void ScriptedHost::key(std::string keyText) {
-  script_.push_back({UserInput::ofKey(std::move(keyText)), 0});
+// An input queued after the script ran out arrives now; one queued behind
+// others arrives with them.
+void ScriptedHost::queue(UserInput input) {
+  if (script_.empty()) runArrivalMs_ = nowMs_;
+  script_.push_back({std::move(input), 0});
 }
+
+void ScriptedHost::key(std::string keyText) { queue(UserInput::ofKey(std::move(keyText))); }
 
 void ScriptedHost::keys(std::string_view characters) {
   for (char c : characters) key(std::string(1, c));
@@ -34,12 +39,10 @@ void ScriptedHost::extended(int scanCode) {
   key(extendedKey(scanCode));
 }
 
-void ScriptedHost::refusedCharacter() {
-  script_.push_back({UserInput::refusedCharacter(), 0});
-}
+void ScriptedHost::refusedCharacter() { queue(UserInput::refusedCharacter()); }
 
 void ScriptedHost::mouse(MouseButton button, int row, int column) {
-  script_.push_back({UserInput::ofMouse({button, row, column}), 0});
+  queue(UserInput::ofMouse({button, row, column}));
 }
 
 void ScriptedHost::idle(int ms) { script_.push_back({{}, ms}); }
@@ -73,7 +76,15 @@ UserInput ScriptedHost::pendingInput() {
   if (!inputNext()) return {};
   UserInput input = std::move(script_.front().input);
   script_.pop_front();
+  lastArrivalMs_ = runArrivalMs_;
   return input;
+}
+
+// The inputs up to the next idle span arrived together: they all stay or
+// all go. Each goes through pendingInput(), as a read would take it.
+void ScriptedHost::dropPendingInput(std::optional<int64_t> keepThroughMs) {
+  if (keepThroughMs && runArrivalMs_ <= *keepThroughMs) return;
+  while (inputNext()) pendingInput();
 }
 
 // Lets up to ms of queued idle time pass; returns what is left of ms.
@@ -83,7 +94,10 @@ int64_t ScriptedHost::consumeIdle(int64_t ms) {
     advance(step);
     ms -= step;
     script_.front().idleMs -= step;
-    if (script_.front().idleMs <= 0) script_.pop_front();
+    if (script_.front().idleMs <= 0) {
+      script_.pop_front();
+      runArrivalMs_ = nowMs_;  // what follows is typed now
+    }
   }
   return ms;
 }

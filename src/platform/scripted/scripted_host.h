@@ -1,10 +1,12 @@
 // The scripted twin of the terminal host, for tests: keys, mouse events and
 // idle spans are queued by the test, the screen and the tones are read back, and the
-// clock moves only when the program waits (never on the wall clock).
+// clock moves only when the program waits (never on the wall clock). The
+// inputs between two idle spans arrive together, when the first span ends.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,7 @@ class ScriptedHost : public Host {
   // A click (Left, Middle, Right) or a wheel step at a cell of the screen.
   void mouse(MouseButton button, int row, int column);
   void idle(int ms);                      // the user does nothing for ms
+  void setEscDelay(int ms) { escDelayMs_ = ms; }  // ESCDELAY's, 25 ms unless set
   bool scriptDone() const { return script_.empty(); }
   // How long the program may wait once the script is done before the test
   // is stopped with ScriptExhausted (default: 10 minutes).
@@ -58,6 +61,8 @@ class ScriptedHost : public Host {
 
  protected:
   UserInput pendingInput() override;
+  int64_t lastArrivalMs() const override { return lastArrivalMs_; }
+  void dropPendingInput(std::optional<int64_t> keepThroughMs) override;
 
  private:
   struct Step {
@@ -67,10 +72,13 @@ class ScriptedHost : public Host {
   bool inputNext() const { return !script_.empty() && !script_.front().input.none(); }
   int64_t consumeIdle(int64_t ms);
   void spendIdle(int64_t ms);
+  void queue(UserInput input);
 
   std::deque<Step> script_;
   Files* files_;
   int64_t nowMs_ = 0;  // milliseconds since 2000-01-01 00:00:00
+  int64_t runArrivalMs_ = 0;   // when the inputs at the front of the script arrived
+  int64_t lastArrivalMs_ = 0;  // when the input handed out last arrived
   int64_t allowanceMs_ = 10 * 60 * 1000;
   int64_t exhaustedMs_ = 0;
   std::deque<double> randoms_;

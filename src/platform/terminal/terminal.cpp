@@ -22,6 +22,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include "platform/terminal/colour_choice.h"
 #include "platform/terminal/full_screen.h"
 #include "platform/keys/mouse_reporting.h"
 #include "platform/terminfo/terminfo_description.h"
@@ -79,9 +80,6 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
 void Terminal::readDescription() {
   const char* term = std::getenv("TERM");
   termName_ = term != nullptr ? term : "";
-  const char* colorterm = std::getenv("COLORTERM");
-  const bool direct = colorterm != nullptr &&
-                      (std::strstr(colorterm, "truecolor") || std::strstr(colorterm, "24bit"));
   int err = 0;
   int colours = 8;
   std::string acsc, smacs, rmacs;
@@ -89,9 +87,9 @@ void Terminal::readDescription() {
   bool describedMouse = false;
   if (!termName_.empty() && setupterm(termName_.c_str(), fd_, &err) == OK) {
     colours = tigetnum(const_cast<char*>("colors"));
-    keypadOn_ = capabilityText("smkx");
-    keypadOff_ = capabilityText("rmkx");
+    screenStrings_ = loadedFullScreenStrings(termName_);
     output_ = loadedOutputCapabilities();
+    output_.cursorShape = screenStrings_.cursorShape;
     acsc = capabilityText("acsc");
     smacs = capabilityText("smacs");
     rmacs = capabilityText("rmacs");
@@ -99,6 +97,8 @@ void Terminal::readDescription() {
     descriptionKeys = loadedDescriptionKeyTable();
     describedMouse = loadedDescriptionHasMouse();
     del_curterm(cur_term);
+  } else {
+    assumedNote_ = assumedTerminalNote(termName_);
   }
   if (mouseReportingWanted(termName_, describedMouse, std::getenv("QUILL_MOUSE"))) {
     mouseOn_ = mouseReportingOn();
@@ -108,14 +108,15 @@ void Terminal::readDescription() {
   narrowCharset_ = characterSetFor(TextEncoding::Ascii, termName_, acsc, smacs, rmacs);
   // tmux (3.3 and before) repeats only ASCII, whatever TERM its panes claim.
   if (std::getenv("TMUX") != nullptr) output_.repeatsMultibyteCharacters = false;
-  if (direct) colourMode_ = ColourMode::Direct;
-  else if (colours >= 256) colourMode_ = ColourMode::Palette256;
-  else if (colours >= 8) colourMode_ = ColourMode::Ansi16;
-  else colourMode_ = ColourMode::Monochrome;
+  colourMode_ =
+      colourModeFor(termName_, colours, [](const char* name) { return std::getenv(name); });
   keys_ = withBuiltinKeys(std::move(descriptionKeys));
 }
 
 bool Terminal::setUp(std::string& error) {
+  const char* term = std::getenv("TERM");
+  error = terminalRefusal(term != nullptr ? term : "");
+  if (!error.empty()) return false;
   fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0 || !isatty(fd_)) {
     error = "no terminal: " + std::string(std::strerror(errno));
@@ -155,8 +156,9 @@ bool Terminal::takeScreen(int when) {
 bool Terminal::inForeground() const { return tcgetpgrp(fd_) == getpgrp(); }
 
 std::string Terminal::enterSequence() const {
-  if (charset_.encoding == TextEncoding::Utf8) return enterFullScreen(keypadOn_) + mouseOn_;
-  return enterFullScreen(keypadOn_, charset_.hasLineDrawing() ? enableLineDrawing_ : "") + mouseOn_;
+  if (charset_.encoding == TextEncoding::Utf8) return enterFullScreen(screenStrings_) + mouseOn_;
+  return enterFullScreen(screenStrings_, charset_.hasLineDrawing() ? enableLineDrawing_ : "") +
+         mouseOn_;
 }
 
 // The mouse goes first: a click made while the screen is given back is the
@@ -164,8 +166,8 @@ std::string Terminal::enterSequence() const {
 // where a frame was cut between setting a region and resetting it.
 std::string Terminal::leaveSequence() const {
   const std::string first = mouseOff_ + output_.wholeScreenRegion();
-  if (charset_.encoding == TextEncoding::Utf8) return first + leaveFullScreen(keypadOff_);
-  return first + leaveFullScreen(keypadOff_, charset_.leaveLineDrawing);
+  if (charset_.encoding == TextEncoding::Utf8) return first + leaveFullScreen(screenStrings_);
+  return first + leaveFullScreen(screenStrings_, charset_.leaveLineDrawing);
 }
 
 void Terminal::restore() {

@@ -15,6 +15,7 @@
 #include "platform/keys/key_decoder.h"
 #include "platform/encoder/output_capabilities.h"
 #include "platform/terminal/capability_check.h"
+#include "platform/terminal/full_screen.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace platform {
@@ -33,7 +34,8 @@ struct TerminalInput {
 class Terminal {
  public:
   // Opens the controlling terminal and switches it to full-screen raw mode;
-  // null with a reason in error when there is none.
+  // null with a reason in error when there is none, or when TERM's
+  // description cannot place the cursor (nothing is drawn then).
   static std::unique_ptr<Terminal> open(std::string& error);
   ~Terminal();
   Terminal(const Terminal&) = delete;
@@ -86,6 +88,9 @@ class Terminal {
   // cells, the glyphs of a locale without UTF-8 (the line-drawing set made
   // ready). Typed characters are read as before. True when anything changed.
   bool correctDescription(const ProbeFindings& found);
+  // What was taken for a TERM without a description, to be said once the
+  // terminal is given back; empty where it has one.
+  const std::string& assumedNote() const { return assumedNote_; }
 
  private:
   Terminal() = default;
@@ -97,8 +102,9 @@ class Terminal {
   // Stops with sig until the program is in the foreground or no stop is
   // possible.
   void waitForForeground(int sig);
-  // What enters and leaves full-screen mode, with the keypad, the mouse
-  // reports and, outside UTF-8, the line-drawing set.
+  // What enters and leaves full-screen mode as the description has it,
+  // with the keypad, the mouse reports and, outside UTF-8, the
+  // line-drawing set.
   std::string enterSequence() const;
   std::string leaveSequence() const;
 
@@ -111,7 +117,8 @@ class Terminal {
   ColourMode colourMode_ = ColourMode::Ansi16;
   OutputCapabilities output_;
   std::string termName_;
-  std::string keypadOn_, keypadOff_;
+  FullScreenStrings screenStrings_;  // the alternate screen, the keypad, the cursor shape
+  std::string assumedNote_;
   CharacterSet charset_;
   CharacterSet narrowCharset_;  // the glyphs as outside UTF-8, for wide box glyphs
   std::string enableLineDrawing_;  // enacs: makes the line-drawing set ready

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/files/named_files.h"
@@ -38,6 +39,39 @@ constexpr size_t kDroppedChunk = 256;
 
 constexpr std::string_view kCtrlZ = "\x1a";
 
+// A cell of the screen outside the view; a cell beside the screen (in a
+// larger window) is not.
+bool leftOut(const ScreenView& view, int row, int column) {
+  const bool onScreen = row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
+  return onScreen && !view.shows(row, column);
+}
+
+// The request for a larger window, its parts on one row where they fit,
+// else each on a row of its own while the window has rows (so that the
+// size asked for is never split); the cursor rests on its first character.
+std::string largerWindowRequest(const TerminalSize& size) {
+  char least[32], now[32];
+  std::snprintf(least, sizeof least, "at least %d x %d", kLeastViewColumns, kLeastViewRows);
+  std::snprintf(now, sizeof now, "(it is %d x %d).", size.columns, size.rows);
+  std::string text = "\x1b[0m\x1b[H\x1b[2J";
+  int used = 0, row = 1;
+  for (const std::string_view part : {std::string_view("Please make the window"),
+                                      std::string_view(least), std::string_view(now)}) {
+    const int length = static_cast<int>(part.size());
+    if (used > 0 && used + 1 + length > size.columns && row < size.rows) {
+      text += "\r\n";
+      used = 0;
+      ++row;
+    } else if (used > 0) {
+      text += ' ';
+      ++used;
+    }
+    text += part;
+    used += length;
+  }
+  return text + "\x1b[H";
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<Files> files,
@@ -51,10 +85,23 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
       ctrlZStops_(ctrlZStops),
       alignment_(alignmentFrom(std::getenv("QUILL_ALIGN"))) {
   if (terminal_->colourMode() == ColourMode::Monochrome) video().bios.crtPort = 0x3B4;
+  escDelayMs_ = decoder_.escDelayMs();
+  takeClockSetting();
   checkSize();
 }
 
-void TerminalHost::queueDecoded(std::vector<UserInput> decoded) {
+// QUILL_CLOCK as the lists show the clock; a value that names no face
+// leaves the clock to the second, and a line says so after the run (the
+// value itself is not echoed: it may hold anything).
+void TerminalHost::takeClockSetting() {
+  if (const std::optional<ClockFace> face = clockFaceFrom(std::getenv("QUILL_CLOCK"))) {
+    setClockFace(*face);
+    return;
+  }
+  settingNotice_ = "QUILL_CLOCK is not seconds, minutes or off: the clock showed seconds";
+}
+
+void TerminalHost::queueDecoded(std::vector<UserInput> decoded, int64_t arrivedMs) {
   for (UserInput& input : decoded) {
     // Ctrl+Z stops the program as the terminal's own suspend character
     // would; the keys typed after it wait for the program to go on.
@@ -65,10 +112,11 @@ void TerminalHost::queueDecoded(std::vector<UserInput> decoded) {
     if (input.mouse) {
       // Reports the terminal was not asked for (QUILL_MOUSE=0) are nobody's.
       if (!terminal_->reportsMouse()) continue;
+      // Clicked where the window showed the screen when it was read.
       input.mouse->row -= encoder_.origin().rows;
       input.mouse->column -= encoder_.origin().columns;
-      // A row the window leaves out shows nothing to click on.
-      if (input.mouse->row > encoder_.shownRows()) continue;
+      // A cell of the screen the window leaves out shows nothing to click on.
+      if (leftOut(encoder_.view(), input.mouse->row, input.mouse->column)) continue;
     }
     std::string& key = input.key;
     // The Linux console sends plain arrows for Ctrl+Left and Ctrl+Right.
@@ -77,7 +125,7 @@ void TerminalHost::queueDecoded(std::vector<UserInput> decoded) {
       if (shift > 0 && (shift & 4) != 0)
         key = extendedKey(scanCodeOf(key) == kLeft ? kCtrlLeft : kCtrlRight);
     }
-    keys_.push_back(std::move(input));
+    keys_.push_back({std::move(input), arrivedMs});
   }
 }
 
@@ -110,16 +158,8 @@ void TerminalHost::retakeTerminal() {
 
 void TerminalHost::checkSize() {
   const TerminalSize size = terminal_->size();
-  const bool small = size.rows < kLeastWindowRows || size.columns < kColumns;
-  // The cursor rests on the request's first character.
-  if (small && terminal_->holdsScreen()) {
-    char text[120];
-    std::snprintf(text, sizeof text,
-                  "\x1b[0m\x1b[H\x1b[2JPlease make the window at least 80 x %d (it is %d x %d)."
-                  "\x1b[H",
-                  kLeastWindowRows, size.columns, size.rows);
-    terminal_->write(text);
-  }
+  const bool small = size.rows < kLeastViewRows || size.columns < kLeastViewColumns;
+  if (small && terminal_->holdsScreen()) terminal_->write(largerWindowRequest(size));
   if (small) {
     keys_.clear();
     decoder_.clear();
@@ -131,7 +171,8 @@ void TerminalHost::checkSize() {
 }
 
 // Blocks until the window is large enough again; keys typed meanwhile are
-// dropped, since nothing they would act on is visible.
+// dropped, since nothing they would act on is visible (but Ctrl+Z, where
+// it stops the program).
 void TerminalHost::waitForLargerWindow() {
   while (tooSmall_) takeInput(true, -1, true);
 }
@@ -147,13 +188,18 @@ void TerminalHost::readKeys() {
     const TerminalInput input = terminal_->read(dropping ? kDroppedChunk : 1);
     if (input.hungUp) hangUp();
     if (input.bytes.empty()) {
-      queueDecoded(decoder_.take(steadyMs()));
+      const int64_t now = steadyMs();
+      queueDecoded(decoder_.take(now), now);
       return;
     }
-    if (tooSmall_) continue;
+    if (tooSmall_) {
+      // Ctrl+Z suspends whatever the size; nothing else typed counts.
+      if (ctrlZStops_ && input.bytes.find(kCtrlZ) != std::string::npos) stopAndResume(SIGTSTP);
+      continue;
+    }
     decoder_.feed(input.bytes, arrived);
     takeReports();
-    queueDecoded(decoder_.takeReady());
+    queueDecoded(decoder_.takeReady(), arrived);
   }
 }
 
@@ -171,7 +217,7 @@ bool TerminalHost::readAnswers() {
     decoder_.feed(input.bytes, steadyMs());
     takeReports();
     std::vector<UserInput> keys = decoder_.takeReady();
-    if (!tooSmall_) queueDecoded(std::move(keys));
+    if (!tooSmall_) queueDecoded(std::move(keys), steadyMs());
   }
   return read;
 }
@@ -208,16 +254,31 @@ void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
   actOnSignals();
   if (wantKeys) readKeys();
   if (terminal_->hungUp()) hangUp();
-  if (!wantKeys) queueDecoded(decoder_.take(steadyMs()));
+  if (!wantKeys) {
+    const int64_t now = steadyMs();
+    queueDecoded(decoder_.take(now), now);
+  }
   settleCheck();
 }
 
 UserInput TerminalHost::pendingInput() {
   if (keys_.empty() || tooSmall_) takeInput(false, 0, true);
   if (keys_.empty() || tooSmall_) return {};
-  UserInput input = std::move(keys_.front());
+  QueuedInput queued = std::move(keys_.front());
   keys_.pop_front();
-  return input;
+  lastArrivalMs_ = queued.arrivedMs;
+  return std::move(queued.input);
+}
+
+// Reads as pendingInput does, key by key, so that bytes still in the
+// terminal are stamped when they are read; a lone Esc still waiting for
+// its delay stays in the decoder, as it would for any reader.
+void TerminalHost::dropPendingInput(std::optional<int64_t> keepThroughMs) {
+  std::deque<QueuedInput> kept;
+  for (UserInput input = pendingInput(); !input.none(); input = pendingInput())
+    if (keepThroughMs && lastArrivalMs_ <= *keepThroughMs)
+      kept.push_back({std::move(input), lastArrivalMs_});
+  keys_ = std::move(kept);
 }
 
 void TerminalHost::waitForKey(int maxMs) {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,11 +33,25 @@ class TerminalHost : public Host {
   void present();
   // Gives the terminal back; the host is unusable afterwards.
   void shutdown();
+  // A line on a setting of the environment that was not taken (QUILL_CLOCK),
+  // to print once the terminal is given back; empty when there is none.
+  const std::string& settingNotice() const { return settingNotice_; }
+  // What was taken for a TERM without a description (empty where it has
+  // one), for the program to say once it has given the terminal back.
+  const std::string& assumedTerminalNote() const { return terminal_->assumedNote(); }
 
  protected:
   UserInput pendingInput() override;
+  int64_t lastArrivalMs() const override { return lastArrivalMs_; }
+  void dropPendingInput(std::optional<int64_t> keepThroughMs) override;
 
  private:
+  // An input decoded, with when its bytes were read.
+  struct QueuedInput {
+    UserInput input;
+    int64_t arrivedMs = 0;
+  };
+
   void takeInput(bool blocking, int timeoutMs, bool wantKeys);
   void actOnSignals();
   // Gives the terminal back, stops with sig and, once continued, takes the
@@ -46,7 +61,8 @@ class TerminalHost : public Host {
   void readKeys();
   void checkSize();
   void waitForLargerWindow();
-  void queueDecoded(std::vector<UserInput> decoded);
+  void queueDecoded(std::vector<UserInput> decoded, int64_t arrivedMs);
+  void takeClockSetting();
   // The probe behind the first frame and the cursor put back after it
   // (capability_check.h); empty where there is nothing to ask.
   std::string probeAfterFirstFrame();
@@ -66,7 +82,8 @@ class TerminalHost : public Host {
   std::unique_ptr<Files> files_;
   ScreenEncoder encoder_;
   KeyDecoder decoder_;
-  std::deque<UserInput> keys_;
+  std::deque<QueuedInput> keys_;
+  int64_t lastArrivalMs_ = 0;
   std::mt19937 random_;
   bool tooSmall_ = false;
   bool bellPending_ = false;
@@ -74,6 +91,7 @@ class TerminalHost : public Host {
   CapabilityCheck check_;
   bool ctrlZStops_;
   Alignment alignment_;  // where the screen stands in a larger window
+  std::string settingNotice_;
 };
 
 // The status of a run whose terminal went away, as for SIGHUP.

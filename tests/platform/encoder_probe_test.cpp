@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace {
 using test_support::firstDifference;
 using test_support::ModelTerminal;
 using test_support::shownSequence;
+
+constexpr std::string_view kQuery = kVtCursorPositionQuery;
 
 CursorState restingCursor() {
   CursorState cursor;
@@ -95,6 +98,8 @@ std::vector<ProbeCase> probeCases() {
   insideTmux.repeatsMultibyteCharacters = false;
   OutputCapabilities noRepeat = xterm;
   noRepeat.repeatCharacter.clear();
+  OutputCapabilities noQuery = xterm;
+  noQuery.cursorPositionQuery.clear();
   const CharacterSet narrow =
       characterSetFor(TextEncoding::Ascii, "xterm", "", "\x1b(0", "\x1b(B");
   using enum ProbeAsk;
@@ -104,6 +109,7 @@ std::vector<ProbeCase> probeCases() {
       {"no repeat", noRepeat, {}, {BoxWidth}},
       {"xterm outside UTF-8", xterm, narrow, {AsciiRepeat}},
       {"no repeat outside UTF-8", noRepeat, narrow, {}},
+      {"no query of the cursor's place", noQuery, {}, {}},
   };
 }
 
@@ -123,15 +129,15 @@ void checkProbe(const ProbeCase& c, const VideoMemory& video, int rows, int colu
   EXPECT_EQ(probe.empty(), queries.empty());
   size_t from = 0;
   for (const ProbeQuery& query : queries) {
-    const size_t at = probe.find(kCursorPositionQuery, from);
+    const size_t at = probe.find(kQuery, from);
     ASSERT_NE(at, std::string::npos) << shownSequence(probe);
     terminal.feed(probe.substr(from, at - from));
-    from = at + kCursorPositionQuery.size();
+    from = at + kQuery.size();
     EXPECT_GE(query.row, 2) << "an answer on row 1 could read as a key";
     EXPECT_EQ(std::make_pair(terminal.row_, terminal.column_), truthfulAnswer(query))
         << shownSequence(probe);
   }
-  EXPECT_EQ(probe.find(kCursorPositionQuery, from), std::string::npos) << shownSequence(probe);
+  EXPECT_EQ(probe.find(kQuery, from), std::string::npos) << shownSequence(probe);
   terminal.feed(probe.substr(from));
   terminal.feed(encoder.encode(video, restingCursor()));
   EXPECT_EQ(terminal.fault(), "") << shownSequence(probe);

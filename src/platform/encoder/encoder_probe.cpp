@@ -105,13 +105,13 @@ void ScreenEncoder::appendBoxQueries(std::string& out, std::vector<ProbeQuery>& 
   const uint8_t ch = drawnOver ? kProbeBox : shown_[offsetOf(place.row, place.column)];
   writer_.forgetPlace();
   appendProbeGlyph(out, place.row, place.column, ch);
-  out += kCursorPositionQuery;
+  out += writer_.capabilities().cursorPositionQuery;
   const ScreenOrigin origin = writer_.origin();
   queries.push_back({ProbeAsk::BoxWidth, origin.rows + place.row, origin.columns + place.column});
   if (repeated) {
     appendProbeGlyph(out, place.row, place.column + 1, ch);
     out += writer_.capabilities().repeatAfterCharacter(2);
-    out += kCursorPositionQuery;
+    out += writer_.capabilities().cursorPositionQuery;
     queries.push_back({ProbeAsk::BoxRepeat, queries.back().row, queries.back().column});
   }
   if (drawnOver) forgetCells(place.row, place.column, glyphs);
@@ -125,7 +125,7 @@ void ScreenEncoder::appendAsciiQuery(std::string& out, std::vector<ProbeQuery>& 
   writer_.forgetPlace();
   appendProbeGlyph(out, place.row, place.column, ch);
   out += writer_.capabilities().repeatAfterCharacter(2);
-  out += kCursorPositionQuery;
+  out += writer_.capabilities().cursorPositionQuery;
   const ScreenOrigin origin = writer_.origin();
   queries.push_back(
       {ProbeAsk::AsciiRepeat, origin.rows + place.row, origin.columns + place.column});
@@ -136,7 +136,8 @@ std::string ScreenEncoder::probe(std::vector<ProbeQuery>& queries) {
   queries.clear();
   const bool utf8 = writer_.charset().encoding == TextEncoding::Utf8;
   const bool repeats = writer_.repeats();
-  if (!valid_ || (!utf8 && !repeats)) return "";
+  const bool asks = !writer_.capabilities().cursorPositionQuery.empty();
+  if (!valid_ || !asks || (!utf8 && !repeats)) return "";
   const TerminalWriter before = writer_;
   std::string out = writer_.hideCursor();
   if (utf8)

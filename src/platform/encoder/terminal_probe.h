@@ -1,16 +1,12 @@
 // The check of a terminal's description against the terminal itself: a
-// few glyphs drawn over cells that already show them, each followed by a
-// query of the cursor's place (CSI 6 n). Where the cursor stands after
-// each tells whether a box glyph takes one cell or two, whether the repeat
-// sequence repeats such a glyph, and whether it repeats an ASCII character.
+// few glyphs drawn over cells that already show them, each followed by the
+// description's query of the cursor's place (u7, CSI 6 n on every terminal
+// that has it). Where the cursor stands after each tells whether a box
+// glyph takes one cell or two, whether the repeat sequence repeats such a
+// glyph, and whether it repeats an ASCII character.
 #pragma once
 
-#include <string_view>
-
 namespace platform {
-
-// Device status report 6: the terminal answers ESC [ row ; column R.
-inline constexpr std::string_view kCursorPositionQuery = "\x1b[6n";
 
 enum class ProbeAsk {
   BoxWidth,     // a box glyph drawn at the cell, then the query

@@ -17,6 +17,7 @@
 #include "platform/keys/mouse_reporting.h"
 #include "qlr/ignored_signals.h"
 #include "qlr/job_signals.h"
+#include "qlr/pause_key.h"
 
 namespace qlr {
 namespace {
@@ -111,9 +112,9 @@ void ControllingTerminal::mend() const {
 
 // The single-key mode is set before the prompt shows: a key typed as soon
 // as it shows, Ctrl+C too, is then a key, never a signal lost on qlr. A
-// mouse report's first byte is a key as well: the click (or wheel step)
-// counts, the rest of its report is dropped with what follows, and the
-// reports are off again before the next program reads the terminal.
+// click (or wheel step) counts as a key as well, and the reports are off
+// again before the next program reads the terminal. The key is read
+// whole; what was typed after it stays for the next reader.
 bool ControllingTerminal::askForKey(const std::function<void()>& prompt) const {
   termios before{};
   if (::tcgetattr(fd_, &before) != 0) return false;
@@ -125,15 +126,10 @@ bool ControllingTerminal::askForKey(const std::function<void()>& prompt) const {
   ::tcflush(fd_, TCIFLUSH);
   if (mouse_) writeAll(fd_, platform::mouseReportingOn());
   prompt();
-  char key = 0;
-  ssize_t got = 0;
-  do {
-    got = ::read(fd_, &key, 1);
-  } while (got < 0 && errno == EINTR);
+  const bool got = readPauseKey(fd_, mouse_);
   if (mouse_) writeAll(fd_, platform::mouseReportingOff());
-  ::tcflush(fd_, TCIFLUSH);
   ::tcsetattr(fd_, TCSANOW, &before);
-  return got == 1;
+  return got;
 }
 
 }  // namespace qlr

@@ -46,10 +46,10 @@ class ControllingTerminal {
   // mouse reports off. It first waits for the foreground.
   void mend() const;
   // Throws away what was typed and not yet read, shows the prompt, reads
-  // one key without echo, Ctrl+C included, and drops the rest of a key
-  // that sends several bytes; a click counts as a key where the menu takes
-  // the mouse. The modes are put back afterwards. False when the terminal
-  // went away (end of file, EIO, a hang-up).
+  // one key without echo, Ctrl+C included, all its bytes (see
+  // readPauseKey); a click counts as a key where the menu takes the mouse.
+  // What was typed after the key stays. The modes are put back afterwards.
+  // False when the terminal went away (end of file, EIO, a hang-up).
   bool askForKey(const std::function<void()>& prompt) const;
 
  private:

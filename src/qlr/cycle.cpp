@@ -141,6 +141,7 @@ int runCycle(const CycleSetup& setup, ProgramRunner& runner, BatchConsole& conso
     if (install.failure.empty()) {
       location.enter(install.hostPath);
       batch = runMenuOnce(setup, location, runner, console, status);
+      if (const int sig = runner.endingSignal()) return 128 + sig;
     } else {
       console.error(install.failure);
     }

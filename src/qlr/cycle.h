@@ -28,8 +28,9 @@ struct CycleSetup {
 // menu's own status when it ended otherwise (1 a failure, 2 the owner
 // password set, 128 + a signal), its message left on the screen; 1 when
 // \QUILL cannot be made, the menu cannot be started or its batch not read;
-// 129 when the terminal went away. In the secured cycle only 0, 2 and 129
-// come back.
+// 129 when the terminal went away; 128 + the signal when one came to end
+// qlr while the menu ran (see ProgramRunner::endingSignal). In the secured
+// cycle only 0, 2, 129 and such an end come back.
 int runCycle(const CycleSetup& setup, ProgramRunner& runner, BatchConsole& console);
 
 }  // namespace qlr

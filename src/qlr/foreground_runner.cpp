@@ -4,6 +4,7 @@
 #include "qlr/foreground_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "platform/cli/start_command.h"
 #include "platform/files/launch_lock.h"
 #include "platform/files/named_files.h"
+#include "platform/terminal/ending_signals.h"
 #include "qlr/ignored_signals.h"
 
 extern char** environ;
@@ -28,6 +30,7 @@ struct ChildPlan {
   char* const* envp;
   const char* directory;
   int terminal;  // -1 without one
+  pid_t group;   // qlr's process group, which hands the terminal on
   int report;    // the pipe's writing end
   bool keySignalsIgnored;
   int inherited;  // a close-on-exec descriptor the program keeps; -1 none
@@ -36,10 +39,12 @@ struct ChildPlan {
 
 // In the child: only async-signal-safe calls. The child takes the terminal
 // itself too, so that it is in the foreground before its program starts,
-// whichever of the two runs first.
+// whichever of the two runs first; both take it only from qlr's own group,
+// never from a job the shell has given it to meanwhile.
 [[noreturn]] void startChild(const ChildPlan& plan, const IgnoredSignals& ignored) {
   ::setpgid(0, 0);
-  if (plan.terminal >= 0) ::tcsetpgrp(plan.terminal, ::getpid());  // SIGTTOU still ignored
+  if (plan.terminal >= 0 && ::tcgetpgrp(plan.terminal) == plan.group)
+    ::tcsetpgrp(plan.terminal, ::getpid());  // SIGTTOU still ignored
   ignored.restore();
   plan.waited->restore();
   if (!plan.keySignalsIgnored) restoreKeySignals();
@@ -75,11 +80,31 @@ std::string fromEnvironment(const char* name) {
 
 }  // namespace
 
+// An ending signal ignored when qlr started (SIGHUP under nohup) stays
+// ignored: the menu ignores it too.
 ForegroundRunner::ForegroundRunner(const ControllingTerminal* terminal, bool relayStops)
     : terminal_(terminal),
       relayStops_(relayStops),
       pwd_(platform::currentDirectory()),
-      oldPwd_(fromEnvironment("OLDPWD")) {}
+      oldPwd_(fromEnvironment("OLDPWD")) {
+  for (const int sig : platform::endingSignals()) {
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) endings_.push_back(sig);
+  }
+}
+
+std::vector<int> ForegroundRunner::waitedSignals(bool menu) const {
+  std::vector<int> signals = {SIGCHLD};
+  if (relayStops_) signals.push_back(SIGTSTP);
+  if (menu) signals.insert(signals.end(), endings_.begin(), endings_.end());
+  return signals;
+}
+
+void ForegroundRunner::passOn(pid_t child, int sig) {
+  if (ending_ == 0) ending_ = sig;
+  ::kill(-child, sig);
+  ::kill(-child, SIGCONT);
+}
 
 RunResult ForegroundRunner::run(const std::string& path, const std::vector<std::string>& argv,
                                 const std::string& directory) {
@@ -132,13 +157,12 @@ RunResult ForegroundRunner::start(const std::string& path, const std::vector<std
   std::fflush(nullptr);
   // Blocked from before the child exists, so that no stop of qlr's group
   // comes before the wait can pass it on.
-  const BlockedSignals waited = relayStops_ ? BlockedSignals({SIGCHLD, SIGTSTP})
-                                            : BlockedSignals({SIGCHLD});
+  const BlockedSignals waited(waitedSignals(keySignalsIgnored));
   const IgnoredSignals ignored({SIGTTOU});
   if (terminal_ != nullptr) terminal_->restoreModes();
-  const ChildPlan plan{path.c_str(), args.data(), envp.data(), directory.c_str(),
-                       terminal_ != nullptr ? terminal_->descriptor() : -1, report[1],
-                       keySignalsIgnored, launchLock, &waited};
+  const int terminal = terminal_ != nullptr ? terminal_->descriptor() : -1;
+  const ChildPlan plan{path.c_str(), args.data(), envp.data(),       directory.c_str(), terminal,
+                       ::getpgrp(),  report[1],   keySignalsIgnored, launchLock,        &waited};
   const pid_t child = ::fork();
   if (child == 0) startChild(plan, ignored);
   const int forkError = errno;
@@ -148,18 +172,19 @@ RunResult ForegroundRunner::start(const std::string& path, const std::vector<std
     return {RunResult::Kind::NotStarted, forkError};
   }
   ::setpgid(child, child);
-  if (terminal_ != nullptr) terminal_->handTo(child);
+  if (terminal_ != nullptr && terminal_->inForeground(::getpgrp())) terminal_->handTo(child);
   const int error = readReport(report[0]);
   ::close(report[0]);
-  const RunResult result = waitFor(child, waited);
+  const RunResult result = waitFor(child, waited, keySignalsIgnored);
   if (terminal_ != nullptr) terminal_->takeBackFrom(child);
   if (error != 0) return {RunResult::Kind::NotStarted, error};
   return result;
 }
 
 // Between two looks at the child, qlr sleeps until a signal it blocked
-// comes: SIGCHLD, or SIGTSTP for its own group, which goes on to the child.
-RunResult ForegroundRunner::waitFor(pid_t child, const BlockedSignals& waited) const {
+// comes: SIGCHLD, SIGTSTP for its own group, which goes on to the child,
+// or (for the menu) one that would end qlr, which goes on to it too.
+RunResult ForegroundRunner::waitFor(pid_t child, const BlockedSignals& waited, bool menu) {
   const int options = terminal_ != nullptr ? WUNTRACED : 0;
   while (true) {
     int status = 0;
@@ -169,12 +194,17 @@ RunResult ForegroundRunner::waitFor(pid_t child, const BlockedSignals& waited) c
       return {RunResult::Kind::NotStarted, errno};
     }
     if (changed == 0) {
-      if (waited.next() == SIGTSTP) ::kill(-child, SIGTSTP);
+      const int sig = waited.next();
+      if (sig == SIGTSTP) {
+        ::kill(-child, SIGTSTP);
+      } else if (sig != SIGCHLD && sig > 0) {
+        passOn(child, sig);
+      }
       continue;
     }
     if (WIFEXITED(status)) return {RunResult::Kind::Exited, WEXITSTATUS(status)};
     if (WIFSIGNALED(status)) return {RunResult::Kind::Signaled, WTERMSIG(status)};
-    if (WIFSTOPPED(status)) continueStopped(child, WSTOPSIG(status));
+    if (WIFSTOPPED(status)) continueStopped(child, WSTOPSIG(status), menu);
   }
 }
 
@@ -186,9 +216,22 @@ RunResult ForegroundRunner::waitFor(pid_t child, const BlockedSignals& waited) c
 // it. When nothing can give it back (qlr in the background of an orphaned
 // group), the child is hung up, as the kernel hangs up a stopped group it
 // orphans, instead of being continued into a stop again and again.
-void ForegroundRunner::continueStopped(pid_t child, int sig) const {
+//
+// An ending signal that comes for qlr meanwhile (kill %1 of the stopped
+// job) is passed on to the menu at once instead.
+void ForegroundRunner::continueStopped(pid_t child, int sig, bool menu) {
   if (relayStops_) stopUntilContinued(sig == SIGSTOP ? SIGTSTP : sig);
-  if (!terminal_->inForeground(child) && terminal_->waitForForeground()) terminal_->handTo(child);
+  const auto ended = [&] {
+    const int ending = menu ? BlockedSignals::takePending(endings_) : 0;
+    if (ending != 0) passOn(child, ending);
+    return ending != 0;
+  };
+  if (ended()) return;
+  if (!terminal_->inForeground(child)) {
+    while (!terminal_->inForeground(::getpgrp()) && stopUntilContinued(SIGTTOU))
+      if (ended()) return;
+    if (terminal_->inForeground(::getpgrp())) terminal_->handTo(child);
+  }
   if (!terminal_->inForeground(child)) ::kill(-child, SIGHUP);
   ::kill(-child, SIGCONT);
 }

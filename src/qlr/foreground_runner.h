@@ -13,6 +13,11 @@
 // and a stop of qlr's own group is passed on to the child; once the shell
 // continues qlr in the foreground, the child gets the terminal back and is
 // continued. The secured cycle continues a stopped child at once.
+//
+// No menu outlives its qlr: a signal that would end qlr while the menu
+// runs (SIGTERM, a hang-up) goes on to the menu's process group, and qlr
+// ends by it only once the menu has ended and given the terminal back. A
+// launched program is left to the signals it gets itself.
 #pragma once
 
 #include <string>
@@ -32,14 +37,22 @@ class ForegroundRunner : public ProgramRunner {
                 const std::string& directory) override;
   RunResult runMenu(const std::string& path, const std::string& directory,
                     int launchLock) override;
+  int endingSignal() const override { return ending_; }
 
  private:
   RunResult start(const std::string& path, const std::vector<std::string>& argv,
                   const std::string& directory, bool keySignalsIgnored, int launchLock = -1);
-  RunResult waitFor(pid_t child, const BlockedSignals& waited) const;
+  // The signals qlr blocks while it waits for a program: for the menu also
+  // the ending ones, which it passes on.
+  std::vector<int> waitedSignals(bool menu) const;
+  RunResult waitFor(pid_t child, const BlockedSignals& waited, bool menu);
   // Continues a child that stopped with sig, first stopping along with it
-  // where stops are relayed.
-  void continueStopped(pid_t child, int sig) const;
+  // where stops are relayed; the menu is instead given an ending signal
+  // that came for qlr meanwhile.
+  void continueStopped(pid_t child, int sig, bool menu);
+  // Sends qlr's own end to the menu's process group, continued so that it
+  // can act on it even when stopped, and notes it.
+  void passOn(pid_t child, int sig);
   // qlr's environment with PWD and OLDPWD for a program run in directory,
   // with the start command's mark for the menu and without it otherwise;
   // the launch lock's descriptor named when it has one.
@@ -48,6 +61,8 @@ class ForegroundRunner : public ProgramRunner {
 
   const ControllingTerminal* terminal_;  // may be null
   bool relayStops_;
+  std::vector<int> endings_;  // the ending signals not ignored when qlr started
+  int ending_ = 0;            // the first of them that came while the menu ran
   std::string pwd_;     // the directory of the last run, as a shell's PWD
   std::string oldPwd_;  // the one before it
   bool menuStarted_ = false;  // a menu has run in this cycle

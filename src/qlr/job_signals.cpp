@@ -9,11 +9,16 @@
 namespace qlr {
 namespace {
 
-sigset_t setOf(std::initializer_list<int> signals) {
+template <typename Signals>
+sigset_t setOf(const Signals& signals) {
   sigset_t set;
   sigemptyset(&set);
   for (const int number : signals) sigaddset(&set, number);
   return set;
+}
+
+sigset_t setOf(std::initializer_list<int> signals) {
+  return setOf<std::initializer_list<int>>(signals);
 }
 
 // Takes a pending SIGCONT; true when there was one.
@@ -50,7 +55,19 @@ BlockedSignals::BlockedSignals(std::initializer_list<int> signals) : blocked_(se
   sigprocmask(SIG_BLOCK, &blocked_, &old_);
 }
 
+BlockedSignals::BlockedSignals(const std::vector<int>& signals) : blocked_(setOf(signals)) {
+  sigprocmask(SIG_BLOCK, &blocked_, &old_);
+}
+
 BlockedSignals::~BlockedSignals() { restore(); }
+
+int BlockedSignals::takePending(const std::vector<int>& signals) {
+  if (signals.empty()) return 0;
+  const sigset_t set = setOf(signals);
+  const timespec now{0, 0};
+  const int number = sigtimedwait(&set, nullptr, &now);
+  return number > 0 ? number : 0;
+}
 
 int BlockedSignals::next() const {
   int number = -1;

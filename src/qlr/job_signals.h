@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace qlr {
 
@@ -23,12 +24,15 @@ bool stopUntilContinued(int sig);
 class BlockedSignals {
  public:
   explicit BlockedSignals(std::initializer_list<int> signals);
+  explicit BlockedSignals(const std::vector<int>& signals);
   ~BlockedSignals();
   BlockedSignals(const BlockedSignals&) = delete;
   BlockedSignals& operator=(const BlockedSignals&) = delete;
 
   // Waits for one of the blocked signals and returns its number.
   int next() const;
+  // One of these (blocked) signals if it is pending, taken; 0 when none is.
+  static int takePending(const std::vector<int>& signals);
   // Puts the old mask back; async-signal-safe, for a child between fork
   // and exec.
   void restore() const;

@@ -1,6 +1,7 @@
 // The start command qlr: runs the menu program, then the batch file it
 // wrote, again and again, until a batch file ends without QLR or the menu
 // ends without writing one. See the cycle for the rules.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +76,18 @@ qlr::CycleSetup setupFor(bool secured) {
   return setup;
 }
 
+// qlr ends by the signal that came to end it, as it would have at once
+// had no menu been running: its parent (a shell, timeout) sees that.
+void endBy(int sig) {
+  std::fflush(nullptr);
+  ::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,5 +123,7 @@ int main(int argc, char** argv) {
   // The secured cycle keeps its child going: no key stops it.
   qlr::ForegroundRunner runner(terminal.get(), !line.secured);
   qlr::TerminalConsole console(terminal.get());
-  return qlr::runCycle(setupFor(line.secured), runner, console);
+  const int status = qlr::runCycle(setupFor(line.secured), runner, console);
+  if (const int sig = runner.endingSignal()) endBy(sig);
+  return status;
 }

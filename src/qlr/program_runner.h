@@ -34,6 +34,10 @@ class ProgramRunner {
     (void)launchLock;
     return run(path, {path}, directory);
   }
+  // A signal that came to end qlr itself while the menu ran, and was passed
+  // on to the menu; 0 when none came. The cycle ends then, and qlr ends by
+  // it once the menu has given the terminal back.
+  virtual int endingSignal() const { return 0; }
 };
 
 }  // namespace qlr

@@ -3,6 +3,7 @@
 // of it survives the run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "edition/edition.h"
@@ -24,6 +25,7 @@ struct MenuState {
   screen::ScreenBuffer screenBuffer;
   std::string statusNotice;        // shown in the status rows at the next pass
   std::string ownerPassword;       // secured edition
+  uint64_t ownerAreaPosition = 0;  // where its area was last found; 0: search for it
 };
 
 }  // namespace shell

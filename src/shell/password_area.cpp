@@ -70,6 +70,18 @@ std::optional<std::string> searchArea(platform::Files& files, platform::FileHand
   return std::nullopt;
 }
 
+// The stored area bytes at areaPosition when the tag stands right before
+// them; nothing otherwise.
+std::optional<std::string> areaAt(platform::Files& files, platform::FileHandle handle,
+                                  const Edition& edition, uint64_t areaPosition) {
+  const std::string tag = passwordAreaTag(edition);
+  const size_t length = tag.size() + passwordAreaLength(edition);
+  if (tag.empty() || areaPosition <= tag.size()) return std::nullopt;
+  const std::string bytes = files.read(handle, areaPosition - 1 - tag.size(), length);
+  if (bytes.size() != length || !bytes.starts_with(tag)) return std::nullopt;
+  return bytes.substr(tag.size());
+}
+
 }  // namespace
 
 std::string passwordAreaConstant(const Edition& edition) {
@@ -120,6 +132,30 @@ std::string findPasswordArea(platform::Host& host, const Edition& edition,
   files.close(handle);
   if (!area) refuseToRun(host, kMarkerMissingMessage);
   return *area;
+}
+
+// A password changed by another run since the start (--change-password
+// replaces the whole file) holds at once. A rebuilt executable may keep
+// its area elsewhere: where the tag no longer stands before the old
+// position, the file is searched as at the start.
+std::optional<PasswordAreaReading> rereadPasswordArea(platform::Files& files,
+                                                      const Edition& edition,
+                                                      std::string_view fileName,
+                                                      uint64_t areaPosition) {
+  std::optional<std::string> stored;
+  platform::FileHandle handle = 0;
+  try {
+    handle = files.openRead(fileName);
+    stored = areaAt(files, handle, edition, areaPosition);
+    if (!stored) stored = searchArea(files, handle, edition, areaPosition);
+  } catch (const platform::FileFailure&) {
+    stored.reset();
+  }
+  files.close(handle);  // harmless when nothing was opened
+  if (!stored) return std::nullopt;
+  PasswordAreaReading reading = decodeArea(*stored, areaPosition);
+  if (reading.areaAltered) return std::nullopt;
+  return reading;
 }
 
 void writePasswordArea(platform::Files& files, std::string_view pw, std::string_view fileName,
@@ -207,6 +243,7 @@ void startSecuredEdition(platform::Host& host, MenuState& state) {
   if (reading.areaAltered) refuseToRun(host, kAreaAlteredMessage);
   if (reading.ownerPassword.empty()) initialisePassword(host, edition, edition.ownExecutable);
   state.ownerPassword = reading.ownerPassword;
+  state.ownerAreaPosition = reading.areaPosition;
 }
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,16 @@ PasswordAreaReading readPasswordArea(platform::Host& host, const Edition& editio
 // it.
 std::string findPasswordArea(platform::Host& host, const Edition& edition,
                              std::string_view fileName, uint64_t& areaPosition);
+
+// The area read again in a running menu, for the owner check: the bytes at
+// the known areaPosition when the tag still stands right before them, else
+// the tag searched anew (areaPosition then follows it). Nothing, and the
+// program goes on, when the file is gone or unreadable, holds no tag with
+// a whole area behind it, or its area has been altered.
+std::optional<PasswordAreaReading> rereadPasswordArea(platform::Files& files,
+                                                      const Edition& edition,
+                                                      std::string_view fileName,
+                                                      uint64_t areaPosition);
 
 // Writes the area for pw (the password followed by one NUL byte) at
 // areaPosition: the file is replaced by a copy in which only those bytes

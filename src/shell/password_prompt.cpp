@@ -4,12 +4,14 @@
 // before it is what gets compared. That is meant.
 #include "shell/password_prompt.h"
 
+#include <optional>
 #include <string_view>
 
 #include "platform/keys.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
+#include "shell/password_area.h"
 #include "shell/password_lines.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
@@ -51,17 +53,41 @@ void askPassword(platform::Host& host, std::string& enteredPassword) {
   }
 }
 
-bool ownerPasswordMatches(platform::Host& host, const std::string& ownerPassword,
-                          std::string& enteredPassword) {
-  askPassword(host, enteredPassword);
+namespace {
+
+// A wrong answer holds the next attempt back.
+bool ownerPasswordMatchesEntered(platform::Host& host, const std::string& ownerPassword,
+                                 const std::string& enteredPassword) {
   const bool matches = !ownerPassword.empty() && store::trimRight(enteredPassword) == ownerPassword;
   if (!matches) screen::dropKeysFor(host, kWrongPasswordPauseMs);
   return matches;
 }
 
+}  // namespace
+
+bool ownerPasswordMatches(platform::Host& host, const std::string& ownerPassword,
+                          std::string& enteredPassword) {
+  askPassword(host, enteredPassword);
+  return ownerPasswordMatchesEntered(host, ownerPassword, enteredPassword);
+}
+
+// The password is compared with what the executable holds now, read
+// after it was typed: a change made by another run meanwhile holds at
+// once. An executable that cannot be read now lets nothing through, with
+// the error tones, and the menu goes on.
 bool ownerPasswordAccepted(platform::Host& host, MenuState& state) {
   std::string entered;
-  return ownerPasswordMatches(host, state.ownerPassword, entered);
+  askPassword(host, entered);
+  const Edition& edition = state.edition;
+  const std::optional<PasswordAreaReading> reading =
+      rereadPasswordArea(host.files(), edition, edition.ownExecutable, state.ownerAreaPosition);
+  if (!reading) {
+    screen::errorTones(host, edition.errorSound);
+    return false;
+  }
+  state.ownerPassword = reading->ownerPassword;
+  state.ownerAreaPosition = reading->areaPosition;
+  return ownerPasswordMatchesEntered(host, state.ownerPassword, entered);
 }
 
 bool entryHasPassword(std::string_view unscrambledPassword) {

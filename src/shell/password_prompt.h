@@ -24,7 +24,10 @@ void askPassword(platform::Host& host, std::string& enteredPassword);
 // this returns.
 bool ownerPasswordMatches(platform::Host& host, const std::string& ownerPassword,
                           std::string& enteredPassword);
-// The same for the menu's owner password.
+// The same for the menu's owner password, as the executable holds it when
+// the answer has been typed (read again then, see rereadPasswordArea):
+// where it cannot be read, nothing is let through and the error tones
+// sound. Keeps what it read in state.
 bool ownerPasswordAccepted(platform::Host& host, MenuState& state);
 
 // True when the unscrambled password field begins with a digit or a letter

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -462,6 +463,150 @@ TEST_F(UnderAShell, CtrlZInAProgramOfTheSecuredCycleIsContinuedAtOnce) {
   session().send("C-d");
   ASSERT_TRUE(session().waitFor(kMainMenu));
   quitAndExpectTheShell(true);
+}
+
+// The menu left behind by the job it ran in: started with & from a script
+// or a subshell that ends, or under a timeout that ends qlr. Each run is
+// made at the prompt of bash, dash and zsh, where installed; the shell gets
+// the terminal back with the job's end, and nothing signals the menu.
+struct Shell {
+  const char* name;
+  const char* command;  // interactive, without start files
+  // It keeps the modes it finds when a job ends normally as its own (bash;
+  // zsh unless ttyctl -f): a menu that still had them then cannot undo
+  // that, since it learns only afterwards that it lost the terminal.
+  bool adoptsModes;
+};
+constexpr Shell kShells[] = {{"bash", "bash --norc --noprofile -i", true},
+                             {"dash", "dash -i", false},
+                             {"zsh", "zsh -f -i", true}};
+
+class LeftBehind : public JobsInTerminal {
+ protected:
+  void SetUp() override {
+    JobsInTerminal::SetUp();
+    if (IsSkipped()) return;
+    if (std::system("command -v bash >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "bash is not installed: the runs start the menu with bash -c";
+    fs::create_directories(bin_);
+    fs::create_directories(quill_);
+    for (const char* program : {"qlr", "quill"})
+      fs::copy_file(fs::path(QUILL_BUILD_DIR) / program, bin_ / program);
+  }
+  static bool installed(const Shell& shell) {
+    return std::system(("command -v " + std::string(shell.name) + " >/dev/null 2>&1").c_str()) == 0;
+  }
+  // The shell at its prompt, the programs on its PATH.
+  void startShell(const Shell& shell) {
+    const char* path = std::getenv("PATH");
+    start(shell.command,
+          Launch()
+              .withEnv("PS1=" + quote(kPrompt) + " HISTFILE=/dev/null PATH=" +
+                       quote(bin_.string() + ":" + (path != nullptr ? path : "/bin")))
+              .expecting(kPromptShown));
+  }
+  void command(const std::string& line) {
+    session().sendText(line);
+    session().send("Enter");
+  }
+  // What `stty -g` says when run as the shell's next command.
+  std::string sttyNow(const std::string& name) {
+    const fs::path file = fs::path(state_.base()) / name;
+    command("stty -g > " + quote(file.string()));
+    std::string modes;
+    pollUntil([&] { return !(modes = test_support::readFile(file.string())).empty(); });
+    return modes;
+  }
+  // Types the command line and waits until the shell has run it: a
+  // marker it makes at the end shows that (before the rest, then).
+  void runToItsEnd(const std::string& line, const std::string& rest = "") {
+    const fs::path marker = fs::path(state_.base()) / "ran";
+    fs::remove(marker);
+    command(line + "; : > " + quote(marker.string()) + rest);
+    ASSERT_TRUE(pollUntil([&] { return fs::exists(marker); })) << "the run did not end";
+  }
+  bool programsGone() {
+    return processIn(sessionId(), "quill") == 0 && processIn(sessionId(), "qlr") == 0;
+  }
+  // What the terminal shows of the modes a full-screen program sets.
+  std::string screenModes() {
+    return session().format(
+        "alternate #{alternate_on}, cursor #{cursor_flag}, mouse "
+        "#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}"
+        "#{mouse_sgr_flag}");
+  }
+  // The run at the prompt of each shell: the menu and qlr end by
+  // themselves, and the terminal is as before, stty -g included, unless
+  // the shell adopted the menu's modes when its job ended (not for the
+  // timeout, which ends qlr only once the menu has given the terminal back).
+  void expectEachShellGetsItsTerminalBack(const std::string& run, bool qlrEndedByASignal) {
+    for (const Shell& shell : kShells) {
+      SCOPED_TRACE(shell.name);
+      if (!installed(shell)) {
+        std::cout << "[  SKIPPED ] " << shell.name << " is not installed\n";
+        continue;
+      }
+      startShell(shell);
+      const std::string before = sttyNow("before");
+      const std::string shownBefore = screenModes();
+      runToItsEnd(run);
+      ASSERT_TRUE(session().waitUntil([&] { return programsGone(); }))
+          << "the menu or qlr stayed behind the shell";
+      if (!shell.adoptsModes || qlrEndedByASignal) {
+        EXPECT_EQ(sttyNow("after"), before);
+        EXPECT_EQ(screenModes(), shownBefore);
+      }
+      command("echo alive-$((6*7))");
+      EXPECT_TRUE(session().waitFor("alive-42"));
+      endSession();
+    }
+  }
+
+  test_support::TempDir binDir_{"bin"};
+  const fs::path bin_ = fs::path(binDir_.base()) / "bin";
+  test_support::TempDir state_{"stty"};
+};
+
+TEST_F(LeftBehind, QlrStartedWithAnAmpersandByAScriptThatEnds) {
+  expectEachShellGetsItsTerminalBack("bash -c 'qlr & sleep 2'", false);
+}
+
+TEST_F(LeftBehind, QlrStartedWithAnAmpersandInASubshellThatEnds) {
+  expectEachShellGetsItsTerminalBack("(qlr & sleep 0.3)", false);
+}
+
+TEST_F(LeftBehind, TheMenuStartedWithAnAmpersandByAScriptThatEnds) {
+  expectEachShellGetsItsTerminalBack(
+      "cd " + quote(quill_.string()) + " && bash -c 'quill & sleep 1'", false);
+}
+
+TEST_F(LeftBehind, QlrEndedByATimeout) {
+  expectEachShellGetsItsTerminalBack("timeout 3 qlr", true);
+}
+
+// A menu left behind finds that another program has since set modes of its
+// own (an editor, here stty and the alternate screen): it leaves the
+// terminal to that program as it is, modes and screen, in every shell.
+TEST_F(LeftBehind, TheMenuLeavesTheTerminalOfTheProgramThatHasItNow) {
+  for (const Shell& shell : kShells) {
+    SCOPED_TRACE(shell.name);
+    if (!installed(shell)) {
+      std::cout << "[  SKIPPED ] " << shell.name << " is not installed\n";
+      continue;
+    }
+    startShell(shell);
+    const fs::path other = fs::path(state_.base()) / "other";
+    runToItsEnd("bash -c 'qlr & sleep 2'; stty sane -echo; stty -g > " + quote(other.string()) +
+                    "; printf '\\033[?1049hEDITOR'",
+                "; sleep 600");
+    ASSERT_TRUE(session().waitUntil([&] { return programsGone(); }))
+        << "the menu or qlr stayed behind the shell";
+    const std::string tty = session().format("#{pane_tty}");
+    EXPECT_EQ(runCommand("stty -g < " + quote(tty)), test_support::readFile(other.string()));
+    EXPECT_EQ(session().format("#{alternate_on}"), "1");
+    EXPECT_TRUE(session().waitFor("EDITOR"));
+    endSession();
+  }
 }
 
 // Where no shell takes a stop (the program runs straight in the terminal

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "e2e/mouse_reports.h"
 #include "e2e/pty_fixture.h"
@@ -156,6 +159,68 @@ TEST_F(MouseOnPty, AClickIsTheKeyOfPause) {
   ASSERT_TRUE(clicksReported()) << "the pause did not ask for mouse reports";
   press(sgrClick(20, 30), kMainMenu);
   quit();
+  EXPECT_TRUE(noMouseReported());
+}
+
+// A terminal that sends the release of a press after the reports were
+// turned off (VTE does) leaves nothing for the shell: the release comes
+// 30 ms after the press, and keys typed after it follow. The program ends
+// within a script that then reads one line, as a shell's prompt would.
+class ClickThenShell : public MouseOnPty {
+ protected:
+  // Runs command (a line of sh), then reports that it ended and keeps the
+  // next line the terminal gives in OUT/left.
+  void startThenRead(const std::string& command, const std::string& expect) {
+    script("TOOLS/then-read.sh", command + "\necho program-ended\nIFS= read -r line\n" +
+                                     "printf '%s' \"$line\" > \"$OUT/left\"");
+    PtyOptions options = qlrOptions();
+    options.argv = {(drive_ / "TOOLS" / "then-read.sh").string()};
+    options.env.push_back("BIN=" + std::string(QUILL_BUILD_DIR));
+    options.env.push_back("FAKE=" + (drive_ / "FAKE").string());
+    pty_ = std::make_unique<PtyJob>(options);
+    ASSERT_TRUE(pty_->started());
+    ASSERT_TRUE(pty_->waitFor(expect)) << pty_->output();
+  }
+  // The press, and 30 ms later its release with keys typed after it.
+  void clickAt(int row, int column, const std::string& typedAfter) {
+    pty_->type(sgrReport(0, row, column, 'M'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the terminal's own rhythm
+    pty_->type(sgrReport(0, row, column, 'm') + typedAfter);
+  }
+  // What the shell's next line got once the program ended.
+  std::string shellLine() {
+    if (!pty_->waitFor("program-ended")) return "(the program did not end)";
+    pty_->type("END\r");
+    const fs::path left = drive_ / "OUT" / "left";
+    if (!pollUntil([&] { return fs::exists(left); })) return "(no line read)";
+    return readFile(left);
+  }
+};
+
+// The click that answers PAUSE, as the last line of a batch file (a
+// stand-in menu beside a copy of qlr writes it), then qlr ends.
+TEST_F(ClickThenShell, AClickThatEndsPauseLeavesOnlyTheKeysTypedAfterIt) {
+  fs::create_directories(drive_ / "FAKE");
+  fs::copy_file(fs::path(QUILL_BUILD_DIR) / "qlr", drive_ / "FAKE" / "qlr");
+  script("FAKE/quill", "printf 'PAUSE\\r\\n' > QUILL.BAT");
+  std::ofstream(drive_ / "QUILL" / "QUILL.HLP") << "help\r\n";
+  startThenRead("\"$FAKE/qlr\"", "Press any key to continue . . .");
+  ASSERT_TRUE(clicksReported()) << "the pause did not ask for mouse reports";
+  clickAt(20, 30, "ab");
+  EXPECT_EQ(shellLine(), "abEND");
+  EXPECT_TRUE(noMouseReported());
+}
+
+// The click on Quit Menu (item 7, row 12); no report is asked for while the
+// Quit screen holds the menu, so a second click then sends nothing.
+TEST_F(ClickThenShell, AClickOnQuitMenuLeavesOnlyTheKeysTypedAfterIt) {
+  startThenRead("cd \"$OUT/../QUILL\" && \"$BIN/quill\"", kMainMenu);
+  ASSERT_TRUE(clicksReported());
+  clickAt(12, 14, "ls");
+  ASSERT_TRUE(pty_->waitFor("Menu system produced by"));
+  EXPECT_FALSE(clicksReported()) << "reports asked for while the Quit screen stands";
+  EXPECT_EQ(shellLine(), "lsEND");
+  EXPECT_EQ(pty_->waitForExit().status, 0);
   EXPECT_TRUE(noMouseReported());
 }
 

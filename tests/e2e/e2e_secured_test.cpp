@@ -521,6 +521,42 @@ TEST_F(SecuredEdition, ChangePasswordAsksForTheCurrentOneAndTheNewOneTwice) {
   expectQuitTakes("New1");
 }
 
+// A secured menu already running (an idle kiosk) when the owner password
+// is changed takes the new one at once, for Edit and for Quit, and no
+// longer the old one.
+TEST_F(SecuredEdition, ARunningMenuTakesAChangedPasswordAtOnce) {
+  firstRun("Owner7");
+  putMainPage({launchable("^Zeta")});
+  start("quillpw", "Quit Menu");
+  TmuxSession change(serverName("quill-change"), drive_.string(),
+                     "QUILL_DRIVE_C=" + quote(drive_.string()),
+                     quote(program().string()) + " --change-password");
+  ASSERT_TRUE(change.waitFor("Please enter the current password:"));
+  for (const char* line : {"Owner7", "New1", "New1"}) {
+    change.sendText(line);
+    change.send("Enter");
+  }
+  ASSERT_EQ(change.waitForExit(), 0) << change.capture();
+
+  press("e", "Enter Password Please");
+  typeLine("Owner7");
+  expectRefusedBackAtTheMenu();
+  EXPECT_TRUE(session().staysFor([&] { return session().capture().find("Zeta") == std::string::npos; }))
+      << "the old password opened Edit:\n" << session().capture();
+  press("e", "Enter Password Please");
+  typeLine("New1");
+  ASSERT_TRUE(session().waitFor("Zeta")) << "the new password did not open Edit";
+  session().send("Escape");
+  ASSERT_TRUE(session().waitUntilGone("Zeta"));
+  press("q", "Enter Password Please");
+  typeLine("Owner7");
+  expectRefusedBackAtTheMenu();
+  EXPECT_FALSE(fs::exists(quill_ / "QUILL.BAT")) << "the old password quit";
+  press("q", "Enter Password Please");
+  typeLine("New1");
+  EXPECT_EQ(session().waitForExit(), 0) << session().capture();
+}
+
 // While another program holds a lock on the executable, the change goes on
 // or ends within five seconds: a reader's flock (shared or exclusive) on
 // the executable keeps nobody out; a writer that keeps the rewrite's lock

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "e2e/pty_fixture.h"
 
@@ -78,6 +80,77 @@ TEST_F(OnPty, EveryEndingSignalGivesTheTerminalBack) {
     EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes()));
     pty_.reset();
   }
+}
+
+// A signal that would end qlr while its menu runs goes on to the menu
+// first: the menu gives the terminal back, then qlr ends by the same
+// signal, and no menu is left behind on the terminal. So also when the job
+// was stopped and is then signalled and continued, as a shell's kill %1
+// does to qlr's process group (the menu has a group of its own).
+TEST_F(OnPty, QlrPassesItsEndOnToTheMenuBeforeItEnds) {
+  const struct Case {
+    const char* name;
+    int sig;
+    bool stoppedFirst;
+  } cases[] = {
+      {"SIGTERM", SIGTERM, false},
+      {"SIGHUP", SIGHUP, false},
+      {"SIGUSR1", SIGUSR1, false},
+      {"SIGTERM to the stopped job", SIGTERM, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(qlrOptions());
+    const pid_t qlr = pty_->pid();
+    const std::vector<pid_t> menus = childrenOf(qlr);
+    ASSERT_EQ(menus.size(), 1u);
+    const pid_t menu = menus[0];
+    if (c.stoppedFirst) {
+      pty_->type("\x1a");  // Ctrl+Z: the menu stops, and qlr with it
+      ASSERT_TRUE(waitUntilStopped());
+      ASSERT_TRUE(pty_->waitFor(kLeaveFullScreen));
+    }
+    pty_->mark();
+    ASSERT_EQ(::kill(qlr, c.sig), 0);
+    if (c.stoppedFirst) {
+      ASSERT_EQ(::kill(qlr, SIGCONT), 0);
+    }
+    EXPECT_EQ(pty_->waitForExit().status, 128 + c.sig);
+    ProcessInfo info;
+    EXPECT_FALSE(processInfo(menu, info) && info.state != 'Z') << "the menu outlived qlr";
+    if (!c.stoppedFirst) {
+      EXPECT_TRUE(pty_->waitFor(kLeaveFullScreen)) << "the screen was not given back";
+    }
+    EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes())) << "the modes were not given back";
+    pty_.reset();
+  }
+}
+
+// A menu started in the background waits, stopped, for the foreground; a
+// hang-up (with the continue that comes with it, as qlr sends both to a
+// menu that can never have the terminal) ends that wait and the menu,
+// instead of a stop again, and it never takes the terminal.
+TEST_F(OnPty, AMenuWaitingForTheForegroundEndsWhenHungUp) {
+  PtyOptions options = optionsFor("quill");
+  options.argv = {"/bin/sh", "-c", "set -m; " + options.argv[0] + " & sleep 600"};
+  pty_ = std::make_unique<PtyJob>(options);
+  ASSERT_TRUE(pty_->started());
+  pid_t menu = 0;
+  ASSERT_TRUE(pollUntil([&] {
+    const std::vector<pid_t> children = childrenOf(pty_->pid());
+    ProcessInfo info;
+    for (const pid_t child : children)
+      if (processInfo(child, info) && info.state == 'T') menu = child;
+    return menu != 0;
+  })) << "the menu did not wait stopped";
+  ASSERT_EQ(::kill(menu, SIGHUP), 0);
+  ASSERT_EQ(::kill(menu, SIGCONT), 0);
+  EXPECT_TRUE(pollUntil([&] {
+    ProcessInfo info;
+    return !processInfo(menu, info) || info.state == 'Z';
+  })) << "the menu went on waiting";
+  EXPECT_EQ(pty_->output().find(kEnterFullScreen), std::string::npos) << "it took the terminal";
+  EXPECT_TRUE(sameModes(pty_->modes(), pty_->initialModes()));
 }
 
 // Every way out makes the whole screen the scroll region again before it

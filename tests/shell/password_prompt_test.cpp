@@ -10,9 +10,12 @@
 
 #include "edition/edition.h"
 #include "platform/scripted/scripted_host.h"
+#include "shell/password_area.h"
 #include "shell/password_lines.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
+#include "support/owner_area.h"
+#include "support/temp_drive.h"
 
 namespace shell {
 namespace {
@@ -127,12 +130,14 @@ TEST(OwnerCheck, ExactAfterTrailingBlanks) {
       {"a b", "a b\r", true},
       {"", "\r", false},  // no owner password: nothing is let through
   };
+  test_support::TempDrive drive("owner");
+  const std::string constant = passwordAreaConstant(edition::secured());
   for (const Case& c : cases) {
-    platform::ScriptedHost host;
+    drive.put("QUILLPW.EXE", test_support::standInExecutable(constant, c.owner));
+    platform::ScriptedHost host(&drive.files());
     host.keys(c.keys);
     const int64_t startMs = host.nowMs();
     MenuState state(edition::secured());
-    state.ownerPassword = c.owner;
     EXPECT_EQ(ownerPasswordAccepted(host, state), c.accepted)
         << "owner \"" << c.owner << "\", keys \"" << c.keys << "\"";
     // Only a wrong answer holds the prompt, for a second.

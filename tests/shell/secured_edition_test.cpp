@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@
 #include "screen/screen_planes.h"
 #include "screen/text_output.h"
 #include "shell/main_loop.h"
+#include "shell/password_area.h"
 #include "shell/password_lines.h"
 #include "store/option_record.h"
 #include "store/scramble.h"
+#include "support/owner_area.h"
 #include "support/records.h"
 #include "support/screen_watch.h"
 #include "support/temp_drive.h"
@@ -82,8 +86,13 @@ class SecuredEdition : public ::testing::Test {
     host_ = std::make_unique<platform::ScriptedHost>(&drive_.files());
     host_->setIdleAllowance(0);
     host_->setTime(platform::LocalTime{2026, 12, 20, 10, 0, 0, 0});
+    drive_.put("QUILLPW.EXE", ownExecutable(kOwner));
     state_ = MenuState{edition::secured()};
     state_.ownerPassword = kOwner;
+  }
+  // The stand-in for the program's own file, with this owner password.
+  static std::string ownExecutable(const std::string& owner) {
+    return test_support::standInExecutable(passwordAreaConstant(edition::secured()), owner);
   }
   // Keys for the next list: each pass (and each page list) flushes the
   // keyboard first, so the keys come after a moment of idleness.
@@ -279,6 +288,49 @@ TEST_F(SecuredEdition, AWrongOwnerPasswordDropsKeysForASecond) {
     EXPECT_TRUE(host().scriptDone());
     EXPECT_GE(host().nowMs() - startMs, kWrongPasswordPauseMs);
     EXPECT_EQ(shows(host().video(), "Alpha"), c.secondAccepted) << "the Edit command's list";
+  }
+}
+
+// A menu that started with one owner password (the fixture's start-up
+// reading, at its area's position) takes the one the executable holds
+// when the answer has been typed: a change made meanwhile holds at once,
+// also where a rebuilt executable keeps its area elsewhere. An executable
+// that cannot be read then lets nothing through, with the error tones, and
+// the menu goes on at its next pass.
+TEST_F(SecuredEdition, TheOwnerCheckReadsTheExecutableAgainAfterTheAnswer) {
+  std::string altered = ownExecutable("fresh");
+  altered[300 + 4 + 8] ^= 1;  // the check value's low byte
+  const struct Case {
+    std::string name;
+    std::optional<std::string> executable;  // nothing: removed
+    std::string answer;
+    bool accepted;
+    bool tones;
+  } cases[] = {
+      {"changed: the old password", ownExecutable("fresh"), "owner\r", false, false},
+      {"changed: the new password", ownExecutable("fresh"), "fresh\r", true, false},
+      {"rebuilt, the area moved", "zz" + ownExecutable("fresh"), "fresh\r", true, false},
+      {"rebuilt, the old password", "zz" + ownExecutable("fresh"), "owner\r", false, false},
+      {"unchanged", ownExecutable(kOwner), "owner\r", true, false},
+      {"removed", std::nullopt, "owner\r", false, true},
+      {"no tag any more", std::string(400, 'x'), "owner\r", false, true},
+      {"altered", altered, "fresh\r", false, true},
+  };
+  const std::vector<platform::Tone> errorTones = screen::errorToneList(edition::secured().errorSound);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    state_.ownerAreaPosition = 300 + 4 + 1;  // where the start found it
+    drive_.put("QUILL.BAT", kEarlierBatch);
+    if (c.executable) drive_.put("QUILLPW.EXE", *c.executable);
+    else fs::remove(drive_.path("QUILLPW.EXE"));
+    typeLater("q" + c.answer);
+    EXPECT_EQ(run(), c.accepted);
+    EXPECT_TRUE(host().scriptDone());
+    EXPECT_EQ(drive_.contents("QUILL.BAT"), c.accepted ? "ECHO OFF\r\nCD\\\r\n" : kEarlierBatch);
+    const bool toned = std::find(host().sounds.begin(), host().sounds.end(), errorTones) !=
+                       host().sounds.end();
+    EXPECT_EQ(toned, c.tones);
   }
 }
 

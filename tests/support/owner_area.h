@@ -50,6 +50,14 @@ inline std::string withOwnerPassword(std::string executable, const std::string& 
   return executable;
 }
 
+// A stand-in for the secured executable: some bytes, the area constant as
+// built, some more; its owner password set unless password is empty.
+inline std::string standInExecutable(const std::string& areaConstant,
+                                     const std::string& password) {
+  const std::string built = std::string(300, 'x') + areaConstant + std::string(60, 'y');
+  return password.empty() ? built : withOwnerPassword(built, password);
+}
+
 // A copy of the executable from at to, with the owner password set; the
 // copy keeps the executable's permissions.
 inline void copyWithOwnerPassword(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -322,7 +322,10 @@ void KeyDecoder::expire(int64_t nowMs) {
   if (!waitsOnDelay() || nowMs - lastByteMs_ < escDelayMs_) return;
   // Only a lone Esc is a key; the start of a sequence that never finished
   // is dropped rather than leaked as letters.
-  if (pending_ == kEscText) ready_.push_back(UserInput::ofKey(kEscText));
+  if (pending_ == kEscText) {
+    ready_.push_back(UserInput::ofKey(kEscText));
+    lastMouse_ = false;
+  }
   pending_.clear();
   dropping_ = false;
 }
@@ -332,6 +335,7 @@ void KeyDecoder::clear() {
   ready_.clear();
   reports_.clear();
   held_.reset();
+  lastMouse_ = false;
   dropping_ = false;
 }
 
@@ -362,6 +366,7 @@ void KeyDecoder::decodePending() {
     const std::string_view rest = std::string_view(pending_).substr(done);
     const Unit unit = scanUnit(table_, longestEntry_, rest, encoding_);
     if (unit.kind == Unit::Kind::Wait) break;
+    if (unit.kind != Unit::Kind::Swallow) lastMouse_ = unit.kind == Unit::Kind::Mouse;
     if (unit.kind == Unit::Kind::Key)
       ready_.insert(ready_.end(), unit.repeat, UserInput::ofKey(unit.key));
     if (unit.kind == Unit::Kind::Refused) ready_.push_back(UserInput::refusedCharacter());

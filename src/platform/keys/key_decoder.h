@@ -95,6 +95,12 @@ class KeyDecoder {
   // When take() may release something without more bytes; none when idle.
   std::optional<int64_t> deadline() const;
   int escDelayMs() const { return escDelayMs_; }
+  // No bytes kept of an unfinished key or report.
+  bool idle() const { return pending_.empty() && !dropping_; }
+  // A mouse button was pressed and its release has not come yet.
+  bool buttonHeld() const { return held_.has_value(); }
+  // The last thing decoded was a mouse report, not a key.
+  bool lastWasMouseReport() const { return lastMouse_; }
   // Forgets everything fed and not yet taken.
   void clear();
 
@@ -121,6 +127,7 @@ class KeyDecoder {
   std::vector<UserInput> ready_;
   std::vector<PositionReport> reports_;
   std::optional<int> held_;  // the mouse button pressed and not yet let go
+  bool lastMouse_ = false;   // the last unit decoded was a mouse report
 };
 
 }  // namespace platform

@@ -138,6 +138,10 @@ bool Terminal::setUp(std::string& error) {
   }
   // Started in the background: wait, stopped, until the terminal is ours.
   waitForForeground(SIGTTOU);
+  if (!inForeground()) {
+    error = "the terminal belongs to another job";
+    return false;
+  }
   if (!takeScreen(TCSAFLUSH)) {
     error = "cannot set the terminal modes: " + std::string(std::strerror(errno));
     return false;
@@ -145,9 +149,12 @@ bool Terminal::setUp(std::string& error) {
   return true;
 }
 
+// The modes are noted as the terminal took them: they tell at the way out
+// whether the terminal is still the program's.
 bool Terminal::takeScreen(int when) {
   const termios raw = rawModes(saved_);
-  if (tcsetattr(fd_, when, &raw) != 0) return false;
+  if (tcsetattr(fd_, when, &raw) != 0 || tcgetattr(fd_, &own_) != 0) return false;
+  signals_.noteOwnModes(own_);
   active_ = true;
   write(enterSequence());
   return true;
@@ -170,18 +177,26 @@ std::string Terminal::leaveSequence() const {
   return first + leaveFullScreen(screenStrings_, charset_.leaveLineDrawing);
 }
 
+// Also from the background (a job that lost the terminal to its shell,
+// one hung up while stopped): the screen and modes are given back as long
+// as the terminal still holds the program's modes. Once another program
+// has set its own (an editor, the shell's line editor), it is that
+// program's terminal, and nothing of it is touched.
 void Terminal::restore() {
   if (!active_) return;
   active_ = false;
+  if (!terminalHolds(fd_, own_)) return;
+  const OutputFromTheBackground anywhere;
   write(leaveSequence());
   tcsetattr(fd_, TCSADRAIN, &saved_);
 }
 
 void Terminal::suspend(int sig) {
-  if (inForeground()) restore();
-  active_ = false;  // in the background the screen is somebody else's
+  restore();
   signals_.stopWith(sig);
 }
+
+bool Terminal::lostForeground() const { return active_ && !inForeground(); }
 
 bool Terminal::resume() {
   waitForForeground(SIGTTIN);
@@ -189,9 +204,10 @@ bool Terminal::resume() {
 }
 
 // Continued in the background, the program stops again: only the shell's
-// fg gives it the terminal.
+// fg gives it the terminal. A signal that ends it ends the wait (qlr hangs
+// up a menu that can never have the terminal).
 void Terminal::waitForForeground(int sig) {
-  while (!inForeground() && signals_.stopWith(sig)) {
+  while (!inForeground() && !SignalWatch::endingArrived() && signals_.stopWith(sig)) {
   }
 }
 
@@ -232,6 +248,26 @@ TerminalInput Terminal::read(size_t limit) {
   if (n == 0) return {"", true};  // readable, yet nothing: end of file
   bytes.resize(static_cast<size_t>(n));
   return {std::move(bytes), false};
+}
+
+// Only the terminal is watched: a signal cuts the wait short, as a
+// terminal that went away does.
+std::optional<char> Terminal::readByte(int waitMs) {
+  pollfd ready{readFd_, POLLIN, 0};
+  if (poll(&ready, 1, waitMs) <= 0 || (ready.revents & kGone) != 0) return std::nullopt;
+  const TerminalInput input = read(1);
+  if (input.bytes.empty()) return std::nullopt;
+  return input.bytes[0];
+}
+
+size_t Terminal::bytesWaiting() const {
+  int count = 0;
+  if (ioctl(readFd_, FIONREAD, &count) != 0 || count < 0) return 0;
+  return static_cast<size_t>(count);
+}
+
+void Terminal::setMouseReports(bool on) {
+  if (active_ && !mouseOn_.empty()) write(on ? mouseOn_ : mouseOff_);
 }
 
 TerminalSize Terminal::size() const {

@@ -2,11 +2,13 @@
 // frame, the window size, and the signals that concern it. The terminal is
 // given back as it was on every way out: restore() on a normal end, a
 // fatal error or an ending signal (which arrive through the self-pipe),
-// and a last-resort handler for the crash signals. It is given back for a
-// stop too, and taken again when the program is continued.
+// and a last-resort handler for the crash signals, from the background too
+// while it still holds the program's modes. It is given back for a stop
+// too, and taken again when the program is continued.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,7 +44,9 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   // Gives the terminal back (modes, cursor, colours, screen, mouse reports
-  // off), keeping the keys typed ahead for the next reader. Idempotent.
+  // off), keeping the keys typed ahead for the next reader; from the
+  // background too, but only while the terminal still holds the modes the
+  // program set. Idempotent.
   void restore();
   // True while the program holds the terminal in full-screen raw mode.
   bool holdsScreen() const { return active_; }
@@ -59,11 +63,25 @@ class Terminal {
   // At most limit bytes, without waiting, whatever modes the terminal is
   // in; none when nothing is pending.
   TerminalInput read(size_t limit);
+  // One byte if one comes within waitMs (a signal may end the wait early).
+  std::optional<char> readByte(int waitMs);
+  // How many bytes can be read at once.
+  size_t bytesWaiting() const;
+  // Turns the mouse reports off for a while (a wait that reads no keys)
+  // and on again, where the program asks for them at all.
+  void setMouseReports(bool on);
   TerminalSize size() const;
 
-  // Gives the terminal back as on exit (when it is this program's) and
-  // stops the program with sig's default action; returns once continued.
+  // Gives the terminal back as on exit (when it is still this program's)
+  // and stops the program with sig's default action; returns once
+  // continued.
   void suspend(int sig);
+  // True when the program's process group is the terminal's foreground.
+  bool inForeground() const;
+  // True when the program holds the screen but another process group has
+  // been given the terminal, with no stop signal to the program (its job
+  // ended and left it running behind the shell).
+  bool lostForeground() const;
   // Takes the terminal again after a stop or a continue: raw modes and
   // full-screen mode, whatever anybody set meanwhile. A program continued
   // in the background first waits, stopped, for the foreground, as often
@@ -98,7 +116,6 @@ class Terminal {
   void readDescription();
   // Raw modes and full-screen mode, the modes applied when `when` says.
   bool takeScreen(int when);
-  bool inForeground() const;
   // Stops with sig until the program is in the foreground or no stop is
   // possible.
   void waitForForeground(int sig);
@@ -111,6 +128,7 @@ class Terminal {
   int fd_ = -1;      // writes, modes, window size
   int readFd_ = -1;  // reads, never blocking
   termios saved_{};  // the modes the terminal had when the program started
+  termios own_{};    // the modes the program set, as the terminal holds them
   SignalWatch signals_;
   bool active_ = false;
   bool hungUp_ = false;

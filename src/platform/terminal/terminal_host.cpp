@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/files/named_files.h"
+#include "platform/keys/mouse_drain.h"
 #include "platform/program_end.h"
 
 namespace platform {
@@ -71,6 +72,10 @@ std::string largerWindowRequest(const TerminalSize& size) {
   }
   return text + "\x1b[H";
 }
+
+// The longest sleep of a wait for a key: each wake-up looks whether the
+// terminal is still the program's.
+constexpr int kForegroundCheckMs = 1000;
 
 }  // namespace
 
@@ -143,6 +148,7 @@ void TerminalHost::actOnSignals() {
 // Where no shell takes the stop (an orphaned process group) the program
 // goes on at once, and the screen is drawn again all the same.
 void TerminalHost::stopAndResume(int sig) {
+  drainMouse();
   awaitAnswers();
   terminal_->suspend(sig);
   const PendingSignals meanwhile = terminal_->takeSignals();
@@ -150,8 +156,11 @@ void TerminalHost::stopAndResume(int sig) {
   retakeTerminal();
 }
 
+// A program that can never have the terminal again (continued in the
+// background of a group no shell looks after) has lost it for good: that
+// ends the run as a terminal that went away does.
 void TerminalHost::retakeTerminal() {
-  terminal_->resume();
+  if (!terminal_->resume()) hangUp();
   encoder_.invalidate();
   checkSize();
 }
@@ -197,6 +206,7 @@ void TerminalHost::readKeys() {
       if (ctrlZStops_ && input.bytes.find(kCtrlZ) != std::string::npos) stopAndResume(SIGTSTP);
       continue;
     }
+    pausedSinceRead_ = false;
     decoder_.feed(input.bytes, arrived);
     takeReports();
     queueDecoded(decoder_.takeReady(), arrived);
@@ -234,8 +244,11 @@ void TerminalHost::settleCheck() {
 }
 
 // A terminal gone, or a wait woken by a signal rather than by bytes, ends
-// the wait early.
+// the wait early. A read in the background would stop the program: no wait
+// there. Answers another reader (the mouse drain) fed the decoder count.
 void TerminalHost::awaitAnswers() {
+  if (!terminal_->holdsScreen() || !terminal_->inForeground()) return;
+  takeReports();
   readAnswers();
   while (check_.awaitingAnswers() && !check_.answered() && !terminal_->hungUp()) {
     const int left = static_cast<int>(*check_.deadline() - steadyMs());
@@ -252,6 +265,9 @@ void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
                            timeoutMs < 0 ? CapabilityCheck::kAnswerMs : timeoutMs);
   if (blocking && terminal_->wentAwayWhileWaiting(timeoutMs, wantKeys)) hangUp();
   actOnSignals();
+  // A shell that took the terminal back sends no signal: the program gives
+  // it up as for a stop and waits, stopped, for the foreground.
+  if (terminal_->lostForeground()) stopAndResume(SIGTTOU);
   if (wantKeys) readKeys();
   if (terminal_->hungUp()) hangUp();
   if (!wantKeys) {
@@ -285,18 +301,24 @@ void TerminalHost::waitForKey(int maxMs) {
   waitForLargerWindow();
   if (!keys_.empty()) return;
   present();
-  int timeout = std::max(maxMs, 0);
+  int timeout = std::clamp(maxMs, 0, kForegroundCheckMs);
   if (auto deadline = decoder_.deadline())
     timeout = std::clamp(static_cast<int>(*deadline - steadyMs()), 0, timeout);
   takeInput(true, timeout, true);
 }
 
+// No click can act while no key is read: the terminal is not asked for
+// mouse reports meanwhile, so that none is left waiting behind the keys
+// typed in the pause (the Quit screen's second) for the next reader.
 void TerminalHost::pause(int ms) {
   waitForLargerWindow();
   present();
+  pausedSinceRead_ = true;
+  terminal_->setMouseReports(false);
   const int64_t end = steadyMs() + ms;
   for (int64_t left = ms; left > 0; left = end - steadyMs())
     takeInput(true, static_cast<int>(left), false);
+  terminal_->setMouseReports(true);
 }
 
 LocalTime TerminalHost::localTime() {
@@ -349,8 +371,20 @@ std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_v
 void TerminalHost::shutdown() {
   probed_ = true;
   if (!tooSmall_) present();
+  drainMouse();
   awaitAnswers();
   terminal_->restore();
+}
+
+// A read in the background would stop the program (SIGTTIN): no drain
+// there. Keys the drain had to read are kept as read keys are.
+void TerminalHost::drainMouse() {
+  if (!terminal_->reportsMouse() || !terminal_->holdsScreen() || !terminal_->inForeground()) return;
+  const DrainSource source{[this](int waitMs) { return terminal_->readByte(waitMs); },
+                           [this] { return terminal_->bytesWaiting(); }, steadyMs};
+  const bool afterReport = decoder_.lastWasMouseReport() && !pausedSinceRead_;
+  for (UserInput& key : drainMouseReports(decoder_, source, afterReport))
+    keys_.push_back({std::move(key), steadyMs()});
 }
 
 }  // namespace platform

@@ -77,6 +77,10 @@ class TerminalHost : public Host {
   // deadline, for answers still to come, so that none reaches whoever
   // reads the terminal next.
   void awaitAnswers();
+  // Before the mouse reports are turned off (the end, a stop): the release
+  // of a press taken, and reports right behind a report, are read and
+  // dropped (see mouse_drain.h); only in the terminal's foreground.
+  void drainMouse();
 
   std::unique_ptr<Terminal> terminal_;
   std::unique_ptr<Files> files_;
@@ -90,6 +94,7 @@ class TerminalHost : public Host {
   bool probed_ = false;  // the probe went out behind the first frame
   CapabilityCheck check_;
   bool ctrlZStops_;
+  bool pausedSinceRead_ = false;  // a wait that read no keys came after the last read
   Alignment alignment_;  // where the screen stands in a larger window
   std::string settingNotice_;
 };

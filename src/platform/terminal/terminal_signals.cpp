@@ -11,25 +11,25 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/terminal/ending_signals.h"
+
 namespace platform {
 namespace {
 
 struct HandlerState {
   int ttyFd = -1;
   termios saved{};
+  termios own{};  // the modes the program set; none before it sets them
   char restoreBytes[128] = {};
   size_t restoreLength = 0;
   int pipeRead = -1;
   int pipeWrite = -1;
   volatile sig_atomic_t stopPending = 0;
   volatile sig_atomic_t continues = 0;  // SIGCONTs that arrived, counted
+  volatile sig_atomic_t ending = 0;     // a signal that ends the program arrived
 };
 HandlerState g_handlers;  // NOLINT: the one process-wide state, for the handlers
 
-// Signals whose default action ends the program (besides the real-time
-// ones): they end it through main(), with the terminal given back.
-constexpr int kEndSignals[] = {SIGHUP,  SIGTERM,   SIGALRM, SIGUSR1, SIGUSR2,  SIGXCPU,
-                               SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int kLifeIgnored[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ};
@@ -40,13 +40,17 @@ void onSignal(int sig) {
   const int savedErrno = errno;
   if (isStopSignal(sig)) g_handlers.stopPending = 1;
   if (sig == SIGCONT) g_handlers.continues = g_handlers.continues + 1;
+  if (!isStopSignal(sig) && sig != SIGCONT && sig != SIGWINCH) g_handlers.ending = 1;
   const unsigned char byte = static_cast<unsigned char>(sig);
   if (g_handlers.pipeWrite >= 0) (void)!::write(g_handlers.pipeWrite, &byte, 1);
   errno = savedErrno;
 }
 
+// As the way out does: only a terminal that still holds the program's own
+// modes is given back, also from the background.
 void onCrash(int sig) {
-  if (g_handlers.ttyFd >= 0) {
+  if (g_handlers.ttyFd >= 0 && terminalHolds(g_handlers.ttyFd, g_handlers.own)) {
+    signal(SIGTTOU, SIG_IGN);
     (void)!::write(g_handlers.ttyFd, g_handlers.restoreBytes, g_handlers.restoreLength);
     tcsetattr(g_handlers.ttyFd, TCSADRAIN, &g_handlers.saved);
   }
@@ -67,13 +71,27 @@ bool ignoredNow(int sig) {
   return sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
 }
 
-std::vector<int> endSignals() {
-  std::vector<int> signals(std::begin(kEndSignals), std::end(kEndSignals));
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
-  return signals;
+}  // namespace
+
+bool terminalHolds(int ttyFd, const termios& modes) {
+  termios now{};
+  if (tcgetattr(ttyFd, &now) != 0) return false;
+  if (now.c_iflag != modes.c_iflag || now.c_oflag != modes.c_oflag ||
+      now.c_cflag != modes.c_cflag || now.c_lflag != modes.c_lflag)
+    return false;
+  for (size_t i = 0; i < NCCS; ++i)
+    if (now.c_cc[i] != modes.c_cc[i]) return false;
+  return true;
 }
 
-}  // namespace
+OutputFromTheBackground::OutputFromTheBackground() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &old_);
+}
+
+OutputFromTheBackground::~OutputFromTheBackground() { sigaction(SIGTTOU, &old_, nullptr); }
 
 void ignoreSignalsForLife() {
   for (int sig : kLifeIgnored) setAction(sig, SIG_IGN, 0);
@@ -92,7 +110,9 @@ bool SignalWatch::start(int ttyFd, const termios& saved, std::string_view leaveB
     setAction(sig, handler, flags);
     installed_.push_back(sig);
   };
-  for (int sig : endSignals())
+  // The ending signals end the program through main(), with the terminal
+  // given back.
+  for (int sig : endingSignals())
     if (!ignoredNow(sig)) install(sig, onSignal, 0);
   // No restart for the stops: a read or write they interrupt returns, so
   // that the stop is acted on.
@@ -110,6 +130,8 @@ SignalWatch::~SignalWatch() {
   if (g_handlers.pipeWrite >= 0) ::close(g_handlers.pipeWrite);
   g_handlers.pipeRead = g_handlers.pipeWrite = -1;
 }
+
+void SignalWatch::noteOwnModes(const termios& own) { g_handlers.own = own; }
 
 int SignalWatch::fd() const { return g_handlers.pipeRead; }
 
@@ -132,6 +154,8 @@ PendingSignals SignalWatch::take() {
 }
 
 bool SignalWatch::stopPending() { return g_handlers.stopPending != 0; }
+
+bool SignalWatch::endingArrived() { return g_handlers.ending != 0; }
 
 // The whole process group stops, as for the terminal's own stop character:
 // the shell that waits for the job may be waiting for another of its

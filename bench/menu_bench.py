@@ -2,19 +2,26 @@
 """Side-by-side benchmark of the menu against `dialog --menu` and
 `whiptail --menu`, each in an 80 x 25 pseudo-terminal with
 TERM=xterm-256color (the main menu also with TERM=tmux-256color and centred
-in 120 x 40), and of the help viewer against `whiptail --textbox` under
-both (and quill's centred in 120 x 40), the programs alternating run after
-run. Prints tables of medians, the ratios and the
-targets met or missed; nothing here asserts.
+in 120 x 40, and its first frame under vt100), and of the help viewer
+against `whiptail --textbox` under both (and quill's centred in 120 x 40),
+the programs alternating run after run. Prints tables of medians, the
+ratios and the targets met or missed; nothing here asserts.
+
+The pseudo-terminal answers a cursor position query (CSI 6 n) as xterm
+does, from the cursor it follows in what the program writes; with
+--no-answers it answers nothing. --frames-only times only the main menu's
+first frame under each of FRAME_TERMS (with --compare, another build's
+beside it).
 
 usage: bench/menu_bench.py [--build build] [--runs 10] [--idle 10] [--no-install]
-                           [--compare other-build]
+                           [--compare other-build] [--no-answers] [--frames-only]
 """
 import argparse
 import fcntl
 import math
 import os
 import pty
+import re
 import select
 import shutil
 import signal
@@ -28,6 +35,7 @@ import time
 
 QUIET_S = 0.050          # the output counts as quiet after this long
 TERMS = ("xterm-256color", "tmux-256color")
+FRAME_TERMS = ("xterm-256color", "tmux-256color", "vt100")
 HELP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "QUILL.HLP")
 # The help viewer's bytes before its scrolls went as terminal scrolls (the
 # encoder of 2026-12-20): one page (PgDn) from the top, per terminal.
@@ -42,10 +50,78 @@ LARGER = (40, 120)       # a larger window, where the screen stands centred
 
 # ---------------------------------------------------------------- children
 
+class CursorTracker:
+    """Where xterm's cursor would be after the bytes a program writes, far
+    enough to answer its cursor position queries (CSI 6 n) as xterm does:
+    the moves, the line feeds, the characters (one cell each) and their
+    repeats. Sequences cut between two reads wait for the rest."""
+
+    SEQUENCE = re.compile(rb"\x1b\[([0-9;?]*)([ -/]*)([@-~])|\x1b[()][0-9A-Za-z]|\x1b[^\[()]")
+
+    def __init__(self, size, answers=True):
+        self.rows, self.columns = size
+        self.row = self.column = 1
+        self.answers = answers
+        self.cut = b""
+
+    def feed(self, data):
+        """Takes what the program wrote; returns the answers to send back."""
+        data, self.cut, out, i = self.cut + data, b"", b"", 0
+        while i < len(data):
+            byte = data[i]
+            if byte == 0x1b:
+                match = self.SEQUENCE.match(data, i)
+                if not match:
+                    self.cut = data[i:]
+                    break
+                out += self.sequence(match)
+                i = match.end()
+                continue
+            if byte == 0x0d:
+                self.column = 1
+            elif byte == 0x0a:
+                self.row = min(self.row + 1, self.rows)
+            elif byte == 0x08:
+                self.column = max(self.column - 1, 1)
+            elif byte >= 0x20 and not 0x80 <= byte < 0xc0:
+                self.column += 1
+            i += 1
+        return out if self.answers else b""
+
+    def sequence(self, match):
+        if not match.group(3):
+            return b""
+        params, final = match.group(1).decode(), match.group(3)
+        numbers = [int(p) if p.isdigit() else 0 for p in params.split(";")]
+        n = max(numbers[0], 1)
+        if final == b"H" or final == b"f":
+            self.row = min(max(numbers[0], 1), self.rows)
+            self.column = min(max(numbers[1] if len(numbers) > 1 else 1, 1), self.columns)
+        elif final == b"C":
+            self.column = min(self.column + n, self.columns)
+        elif final == b"D":
+            self.column = max(self.column - n, 1)
+        elif final == b"A":
+            self.row = max(self.row - n, 1)
+        elif final == b"B":
+            self.row = min(self.row + n, self.rows)
+        elif final == b"b":
+            self.column += n
+        elif final == b"r":
+            self.row = self.column = 1
+        elif final == b"n" and params == "6":
+            return b"\x1b[%d;%dR" % (self.row, min(self.column, self.columns))
+        return b""
+
+
 class Child:
-    """One program on its own pseudo-terminal; `stop` ends its whole session."""
+    """One program on its own pseudo-terminal, which answers its queries
+    (unless told not to); `stop` ends its whole session."""
+
+    answers = True  # --no-answers: the terminal answers no query
 
     def __init__(self, argv, cwd, env, size=SCREEN):
+        self.tracker = CursorTracker(size, Child.answers)
         self.start = time.perf_counter()
         self.pid, self.fd = pty.fork()
         window = struct.pack("HHHH", size[0], size[1], 0, 0)
@@ -146,9 +222,13 @@ class Child:
 
     def _read(self):
         try:
-            return os.read(self.fd, 65536)
+            chunk = os.read(self.fd, 65536)
         except OSError:
             return b""
+        answers = self.tracker.feed(chunk)
+        if answers:
+            os.write(self.fd, answers)
+        return chunk
 
 
 def signal_quietly(pid, sig):
@@ -310,12 +390,15 @@ def measure_keys(child, idle_s, tick):
     return result
 
 
-def measure_quill_menu(quill, drive, idle_s, term="xterm-256color", size=SCREEN):
+def measure_quill_menu(quill, drive, idle_s, term="xterm-256color", size=SCREEN, keys=True):
+    """The main menu's first frame (with the queries behind it) and, with
+    keys, one Down key and the idle seconds after it."""
     env = plain_env(term, QUILL_DRIVE_C=drive)
     with Running([quill], os.path.join(drive, "QUILL"), env, size) as child:
         frame, last = child.read_until_quiet()
         result = {"frame ms": (last - child.start) * 1000, "frame bytes": len(frame)}
-        result.update(measure_keys(child, idle_s, tick=True))
+        if keys:
+            result.update(measure_keys(child, idle_s, tick=True))
         return result
 
 
@@ -414,7 +497,10 @@ COLUMNS = [("menu", "quill, main menu (7)"), ("list", "quill, programs list (15)
            ("dialog", "dialog --menu (7)"), ("whiptail", "whiptail --menu (7)"),
            ("floor", "floor"), ("menu tmux", "quill, main menu, tmux-256color"),
            ("menu larger", "quill, main menu, centred in 120 x 40"),
-           ("compared", "quill of --compare, main menu")]
+           ("menu vt100", "quill, main menu, vt100"),
+           ("compared", "quill of --compare, main menu"),
+           ("compared tmux", "quill of --compare, main menu, tmux-256color"),
+           ("compared vt100", "quill of --compare, main menu, vt100")]
 ROWS = [("frame ms", "first full frame, ms", 1), ("frame bytes", "first full frame, bytes", 0),
         ("Down ms", "one Down key: to the last byte, ms", 2), ("Down bytes", "one Down key: bytes", 0),
         ("idle cpu %", "idle: processor, % of a core", 3),
@@ -538,9 +624,9 @@ def run_all(args, quill, qlr, peers, work, compared=None):
     """All programs in turn, round after round; the medians per program."""
     floor = build_floor(work)
     runs = {key: [] for key in ("menu", "list", "floor", "cycle", "menu tmux", "menu larger",
-                                "help larger", *peers)}
+                                "menu vt100", "help larger", *peers)}
     if compared:
-        runs["compared"] = []
+        runs.update({key: [] for key in ("compared", "compared tmux", "compared vt100")})
     runs.update({key: [] for key, _ in HELP_COLUMNS
                  if not key.startswith("textbox") or "whiptail" in peers})
     list_drive = make_drive(fifteen_entries())
@@ -556,6 +642,9 @@ def run_all(args, quill, qlr, peers, work, compared=None):
             runs["menu"].append(measure_quill_menu(quill, list_drive, args.idle))
             if compared and i % 2 == 1:
                 runs["compared"].append(measure_quill_menu(compared, list_drive, None))
+            for term, key in ((TERMS[1], "compared tmux"), ("vt100", "compared vt100")):
+                if compared:
+                    runs[key].append(measure_quill_menu(compared, list_drive, None, term, keys=False))
             if "dialog" in peers:
                 runs["dialog"].append(measure_peer("dialog", work, args.idle))
             runs["list"].append(measure_quill_list(quill, list_drive, args.idle))
@@ -565,6 +654,8 @@ def run_all(args, quill, qlr, peers, work, compared=None):
             runs["cycle"].append(measure_cycle(qlr, cycle_drive))
             runs["menu tmux"].append(measure_quill_menu(quill, list_drive, None, TERMS[1]))
             runs["menu larger"].append(measure_quill_menu(quill, list_drive, None, TERMS[0], LARGER))
+            runs["menu vt100"].append(
+                measure_quill_menu(quill, list_drive, None, "vt100", keys=False))
             runs["help larger"].append(measure_quill_help(quill, list_drive, TERMS[0], LARGER))
             for term in TERMS:
                 runs[f"help {term}"].append(measure_quill_help(quill, list_drive, term))
@@ -578,6 +669,32 @@ def run_all(args, quill, qlr, peers, work, compared=None):
     return med
 
 
+def run_frames(args, quill, compared):
+    """Only the main menu's first frame under each of FRAME_TERMS, the
+    compared build just before quill in one round and just after it in the
+    next."""
+    drive = make_drive(fifteen_entries())
+    runs = {}
+    try:
+        for i in range(args.runs):
+            print(f"round {i + 1} of {args.runs}", file=sys.stderr, flush=True)
+            for term in FRAME_TERMS:
+                pair = [(f"quill, {term}", quill)]
+                if compared:
+                    pair.append((f"quill of --compare, {term}", compared))
+                for column, program in pair if i % 2 else reversed(pair):
+                    runs.setdefault(column, []).append(
+                        measure_quill_menu(program, drive, None, term, keys=False))
+    finally:
+        shutil.rmtree(drive, ignore_errors=True)
+    med = {k: medians(v) for k, v in runs.items()}
+    columns = [(key, key) for key in runs]
+    print(f"{args.runs} runs each, alternating, medians; the terminal "
+          f"{'answers nothing' if not Child.answers else 'answers as xterm'}; "
+          f"{os.cpu_count()} cores; {time.strftime('%Y-%m-%d')}\n")
+    print(table(med, columns, ROWS[:2]))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
@@ -585,13 +702,21 @@ def main():
     parser.add_argument("--idle", type=float, default=10.0)
     parser.add_argument("--no-install", action="store_true")
     parser.add_argument("--compare", help="another build directory whose quill is timed beside")
+    parser.add_argument("--no-answers", action="store_true",
+                        help="the pseudo-terminal answers no cursor position query")
+    parser.add_argument("--frames-only", action="store_true",
+                        help="only the main menu's first frame under each of FRAME_TERMS")
     args = parser.parse_args()
+    Child.answers = not args.no_answers
     quill = os.path.abspath(os.path.join(args.build, "quill"))
     qlr = os.path.abspath(os.path.join(args.build, "qlr"))
     compared = os.path.abspath(os.path.join(args.compare, "quill")) if args.compare else None
     for exe in (quill, qlr, *([compared] if compared else [])):
         if not os.access(exe, os.X_OK):
             sys.exit(f"no program at {exe}: build it first (make build)")
+    if args.frames_only:
+        run_frames(args, quill, compared)
+        return
     missing = ensure_peers(not args.no_install)
     for name in missing:
         print(f"SKIPPED: {name} is not installed; its column is left out", file=sys.stderr)

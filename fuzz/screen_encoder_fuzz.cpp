@@ -1,11 +1,12 @@
 // Fuzzes the screen encoder over pairs of screens: the input picks a
 // terminal description, a colour mode, a character set and a window for the
 // screen to stand in, draws a first screen, then each following frame
-// shifts a span of rows and changes some cells. Every frame is replayed
-// through a model of the window, which must then show exactly the screen at
-// its place and blank black cells beside it, with the whole window as the
-// scroll region, outside the line-drawing set, and nothing sent that the
-// encoder must not.
+// shifts a span of rows and changes some cells; the first is followed by
+// the probe of the terminal's claims, as the host sends it. Every frame is
+// replayed through a model of the window, which must then show exactly the
+// screen at its place and blank black cells beside it, with the whole
+// window as the scroll region, outside the line-drawing set, and nothing
+// sent that the encoder must not.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -99,6 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cursor.visible = false;
   for (int frame = 0; frame < 8; ++frame) {
     terminal.feed(encoder.encode(video, cursor));
+    if (frame == 0) {
+      // As the host sends it: the probe right behind the first frame, and
+      // the frame after it drawing again what the probe drew over.
+      std::vector<platform::ProbeQuery> queries;
+      terminal.feed(encoder.probe(queries));
+      terminal.feed(encoder.encode(video, cursor));
+    }
     fuzz::check(terminal.fault().empty(), terminal.fault().c_str());
     const std::string difference =
         test_support::firstDifference(terminal, video, set, encoder.origin(), mode) +

@@ -97,23 +97,24 @@ class Descriptions : public OnPty {
 };
 
 TEST_F(Descriptions, EachTerminalGetsOnlyItsOwnStrings) {
+  // Each has u7, the query of the cursor's place ("n") behind the first frame.
   const std::vector<TerminalCase> cases = {
       // The keypad mode, the scroll region; no alternate screen, no shapes,
       // no erase of a run (no ech).
-      {"vt100", {"?1h", "?1l", "ESC =", "ESC >", "r"}, false, false},
+      {"vt100", {"?1h", "?1l", "ESC =", "ESC >", "r", "n"}, false, false},
       // ech without bce is not used.
-      {"vt220", {"r"}, false, false},
+      {"vt220", {"r", "n"}, false, false},
       // The console's description has the mouse key (kmous).
-      {"linux", {"r", "X", "?1000h", "?1006h", "?1000l", "?1006l"}, false, false},
+      {"linux", {"r", "X", "?1000h", "?1006h", "?1000l", "?1006l", "n"}, false, false},
       // xterm's alternate screen saves and restores the title.
       {"xterm-256color",
        {"?1049h", "?1049l", "t", "?1h", "?1l", "ESC =", "ESC >", "r", "X", "b", " q", "?1000h",
-        "?1006h", "?1000l", "?1006l"},
+        "?1006h", "?1000l", "?1006l", "n"},
        true, true},
       // GNU screen's description has no Ss, but screen takes the shapes.
       {"screen-256color",
        {"?1049h", "?1049l", "?1h", "?1l", "ESC =", "ESC >", "r", " q", "?1000h", "?1006h",
-        "?1000l", "?1006l"},
+        "?1000l", "?1006l", "n"},
        true, true},
   };
   std::string missing;

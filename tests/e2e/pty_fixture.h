@@ -58,6 +58,7 @@ class OnPty : public ::testing::Test {
   }
   // Starts the program and waits for the main menu.
   void start(const PtyOptions& options) {
+    quirks_ = options.quirks;
     pty_ = std::make_unique<PtyJob>(options);
     ASSERT_TRUE(pty_->started());
     ASSERT_TRUE(pty_->waitFor(kMainMenu)) << pty_->output();
@@ -92,7 +93,7 @@ class OnPty : public ::testing::Test {
   }
   // The test terminal of that size: everything the programs wrote so far.
   ScreenModel screen(int rows = 25, int columns = 80) const {
-    ScreenModel model(rows, columns);
+    ScreenModel model(rows, columns, quirks_);
     model.feed(pty_->output());
     return model;
   }
@@ -110,6 +111,7 @@ class OnPty : public ::testing::Test {
   test_support::TempDir dir_{"sig"};
   const fs::path drive_ = dir_.base();
   std::unique_ptr<PtyJob> pty_;
+  TerminalQuirks quirks_;  // the terminal's, as the last start() gave them
 };
 
 }  // namespace e2e

@@ -7,6 +7,8 @@
 // reads what the program wrote (a thread keeps reading, so the program
 // never blocks on a full terminal), reads and sets the terminal's modes,
 // signals the program and hangs the terminal up with the program still on it.
+// The terminal answers the program's queries as xterm does (or as the
+// quirks given say), at once or when the test lets it.
 #pragma once
 
 #include <fcntl.h>
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "e2e/polling.h"
+#include "e2e/screen_model.h"
 
 extern char** environ;
 
@@ -48,6 +51,8 @@ struct PtyOptions {
   long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes, as `ulimit -f` sets it
   int rows = 25;
   int columns = 80;
+  TerminalQuirks quirks;     // how the terminal departs from xterm
+  bool holdAnswers = false;  // the terminal's answers wait for releaseAnswers()
 };
 
 struct PtyExit {
@@ -93,7 +98,8 @@ inline std::vector<pid_t> childrenOf(pid_t parent) {
 
 class PtyJob {
  public:
-  explicit PtyJob(const PtyOptions& options) {
+  explicit PtyJob(const PtyOptions& options)
+      : terminal_(options.rows, options.columns, options.quirks), holding_(options.holdAnswers) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
     winsize size{};
@@ -178,6 +184,17 @@ class PtyJob {
       return output_.find(text, mark_) != std::string::npos;
     });
   }
+  // The answers held so far go to the program, and those to come at once.
+  void releaseAnswers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holding_ = false;
+    answer(terminal_.takeAnswers());
+  }
+  // The cursor position queries the program sent so far.
+  int positionQueries() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return terminal_.positionQueries();
+  }
   // Closes the terminal's master side: for the program the terminal is gone.
   void hangUp() {
     if (reader_.joinable()) {
@@ -206,8 +223,10 @@ class PtyJob {
       for (char** e = environ; *e != nullptr; ++e) {
         const std::string setting = *e;
         const std::string name = setting.substr(0, setting.find('='));
-        if (std::find(names.begin(), names.end(), name) == names.end() && name != "TERM" &&
-            name != "LC_ALL")
+        // The test's terminal is no multiplexer's, whatever the test runs in.
+        const bool theTerminals = name == "TERM" || name == "LC_ALL" || name == "TMUX" ||
+                                  name == "STY";
+        if (std::find(names.begin(), names.end(), name) == names.end() && !theTerminals)
           envText.push_back(setting);
       }
       // TERM may be given; the first setting of a name is the one read.
@@ -301,8 +320,13 @@ class PtyJob {
       }
       std::lock_guard<std::mutex> lock(mutex_);
       output_.append(buffer, static_cast<size_t>(n));
+      terminal_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+      if (!holding_) answer(terminal_.takeAnswers());
       changed_.notify_all();
     }
+  }
+  void answer(const std::string& bytes) {
+    if (!bytes.empty() && master_ >= 0) (void)!::write(master_, bytes.data(), bytes.size());
   }
 
   int master_ = -1;
@@ -317,6 +341,8 @@ class PtyJob {
   std::condition_variable changed_;
   std::string output_;
   size_t mark_ = 0;
+  ScreenModel terminal_;  // what the terminal shows, for its answers
+  bool holding_;
 };
 
 }  // namespace e2e

@@ -1,6 +1,7 @@
 // A program in a pseudo-terminal that the test drives itself: bytes in as
 // a terminal sends them (keys of any terminal, mouse reports), everything
-// the program writes kept and fed to a ScreenModel, and its exit status.
+// the program writes kept and fed to a ScreenModel, which answers the
+// program's queries as the terminal it models, and its exit status.
 #pragma once
 
 #include <fcntl.h>
@@ -29,11 +30,13 @@ extern char** environ;
 namespace e2e {
 
 // The program in a pseudo-terminal of 80 x 25 driven by the test itself,
-// with the environment given over the test's own.
+// with the environment given over the test's own, on a terminal with the
+// quirks given.
 class PtySession {
  public:
   PtySession(const std::string& workDir, const std::vector<std::string>& env,
-             const std::string& program) {
+             const std::string& program, TerminalQuirks quirks = {})
+      : screen_(25, 80, quirks) {
     std::vector<std::string> strings = env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string entry = *e;
@@ -118,6 +121,8 @@ class PtySession {
     for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;) {
       output_.append(buffer, static_cast<size_t>(n));
       screen_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+      const std::string answers = screen_.takeAnswers();
+      if (!answers.empty()) send(answers);
     }
     int status = 0;
     if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_)

@@ -3,6 +3,8 @@
 // cells of its window (25 x 80 unless told) as glyph and look, the
 // line-drawing sets, the bells rung, the cursor and the private modes set;
 // on request it takes a line feed as a new line, as some screen models do.
+// It answers a cursor position query as xterm does, unless told to behave
+// like one of the terminals that do not (TerminalQuirks).
 #pragma once
 
 #include <algorithm>
@@ -11,18 +13,29 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace e2e {
 
+// How a test terminal departs from xterm, as real terminals do.
+struct TerminalQuirks {
+  bool ignoresRepeat = false;     // CSI n b does nothing (rxvt-unicode, GNU screen)
+  bool repeatsOnlyAscii = false;  // CSI n b repeats only an ASCII character (tmux 3.3)
+  bool wideBoxGlyphs = false;     // box and block glyphs take two cells (a CJK locale's width)
+  bool answersNothing = false;    // no answer to the cursor position query CSI 6 n
+};
+
 // A model of the terminal for what the menu (or tmux's capture with -e)
 // sends: cursor moves, erases, repeats, the scroll region and its scrolls,
 // SGR, both character sets and UTF-8. Cells in the line-drawing set are
-// shown as the box glyphs they stand for.
+// shown as the box glyphs they stand for. A glyph drawn two cells wide
+// leaves its second cell empty ("").
 class ScreenModel {
  public:
-  explicit ScreenModel(int rows = 25, int columns = 80)
-      : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows * columns)) {}
+  explicit ScreenModel(int rows = 25, int columns = 80, TerminalQuirks quirks = {})
+      : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows * columns)),
+        quirks_(quirks) {}
 
   struct Look {
     std::string fg, bg;
@@ -30,8 +43,16 @@ class ScreenModel {
     bool operator==(const Look&) const = default;
   };
 
-  void feed(std::string_view b) {
+  // Bytes in pieces of any size: a sequence or a character cut at the end
+  // of one waits for the rest.
+  void feed(std::string_view bytes) {
+    const std::string joined = std::exchange(cut_, {}) + std::string(bytes);
+    const std::string_view b(joined);
     for (size_t i = 0; i < b.size();) {
+      if (!whole(b, i)) {
+        cut_ = b.substr(i);
+        return;
+      }
       const char c = b[i];
       if (c == '\x1b') i = escape(b, i);
       else if (c == '\r') column_ = 1, ++i;
@@ -80,6 +101,10 @@ class ScreenModel {
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
   bool inLineDrawing() const { return shifted_ ? g1_ : g0_; }
+  // What the terminal answered since the last call, for the program to read.
+  std::string takeAnswers() { return std::exchange(answers_, {}); }
+  // Cursor position queries seen, answered or not.
+  int positionQueries() const { return positionQueries_; }
 
  private:
   struct Cell {
@@ -90,6 +115,18 @@ class ScreenModel {
   const Cell& cell(int r, int c) const { return cells_[at(r, c)]; }
   Cell& cell(int r, int c) { return cells_[at(r, c)]; }
 
+  // Whether the sequence or character at i is all there.
+  static bool whole(std::string_view b, size_t i) {
+    const auto lead = static_cast<unsigned char>(b[i]);
+    if (lead >= 0x80) return i + (lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4) <= b.size();
+    if (lead != 0x1b) return true;
+    if (i + 1 >= b.size()) return false;
+    if (b[i + 1] == '(' || b[i + 1] == ')') return i + 2 < b.size();
+    if (b[i + 1] != '[') return true;
+    for (size_t end = i + 2; end < b.size(); ++end)
+      if (b[end] >= 0x40 && b[end] <= 0x7E) return true;
+    return false;
+  }
   size_t escape(std::string_view b, size_t i) {
     if (i + 1 >= b.size()) return b.size();
     if (b[i + 1] == '(' || b[i + 1] == ')') {
@@ -124,7 +161,16 @@ class ScreenModel {
         break;
       case 'J': cells_.assign(cells_.size(), Cell{" ", look_}); break;
       case 'b':  // the last character again, n times
-        for (int k = 0; k < std::max(n, 1) && column_ <= columns_; ++k) cell(row_, column_++) = {last_, look_};
+        if (quirks_.ignoresRepeat || (quirks_.repeatsOnlyAscii && !lastAscii_)) break;
+        for (int k = 0; k < std::max(n, 1) && column_ <= columns_; ++k) put(last_, lastWide_);
+        break;
+      case 'n':
+        if (params != "6") break;
+        ++positionQueries_;
+        // At the right margin xterm names the last column, waiting to wrap or not.
+        if (!quirks_.answersNothing)
+          answers_ += "\x1b[" + std::to_string(row_) + ";" +
+                      std::to_string(std::min(column_, columns_)) + "R";
         break;
       case 'r': {
         const size_t semi = params.find(';');
@@ -201,10 +247,24 @@ class ScreenModel {
     const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     std::string glyph(b.substr(i, length));
     if (inLineDrawing() && length == 1) glyph = lineDrawn(b[i]);
-    if (column_ <= columns_) cell(row_, column_) = {glyph, look_};
     last_ = glyph;
-    ++column_;
+    lastAscii_ = length == 1;
+    lastWide_ = quirks_.wideBoxGlyphs && length == 3 && boxOrBlock(glyph);
+    put(glyph, lastWide_);
     return i + length;
+  }
+  // A glyph at the cursor, and the cursor after it.
+  void put(const std::string& glyph, bool wide) {
+    if (column_ <= columns_) cell(row_, column_) = {glyph, look_};
+    ++column_;
+    if (!wide) return;
+    if (column_ <= columns_) cell(row_, column_) = {"", look_};
+    ++column_;
+  }
+  // U+2500 to U+259F, box drawing and block elements, sent as UTF-8.
+  static bool boxOrBlock(const std::string& glyph) {
+    return glyph.size() == 3 && glyph[0] == '\xe2' &&
+           (glyph[1] == '\x94' || glyph[1] == '\x95' || glyph[1] == '\x96');
   }
   static std::string lineDrawn(char c) {
     static const std::string from = "jklmnqtuvwxa0";
@@ -221,8 +281,13 @@ class ScreenModel {
   bool g0_ = false, g1_ = false, shifted_ = false;
   Look look_;
   std::string last_ = " ";
+  bool lastAscii_ = true, lastWide_ = false;
   int bells_ = 0;
   std::set<int> modes_, named_;
+  TerminalQuirks quirks_;
+  std::string answers_;
+  int positionQueries_ = 0;
+  std::string cut_;  // the start of a sequence or character still to come
   bool lineFeedReturns_ = false;
 };
 

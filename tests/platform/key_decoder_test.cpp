@@ -219,6 +219,39 @@ TEST(KeyDecoderTest, ForgetsAPressWhenCleared) {
   EXPECT_EQ(keyNames(decoder.take(10)), "x");
 }
 
+// The terminal's answers to "where is the cursor" are reports, not keys,
+// whether they come whole, byte by byte or between keys; one in the form
+// of a key (row 1 with a modifier's number) is that key.
+TEST(KeyDecoderTest, KeepsCursorPositionReportsApartFromTheKeys) {
+  struct ReportCase {
+    const char* name;
+    std::vector<std::string> reads;
+    std::string keys;
+    std::vector<PositionReport> reports;
+  };
+  const std::vector<ReportCase> cases = {
+      {"one report", {"\033[5;3R"}, "", {{5, 3}}},
+      {"reports between keys", {"a\033[12;80R\033[2;7Rb"}, "a b", {{12, 80}, {2, 7}}},
+      {"a report byte by byte", {"\033", "[", "2", "4", ";", "1", "R", "x"}, "x", {{24, 1}}},
+      {"Alt+F3 is a key", {"\033[1;3R"}, "Alt+F3", {}},
+      {"row 1 of no modifier", {"\033[1;9R"}, "", {{1, 9}}},
+      {"no column", {"\033[5Rx"}, "x", {}},
+      {"an intermediate in it", {"\033[5;+Rx"}, "x", {}},
+  };
+  for (const ReportCase& c : cases) {
+    KeyDecoder decoder(builtinKeyTable());
+    std::vector<UserInput> keys;
+    std::vector<PositionReport> reports;
+    for (const std::string& read : c.reads) {
+      decoder.feed(read, 0);
+      for (UserInput& key : decoder.takeReady()) keys.push_back(std::move(key));
+      for (const PositionReport& report : decoder.takeReports()) reports.push_back(report);
+    }
+    EXPECT_EQ(keyNames(keys), c.keys) << c.name;
+    EXPECT_EQ(reports, c.reports) << c.name;
+  }
+}
+
 TEST(KeyDecoderTest, TurnsUtf8IntoCodePage437) {
   runTimedCases({
       {"e acute", {{"\xc3\xa9", 0}}, {"\\x82"}},

@@ -19,6 +19,7 @@
 #include "platform/encoder/row_moves.h"
 #include "platform/encoder/screen_origin.h"
 #include "platform/encoder/screen_view.h"
+#include "platform/encoder/terminal_probe.h"
 #include "platform/encoder/terminal_writer.h"
 
 namespace platform {
@@ -50,6 +51,18 @@ class ScreenEncoder {
   ScreenOrigin origin() const { return writer_.origin(); }
   // The part of the screen the window shows.
   const ScreenView& view() const { return view_; }
+
+  // Right after a frame: the check of what the description claims that
+  // the frames rely on (terminal_probe.h): the width of a box glyph in
+  // UTF-8, and the repeats where they would be sent, each drawn where the
+  // terminal already shows those glyphs. The queries made go into queries;
+  // empty where there is nothing to ask. Afterwards the cursor's place is
+  // unknown, and a cell the probe had to draw over differently is drawn
+  // again by the next frame.
+  std::string probe(std::vector<ProbeQuery>& queries);
+  // Capabilities and a character set to draw with from now on, in place of
+  // the description's; the next frame is drawn whole.
+  void setCapabilities(OutputCapabilities capabilities, CharacterSet charset);
 
  private:
   // Scrolls that bring rows the terminal shows to where the screen wants
@@ -95,6 +108,20 @@ class ScreenEncoder {
   // repeat; 0 where that is not shorter.
   int repeatRun(const uint8_t* cells, int row, int column) const;
   void appendRepeat(std::string& out, const uint8_t* cells, int row, int column, int run);
+  // Where the probe draws its glyphs: the first of `run` equal cells of a
+  // box or block glyph (or an ASCII character) with room for `cells` cells
+  // and the cursor after them, the cheapest to reach; else any cell with
+  // that room, drawn over. False where none.
+  bool probePlace(bool box, int run, int cells, Place& place, bool& drawnOver) const;
+  bool probeRun(int row, int column, int run) const;
+  // The bytes of the move to a cell and of the colours its glyph needs.
+  size_t probeCost(int row, int column) const;
+  void appendBoxQueries(std::string& out, std::vector<ProbeQuery>& queries, bool repeated);
+  void appendAsciiQuery(std::string& out, std::vector<ProbeQuery>& queries);
+  // One glyph of the probe at (row, column), the cell's own attribute.
+  void appendProbeGlyph(std::string& out, int row, int column, uint8_t ch);
+  // Cells the terminal may no longer show as known: the next frame draws them.
+  void forgetCells(int row, int column, int count);
   void markShown(const uint8_t* cells, int row, int column, int count) {
     const auto first = static_cast<size_t>((row - 1) * kColumns + column - 1);
     for (size_t cell = first; cell < first + static_cast<size_t>(count); ++cell) {

@@ -49,6 +49,7 @@ OutputCapabilities loadedOutputCapabilities() {
   caps.repeatCharacter = capabilityText("rep");
   caps.repeatsMultibyteCharacters = !caps.repeatCharacter.empty();
   caps.cursorShape = capabilityText("Ss");
+  caps.cursorPositionQuery = withoutPadding(capabilityText("u7"));
   return caps;
 }
 

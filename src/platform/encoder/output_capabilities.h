@@ -1,10 +1,11 @@
 // What the screen encoder takes from the terminal's description beyond its
 // fixed VT subset: erasing runs of blanks, moving rows by scrolling a
-// region, repeating a character, and the cursor's shape. Each string is
-// the description's own, empty where it lacks that capability. Left as
-// they are made, they stand for a terminal without a description, taken
-// for an ANSI one as xterm is: it erases in the current background and
-// takes the VT cursor shapes, and has nothing more.
+// region, repeating a character, the cursor's shape and the query of its
+// place. Each string is the description's own, empty where it lacks that
+// capability. Left as they are made, they stand for a terminal without a
+// description, taken for an ANSI one as xterm is: it erases in the current
+// background, takes the VT cursor shapes and answers the VT query of the
+// cursor's place, and has nothing more.
 #pragma once
 
 #include <string>
@@ -13,6 +14,9 @@ namespace platform {
 
 // DECSCUSR, the cursor shape as xterm and the terminals after it take it.
 inline constexpr const char* kVtCursorShape = "\x1b[%p1%d q";
+// DSR 6, the query of the cursor's place as the VT100 and the terminals
+// after it take it; they answer ESC [ row ; column R.
+inline constexpr const char* kVtCursorPositionQuery = "\x1b[6n";
 
 struct OutputCapabilities {
   std::string eraseCharacters;  // ech
@@ -32,6 +36,9 @@ struct OutputCapabilities {
   // Ss, or its VT form where the terminal is known to take it without
   // saying so; empty where the shape is never sent.
   std::string cursorShape = kVtCursorShape;
+  // u7: the query of the cursor's place (the probe behind the first frame
+  // asks nothing where it is empty).
+  std::string cursorPositionQuery = kVtCursorPositionQuery;
 
   // A run of cells is erased in one sequence, in the current background
   // (ech and bce).

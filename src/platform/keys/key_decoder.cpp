@@ -18,7 +18,7 @@ const std::string kEscText(1, kEscKey);
 
 // One decoded piece at the front of the pending bytes.
 struct Unit {
-  enum class Kind { Wait, Key, Swallow, Mouse, Refused };
+  enum class Kind { Wait, Key, Swallow, Mouse, Refused, Report };
   Kind kind = Kind::Wait;
   size_t length = 0;
   std::string key;
@@ -113,6 +113,18 @@ TableHit lookUp(const KeyTable& table, size_t longestEntry, std::string_view byt
   return hit;
 }
 
+// ESC [ row ; column R, each a whole number.
+std::optional<PositionReport> positionReport(std::string_view sequence) {
+  if (sequence.size() < 6 || sequence.back() != 'R') return std::nullopt;
+  PositionReport report;
+  const char* end = sequence.data() + sequence.size() - 1;
+  const auto [semi, rowError] = std::from_chars(sequence.data() + 2, end, report.row);
+  if (rowError != std::errc() || semi == end || *semi != ';') return std::nullopt;
+  const auto [last, columnError] = std::from_chars(semi + 1, end, report.column);
+  if (columnError != std::errc() || last != end) return std::nullopt;
+  return report;
+}
+
 // ESC [ ...: the Linux console's ESC [ [ x, the X10 mouse report ESC [ M
 // and three bytes, or a control sequence (parameters 0x30-0x3F,
 // intermediates 0x20-0x2F, one final byte 0x40-0x7E). A byte that breaks
@@ -132,7 +144,9 @@ Unit scanCsi(std::string_view bytes) {
   if (i == bytes.size()) return waitForMore();
   if (!inRange(bytes, i, 0x40, 0x7E)) return swallow(i);
   const bool sgrMouse = bytes[2] == '<' && (bytes[i] == 'M' || bytes[i] == 'm');
-  return sgrMouse ? Unit{Unit::Kind::Mouse, i + 1, {}} : swallow(i + 1);
+  if (sgrMouse) return Unit{Unit::Kind::Mouse, i + 1, {}};
+  if (positionReport(bytes.substr(0, i + 1))) return Unit{Unit::Kind::Report, i + 1, {}};
+  return swallow(i + 1);
 }
 
 // ESC O x, with the modifier digits some terminals put before x (ESC O 5 P).
@@ -319,6 +333,7 @@ void KeyDecoder::expire(int64_t nowMs) {
 void KeyDecoder::clear() {
   pending_.clear();
   ready_.clear();
+  reports_.clear();
   held_.reset();
   lastMouse_ = false;
   dropping_ = false;
@@ -357,6 +372,8 @@ void KeyDecoder::decodePending() {
     if (unit.kind == Unit::Kind::Refused) ready_.push_back(UserInput::refusedCharacter());
     if (unit.kind == Unit::Kind::Mouse)
       if (auto event = mouseEvent(rest.substr(0, unit.length))) ready_.push_back(UserInput::ofMouse(*event));
+    if (unit.kind == Unit::Kind::Report)
+      reports_.push_back(*positionReport(rest.substr(0, unit.length)));
     done += unit.length;
   }
   pending_.erase(0, done);

@@ -7,7 +7,8 @@
 // lacks becomes a refused character, and all bytes past ASCII in any other
 // locale are dropped. Mouse reports (SGR and X10 forms) become mouse
 // events. A sequence that grows past any the table holds is dropped as it
-// grows, so every byte costs the same however long the paste.
+// grows, so every byte costs the same however long the paste. Cursor
+// position reports, the terminal's answers to a query, are kept apart.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,14 @@ namespace platform {
 // terminal sends for a key the menu does not have: it is swallowed. Where
 // two entries have the same sequence, the first one counts.
 using KeyTable = std::vector<std::pair<std::string, std::string>>;
+
+// A cursor position report, ESC [ row ; column R: where the terminal's
+// cursor stood when it was asked (CSI 6 n), counted from 1.
+struct PositionReport {
+  int row = 0;
+  int column = 0;
+  bool operator==(const PositionReport&) const = default;
+};
 
 // The usual xterm, VT220, rxvt and Linux console sequences for every key
 // the menu knows.
@@ -76,6 +85,10 @@ class KeyDecoder {
   // What is complete, without counting any delay: for a reader that has
   // more bytes waiting.
   std::vector<UserInput> takeReady() { return std::exchange(ready_, {}); }
+  // The cursor position reports fed since the last call, oldest first; they
+  // are no keys. One of the form of a key in the table (ESC [ 1 ; 3 R is
+  // also Alt+F3) is that key.
+  std::vector<PositionReport> takeReports() { return std::exchange(reports_, {}); }
   // True while the bytes fed are those of a sequence grown too long: they
   // are dropped up to its final byte.
   bool dropping() const { return dropping_; }
@@ -112,6 +125,7 @@ class KeyDecoder {
   int64_t lastByteMs_ = 0;
   bool dropping_ = false;  // inside a sequence grown too long, until its final byte
   std::vector<UserInput> ready_;
+  std::vector<PositionReport> reports_;
   std::optional<int> held_;  // the mouse button pressed and not yet let go
   bool lastMouse_ = false;   // the last unit decoded was a mouse report
 };

@@ -105,6 +105,7 @@ void Terminal::readDescription() {
     mouseOff_ = mouseReportingOff();
   }
   charset_ = characterSetFor(localeEncoding(), termName_, acsc, smacs, rmacs);
+  narrowCharset_ = characterSetFor(TextEncoding::Ascii, termName_, acsc, smacs, rmacs);
   // tmux (3.3 and before) repeats only ASCII, whatever TERM its panes claim.
   if (std::getenv("TMUX") != nullptr) output_.repeatsMultibyteCharacters = false;
   colourMode_ =
@@ -280,6 +281,24 @@ int Terminal::linuxShiftState() const {
   char arg = 6;  // TIOCLINUX subcode 6: the shift state
   if (ioctl(fd_, TIOCLINUX, &arg) != 0) return -1;
   return static_cast<unsigned char>(arg);
+}
+
+bool Terminal::correctDescription(const ProbeFindings& found) {
+  bool changed = false;
+  if (found.noRepeats && !output_.repeatCharacter.empty()) {
+    output_.repeatCharacter.clear();
+    changed = true;
+  }
+  if ((found.noRepeats || found.noBoxRepeats) && output_.repeatsMultibyteCharacters) {
+    output_.repeatsMultibyteCharacters = false;
+    changed = true;
+  }
+  if (found.wideBoxes && charset_.encoding == TextEncoding::Utf8) {
+    charset_ = narrowCharset_;
+    if (active_ && charset_.hasLineDrawing()) write(enableLineDrawing_);
+    changed = true;
+  }
+  return changed;
 }
 
 }  // namespace platform

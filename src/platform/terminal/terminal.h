@@ -16,6 +16,7 @@
 #include "platform/encoder/encoder.h"
 #include "platform/keys/key_decoder.h"
 #include "platform/encoder/output_capabilities.h"
+#include "platform/terminal/capability_check.h"
 #include "platform/terminal/full_screen.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -100,6 +101,11 @@ class Terminal {
   // The Linux console sends plain arrows for Ctrl+arrows; its shift state
   // tells them apart. -1 when this is not the Linux console.
   int linuxShiftState() const;
+  // What the check of the description found wrong holds from now on: no
+  // repeats (or none of glyphs past ASCII), and where box glyphs take two
+  // cells, the glyphs of a locale without UTF-8 (the line-drawing set made
+  // ready). Typed characters are read as before. True when anything changed.
+  bool correctDescription(const ProbeFindings& found);
   // What was taken for a TERM without a description, to be said once the
   // terminal is given back; empty where it has one.
   const std::string& assumedNote() const { return assumedNote_; }
@@ -132,6 +138,7 @@ class Terminal {
   FullScreenStrings screenStrings_;  // the alternate screen, the keypad, the cursor shape
   std::string assumedNote_;
   CharacterSet charset_;
+  CharacterSet narrowCharset_;  // the glyphs as outside UTF-8, for wide box glyphs
   std::string enableLineDrawing_;  // enacs: makes the line-drawing set ready
   std::string mouseOn_, mouseOff_;  // empty where the mouse is not asked for
   KeyTable keys_;

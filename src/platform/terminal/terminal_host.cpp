@@ -3,7 +3,9 @@
 // the saver's next move) or the key decoder's Esc deadline, whichever is
 // sooner: an idle menu wakes about once a second. Bytes are read only as
 // far as the next key needs, so that keys typed after the one that ends
-// the run stay in the terminal for whatever runs next.
+// the run stay in the terminal for whatever runs next. Behind the first
+// frame the terminal is asked what it can do (capability_check.h); its
+// answers are no keys.
 #include "platform/terminal/terminal_host.h"
 
 #include <signal.h>
@@ -147,6 +149,7 @@ void TerminalHost::actOnSignals() {
 // goes on at once, and the screen is drawn again all the same.
 void TerminalHost::stopAndResume(int sig) {
   drainMouse();
+  awaitAnswers();
   terminal_->suspend(sig);
   const PendingSignals meanwhile = terminal_->takeSignals();
   if (meanwhile.ending != 0) throw ProgramEnd{128 + meanwhile.ending, ""};
@@ -205,7 +208,51 @@ void TerminalHost::readKeys() {
     }
     pausedSinceRead_ = false;
     decoder_.feed(input.bytes, arrived);
+    takeReports();
     queueDecoded(decoder_.takeReady(), arrived);
+  }
+}
+
+void TerminalHost::takeReports() {
+  for (const PositionReport& report : decoder_.takeReports()) check_.take(report);
+}
+
+// Byte by byte, so that the keys after the last answer stay unread.
+bool TerminalHost::readAnswers() {
+  bool read = false;
+  while (check_.awaitingAnswers() && !check_.answered()) {
+    const TerminalInput input = terminal_->read(1);
+    if (input.hungUp || input.bytes.empty()) break;
+    read = true;
+    decoder_.feed(input.bytes, steadyMs());
+    takeReports();
+    std::vector<UserInput> keys = decoder_.takeReady();
+    if (!tooSmall_) queueDecoded(std::move(keys), steadyMs());
+  }
+  return read;
+}
+
+// Answers that came in time may wait behind keys not yet read: they are
+// read before the check is judged at its deadline.
+void TerminalHost::settleCheck() {
+  const int64_t now = steadyMs();
+  if (check_.deadline() && now >= *check_.deadline()) readAnswers();
+  const std::optional<ProbeFindings> found = check_.findings(now);
+  if (!found || !terminal_->correctDescription(*found)) return;
+  encoder_.setCapabilities(terminal_->outputCapabilities(), terminal_->characterSet());
+  present();
+}
+
+// A terminal gone, or a wait woken by a signal rather than by bytes, ends
+// the wait early. A read in the background would stop the program: no wait
+// there. Answers another reader (the mouse drain) fed the decoder count.
+void TerminalHost::awaitAnswers() {
+  if (!terminal_->holdsScreen() || !terminal_->inForeground()) return;
+  takeReports();
+  readAnswers();
+  while (check_.awaitingAnswers() && !check_.answered() && !terminal_->hungUp()) {
+    const int left = static_cast<int>(*check_.deadline() - steadyMs());
+    if (left <= 0 || terminal_->wentAwayWhileWaiting(left, true) || !readAnswers()) return;
   }
 }
 
@@ -213,6 +260,9 @@ void TerminalHost::readKeys() {
 // on the signals that arrived and reads what the terminal has. The end of
 // the terminal ends the run.
 void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
+  if (auto deadline = check_.deadline())
+    timeoutMs = std::clamp(static_cast<int>(*deadline - steadyMs()), 0,
+                           timeoutMs < 0 ? CapabilityCheck::kAnswerMs : timeoutMs);
   if (blocking && terminal_->wentAwayWhileWaiting(timeoutMs, wantKeys)) hangUp();
   actOnSignals();
   // A shell that took the terminal back sends no signal: the program gives
@@ -224,6 +274,7 @@ void TerminalHost::takeInput(bool blocking, int timeoutMs, bool wantKeys) {
     const int64_t now = steadyMs();
     queueDecoded(decoder_.take(now), now);
   }
+  settleCheck();
 }
 
 UserInput TerminalHost::pendingInput() {
@@ -291,9 +342,21 @@ void TerminalHost::playTones(const std::vector<Tone>& tones, bool /*background*/
 void TerminalHost::present() {
   if (tooSmall_ || !terminal_->holdsScreen()) return;
   std::string bytes = encoder_.encode(video(), console().cursor());
+  if (!probed_) bytes += probeAfterFirstFrame();
   if (bellPending_) bytes += '\a';
   bellPending_ = false;
   if (!bytes.empty()) terminal_->write(bytes);
+}
+
+// The first frame goes out as the description says, the probe right behind
+// it in the same write: the frame is never held for the answers.
+std::string TerminalHost::probeAfterFirstFrame() {
+  probed_ = true;
+  std::vector<ProbeQuery> queries;
+  const std::string probe = encoder_.probe(queries);
+  if (queries.empty()) return "";
+  check_.start(std::move(queries), steadyMs());
+  return probe + encoder_.encode(video(), console().cursor());
 }
 
 std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_view ownExecutable,
@@ -304,9 +367,12 @@ std::unique_ptr<TerminalHost> openTerminalHost(std::string& error, std::string_v
                                         ctrlZStops);
 }
 
+// A run that ends before its first frame asks the terminal nothing.
 void TerminalHost::shutdown() {
+  probed_ = true;
   if (!tooSmall_) present();
   drainMouse();
+  awaitAnswers();
   terminal_->restore();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/encoder/encoder.h"
 #include "platform/host.h"
 #include "platform/keys/key_decoder.h"
+#include "platform/terminal/capability_check.h"
 #include "platform/terminal/terminal.h"
 
 namespace platform {
@@ -62,6 +63,20 @@ class TerminalHost : public Host {
   void waitForLargerWindow();
   void queueDecoded(std::vector<UserInput> decoded, int64_t arrivedMs);
   void takeClockSetting();
+  // The probe behind the first frame and the cursor put back after it
+  // (capability_check.h); empty where there is nothing to ask.
+  std::string probeAfterFirstFrame();
+  void takeReports();
+  // Reads, keeping the keys, until every answer is in or nothing is
+  // waiting; false when there was nothing.
+  bool readAnswers();
+  // Once the check is due, acts on what it found: where the description
+  // was wrong, the screen is drawn again whole the safe way.
+  void settleCheck();
+  // Before the terminal is given back: waits, at most until the check's
+  // deadline, for answers still to come, so that none reaches whoever
+  // reads the terminal next.
+  void awaitAnswers();
   // Before the mouse reports are turned off (the end, a stop): the release
   // of a press taken, and reports right behind a report, are read and
   // dropped (see mouse_drain.h); only in the terminal's foreground.
@@ -76,6 +91,8 @@ class TerminalHost : public Host {
   std::mt19937 random_;
   bool tooSmall_ = false;
   bool bellPending_ = false;
+  bool probed_ = false;  // the probe went out behind the first frame
+  CapabilityCheck check_;
   bool ctrlZStops_;
   bool pausedSinceRead_ = false;  // a wait that read no keys came after the last read
   Alignment alignment_;  // where the screen stands in a larger window

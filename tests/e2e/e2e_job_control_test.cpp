@@ -280,10 +280,12 @@ TEST_F(UnderAShell, QlrStartedInTheBackgroundWaitsStoppedForFg) {
 
 // Left in the background of a group no shell looks after (started with &
 // from a subshell that ended), qlr can never have the terminal: it ends
-// with a message at once instead of waiting or taking the terminal.
+// with a message at once instead of waiting or taking the terminal. Given
+// the terminal as its input, it is not refused as a list of a shell
+// without job control before it finds that.
 TEST_F(UnderAShell, QlrInTheBackgroundOfAnOrphanedGroupEndsWithAMessage) {
   startShellForJobs();
-  command("(" + program("qlr") + " &)");
+  command("(" + program("qlr") + " < /dev/tty &)");
   EXPECT_TRUE(session().waitFor("qlr: the terminal belongs to another job"));
   EXPECT_TRUE(session().waitUntil([&] { return processIn(sessionId(), "qlr") == 0; }));
   EXPECT_EQ(processIn(sessionId(), "quill"), 0) << "a menu started without the terminal";

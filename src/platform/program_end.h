@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/exit_status.h"
 #include "platform/file_failure.h"
 
 namespace platform {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cli/command_options.h"
+#include "platform/exit_status.h"
 #include "platform/program_end.h"
 #include "platform/cli/start_command.h"
 #include "platform/terminal/background_start.h"
@@ -86,12 +87,12 @@ int showHelp(const edition::Edition& edition, const std::optional<std::string>&)
         "\n--change-password asks for the current owner password, then for the new\n"
         "one twice, and stores it in this program's own file: status 0 when it was\n"
         "changed, 1 when it was refused and nothing changed.\n");
-  return 0;
+  return platform::kSuccessStatus;
 }
 
 int showVersion(const edition::Edition& edition, const std::optional<std::string>&) {
   std::printf("%s %s\n", edition.programName.data(), kVersion);
-  return 0;
+  return platform::kSuccessStatus;
 }
 
 // What a run on the terminal does: the menu, or the change of the password.
@@ -116,19 +117,19 @@ int runOnTerminal(const edition::Edition& edition, Run run = runMenu, bool comma
                               : nullptr;
   if (!opened) {
     std::fprintf(stderr, "%s: %s\n", edition.programName.data(), error.c_str());
-    return 1;
+    return platform::kFailureStatus;
   }
   platform::TerminalHost& host = *opened;
   // Wherever keys are read, a character the page cannot hold is refused aloud.
   host.setRefusalTones(screen::errorToneList(edition.errorSound));
-  platform::ProgramEnd end{1, ""};
+  platform::ProgramEnd end{platform::kFailureStatus, ""};
   try {
     MenuState state(edition);
     run(host, state);
   } catch (const platform::ProgramEnd& e) {
     end = e;
   } catch (const std::exception& e) {
-    end = {1, e.what()};
+    end = {platform::kFailureStatus, e.what()};
   }
   host.shutdown();
   if (!host.settingNotice().empty())
@@ -137,7 +138,7 @@ int runOnTerminal(const edition::Edition& edition, Run run = runMenu, bool comma
     std::fprintf(stderr, "%s: %s\n", edition.programName.data(),
                  host.assumedTerminalNote().c_str());
   if (!end.message.empty())
-    std::fprintf(end.status == 1 ? stderr : stdout, "%s\n",
+    std::fprintf(end.status == platform::kFailureStatus ? stderr : stdout, "%s\n",
                  endLine(edition, end, commandLine).c_str());
   if (end.programChosen && !platform::startedByStartCommand())
     std::fprintf(stderr, "%s\n", kNotUnderQlr);
@@ -158,7 +159,7 @@ int programMain(int argc, char** argv, const edition::Edition& edition) {
     const char* name = edition.programName.data();
     std::fprintf(stderr, "%s: %s\n%s\n", name, parsed.error.c_str(),
                  platform::usageLine(name, options).c_str());
-    return 1;
+    return platform::kFailureStatus;
   }
   if (parsed.option >= 0)
     return commandsOf(edition)[static_cast<size_t>(parsed.option)]->run(edition, parsed.value);

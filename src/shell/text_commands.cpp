@@ -17,6 +17,7 @@
 #include "maintenance/move_intent.h"
 #include "maintenance/page_import.h"
 #include "menu_text/menu_transfer.h"
+#include "platform/exit_status.h"
 #include "platform/file_failure.h"
 #include "platform/files/named_files.h"
 #include "platform/program_end.h"
@@ -31,7 +32,7 @@ constexpr size_t kWrongLinesShown = 20;
 
 int refused(const edition::Edition& edition, const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", edition.programName.data(), why.c_str());
-  return 1;
+  return platform::kFailureStatus;
 }
 
 // The owner's gate: the secured edition takes the terminal for the moment
@@ -178,7 +179,8 @@ int exportCommand(const edition::Edition& edition, const std::optional<std::stri
   if (!failure.empty()) return refused(edition, failure);
   std::string error;
   const std::string to = file.value_or(std::string(platform::kStandardStream));
-  return platform::writeNamedFile(to, text, error) ? 0 : refused(edition, error);
+  return platform::writeNamedFile(to, text, error) ? platform::kSuccessStatus
+                                                   : refused(edition, error);
 }
 
 int importCommand(const edition::Edition& edition, const std::optional<std::string>& file) {
@@ -196,7 +198,7 @@ int importCommand(const edition::Edition& edition, const std::optional<std::stri
   });
   if (!failure.empty()) return refused(edition, failure);
   reportImport(report);
-  return 0;
+  return platform::kSuccessStatus;
 }
 
 }  // namespace shell

@@ -46,10 +46,10 @@ std::string gateRefusal(const edition::Edition& edition, std::string_view what) 
   std::string refusal;
   try {
     refusal = ownerRefusesCommand(*host, edition, what);
-  } catch (const platform::ProgramEnd& end) {
-    refusal = end.message;
   } catch (const platform::FileFailure& failure) {
     refusal = platform::hostPathFirst(failure);
+  } catch (const platform::ProgramEnd& end) {
+    refusal = end.ending().message;
   } catch (const std::exception& e) {
     refusal = e.what();
   }

@@ -27,10 +27,4 @@ class FileFailure final : public ProgramEnd {
   std::string hostPath;  // the file or folder it concerns; empty when none can be named
 };
 
-// "/home/ann/QUILL: Path not found", or the name alone: after the program's
-// name on a command-line option's message.
-inline std::string hostPathFirst(const FileFailure& failure) {
-  return failure.hostPath.empty() ? failure.name : failure.hostPath + ": " + failure.name;
-}
-
 }  // namespace platform

@@ -89,7 +89,7 @@ NotLaunched launchEntry(platform::Host& host, store::PageState& page,
   platform::Console& console = host.console();
   screen::setColours(console, screen::kPlainText);
   console.clearScreen();
-  throw platform::ProgramEnd{0, "", true};
+  throw platform::Launched();
 }
 
 }  // namespace shell

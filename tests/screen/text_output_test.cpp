@@ -196,8 +196,6 @@ class NamedFiles : public platform::Files {
     return std::find(existing.begin(), existing.end(), pattern) != existing.end();
   }
   char currentDrive() override { return 'C'; }
-  void setCurrentDrive(char) override {}
-  bool driveExists(char) override { return true; }
   platform::FileHandle create(std::string_view) override { return 0; }
   platform::FileHandle open(std::string_view) override { return 0; }
   platform::FileHandle openRead(std::string_view) override { return 0; }

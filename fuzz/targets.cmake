@@ -1,7 +1,8 @@
 # The fuzz targets and the libraries each exercises, for the fuzzing build
 # (fuzz/) and for the corpus replay of the test build (tests/fuzz/).
 # tools/run_fuzzers.sh reads the names from here: one call a line.
-quill_fuzz_target(key_decoder LIBS platform_keys)
+# Key names and terminals' key tables are the key tests' own.
+quill_fuzz_target(key_decoder TEST_SUPPORT LIBS platform_keys platform_terminfo)
 quill_fuzz_target(page_reader LIBS store platform_files platform_core)
 quill_fuzz_target(help_viewer LIBS help_viewer platform_scripted platform_files)
 quill_fuzz_target(batch_line LIBS qlr_core)

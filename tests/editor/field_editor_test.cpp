@@ -395,7 +395,7 @@ TEST(FieldKeysForMouse, ALeftClickIsTheCursorKeysThatReachItsColumn) {
   for (const FieldClickCase& c : cases)
     EXPECT_EQ(test_support::keyNames(fieldKeysForMouse(field, c.cursor, c.farthest, c.event)),
               c.keys)
-        << c.what << ": " << platform::mouseEventName(c.event);
+        << c.what << ": " << test_support::mouseEventName(c.event);
 }
 
 }  // namespace

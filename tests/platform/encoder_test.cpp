@@ -537,17 +537,6 @@ TEST(CharacterSet, LineDrawingComesFromTheDescriptionOrTheVt100Default) {
   }
 }
 
-TEST(CharacterSet, CodesetNamesAsTheLocaleGivesThem) {
-  const std::vector<std::pair<const char*, TextEncoding>> cases = {
-      {"UTF-8", TextEncoding::Utf8},          {"utf8", TextEncoding::Utf8},
-      {"ISO-8859-1", TextEncoding::Latin1},   {"ISO_8859-1", TextEncoding::Latin1},
-      {"ANSI_X3.4-1968", TextEncoding::Ascii}, {"ISO-8859-15", TextEncoding::Ascii},
-      {"KOI8-R", TextEncoding::Ascii},        {"", TextEncoding::Ascii},
-  };
-  for (const auto& [codeset, encoding] : cases)
-    EXPECT_EQ(encodingOfCodeset(codeset), encoding) << "codeset " << codeset;
-}
-
 TEST(ScreenEncoder, FullScreenSequencesCarryTheLineDrawingSet) {
   EXPECT_EQ(shown(enterFullScreen({}, "\x1b(B\x1b)0")), shown("\x1b[?1049h\x1b(B\x1b)0\x1b[?25l"));
   EXPECT_EQ(shown(leaveFullScreen({}, "\x0f")), shown("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l\x0f"));

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/encoder/charset.h"
 #include "platform/keys.h"
+#include "platform/locale.h"
 #include "platform/user_input.h"
 
 namespace platform {

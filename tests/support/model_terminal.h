@@ -236,12 +236,15 @@ class ModelTerminal {
   }
 
   // A palette entry or a direct colour as the PC colour it stands for; -1
-  // for none.
+  // for none. The entries are those the encoder sends for the sixteen PC
+  // colours, the nearest of the xterm palette (its tests check each).
   static int pcColourOf(const std::vector<int>& p, size_t& i) {
+    static constexpr int kPaletteEntries[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                                240, 63, 83, 87, 203, 207, 227, 231};
     if (i + 2 < p.size() && p[i + 1] == 5) {
       i += 2;
       for (int c = 0; c < 16; ++c)
-        if (platform::nearest256(c) == p[i]) return c;
+        if (kPaletteEntries[c] == p[i]) return c;
       return -1;
     }
     if (i + 4 < p.size() && p[i + 1] == 2) {

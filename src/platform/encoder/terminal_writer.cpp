@@ -244,8 +244,6 @@ std::string shorterScroll(const std::string& single, const std::string& counted,
 
 Rgb pcColour(int colour) { return kPalette[static_cast<size_t>(colour & 15)]; }
 
-int nearest256(int colour) { return kNearest256[static_cast<size_t>(colour & 15)]; }
-
 const std::string& TerminalWriter::Fixed::sequence(Counted kind, int count) const {
   const bool alongRow = kind == kRepeat || kind == kErase;
   const auto n = static_cast<size_t>(std::clamp(count, 0, alongRow ? kColumns : kRows - 1));

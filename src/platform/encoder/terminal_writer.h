@@ -25,8 +25,6 @@ struct Rgb {
 };
 // The sixteen PC text colours.
 Rgb pcColour(int colour);
-// The nearest entry of the xterm 256-colour palette (16 to 255) to a PC colour.
-int nearest256(int colour);
 
 // The sequences that take a count, by what they do.
 enum Counted { kRepeat, kScrollUp, kScrollDown, kDeleteLines, kInsertLines, kErase, kCountedKinds };
@@ -62,7 +60,6 @@ class TerminalWriter {
   void forgetPlace() { row_ = column_ = 0; }
   // The attribute the terminal draws in; -1 just after a reset.
   int attribute() const { return attr_; }
-  bool inLineDrawing() const { return lineDrawing_; }
 
   // The shortest move from where the cursor is to (row, column).
   std::string cursorTo(int row, int column) const;

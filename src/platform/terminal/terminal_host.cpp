@@ -89,7 +89,7 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
       random_(static_cast<std::mt19937::result_type>(steadyMs())),
       ctrlZStops_(ctrlZStops),
       alignment_(alignmentFrom(std::getenv("QUILL_ALIGN"))) {
-  if (terminal_->colourMode() == ColourMode::Monochrome) video().bios.crtPort = 0x3B4;
+  video().monochrome = terminal_->colourMode() == ColourMode::Monochrome;
   escDelayMs_ = decoder_.escDelayMs();
   takeClockSetting();
   checkSize();

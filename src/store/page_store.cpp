@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/open_file.h"
+
 namespace store {
 namespace {
 
@@ -89,10 +91,11 @@ void saveRecord(platform::Files& files, PageState& page) {
 void saveRecordAt(platform::Files& files, const std::string& extension, int number,
                   const OptionRecord& record) {
   if (number < 1) return;
-  const platform::FileHandle handle = openOrCreate(files, pageFileName(extension));
-  files.write(handle, recordPosition(number), record.toBytes());
-  files.flush(handle);
-  files.close(handle);
+  const std::string name = pageFileName(extension);
+  const platform::OpenFile page = files.findFirst(name) ? platform::OpenFile::open(files, name)
+                                                        : platform::OpenFile::create(files, name);
+  page.write(recordPosition(number), record.toBytes());
+  page.flush();
 }
 
 void reserveRecord(platform::Files& files, const PageState& page, int number) {

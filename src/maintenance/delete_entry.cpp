@@ -2,6 +2,7 @@
 // offers to delete itself together with its sub-page file (after a
 // question) or to go into the sub-page and clear one of its entries.
 // Records are only ever overwritten with cleared entries, never removed.
+#include <array>
 #include <string>
 
 #include "maintenance/maintenance.h"
@@ -16,11 +17,10 @@ namespace {
 enum Action { kLeave = 0, kDeletePage = 1, kProceed = 2 };
 
 int chooseDeleteAction(MaintenanceContext& context) {
-  context.itemTexts[1] = "  ^Delete Option and Page  ";
-  context.itemTexts[2] = "  ^Proceed to Page         ";
-  return screen::runSelectionList(context.host, context.itemTexts, 2,
-                                  screen::kLinkChoicePlace.column, screen::kLinkChoicePlace.row,
-                                  '^', screen::kChoiceList);
+  const std::array<std::string, 2> items = {"  ^Delete Option and Page  ",
+                                             "  ^Proceed to Page         "};
+  return screen::runSelectionList(context.host, items, screen::kLinkChoicePlace.column,
+                                  screen::kLinkChoicePlace.row, '^', screen::kChoiceList);
 }
 
 // Y keeps the deletion, N turns it into going into the page; any other key

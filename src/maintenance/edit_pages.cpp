@@ -2,6 +2,7 @@
 // a page link itself and its page, the list of one sub-page, the form for
 // the picked entry and the question whether to save it and go on. Each
 // pass starts from a freshly opened page, so a saved change shows at once.
+#include <array>
 #include <string>
 
 #include "editor/menu_parameters_form.h"
@@ -47,8 +48,8 @@ int openAndLoad(MaintenanceContext& context) {
 }
 
 int showPageList(MaintenanceContext& context, int count, screen::ListPlace place) {
-  return screen::runSelectionList(context.host, context.itemTexts, count, place.column, place.row,
-                                  '^', screen::kMaintenanceList);
+  return screen::runSelectionList(context.host, context.itemTexts.lines(count), place.column,
+                                  place.row, '^', screen::kMaintenanceList);
 }
 
 // The page-link choice, with rows 1 to 25 put back as they were after it.
@@ -115,12 +116,8 @@ SubPageOutcome editSubPage(MaintenanceContext& context, int position) {
 }
 
 int choosePageAction(MaintenanceContext& context) {
-  if (store::isPageLink(context.page.working)) {
-    context.itemTexts[1] = "  ^Edit Menu Option  ";
-    context.itemTexts[2] = "  ^Proceed to Page   ";
-  }
-  return screen::runSelectionList(context.host, context.itemTexts, 2,
-                                  screen::kEditLinkChoicePlace.column,
+  const std::array<std::string, 2> items = {"  ^Edit Menu Option  ", "  ^Proceed to Page   "};
+  return screen::runSelectionList(context.host, items, screen::kEditLinkChoicePlace.column,
                                   screen::kEditLinkChoicePlace.row, '^', screen::kChoiceList);
 }
 

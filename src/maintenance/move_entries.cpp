@@ -6,6 +6,7 @@
 // (move_intent.h), so that an interrupted Move is finished or undone; a
 // step refused between the park and the exchange's intent undoes the park
 // at once.
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -25,8 +26,8 @@ constexpr int kRescueSlots = 99;  // \QUILL\QUILL.T01 to .T99
 // of its entries (at most 15). The list's result: 0 when it was left.
 int pickFromPage(MaintenanceContext& context, screen::ListPlace place) {
   const int count = openPageList(context, false);
-  return screen::runSelectionList(context.host, context.itemTexts, count, place.column, place.row,
-                                  '^', screen::kMaintenanceList);
+  return screen::runSelectionList(context.host, context.itemTexts.lines(count), place.column,
+                                  place.row, '^', screen::kMaintenanceList);
 }
 
 std::string rescueName(int slot) {
@@ -67,12 +68,11 @@ void leaveMainPage(platform::Files& files, const MoveState& move) {
 // The two-line list for a page link: 1 move it with its page, 2 proceed
 // to its page, 0 left. The rows under the list are put back afterwards.
 int chooseLinkAction(MaintenanceContext& context) {
-  context.itemTexts[1] = "  ^Move Option and Page  ";
-  context.itemTexts[2] = "  ^Proceed to Page       ";
-  const int action = screen::runSelectionList(context.host, context.itemTexts, 2,
-                                              screen::kLinkChoicePlace.column,
-                                              screen::kLinkChoicePlace.row, '^',
-                                              screen::kChoiceList);
+  const std::array<std::string, 2> items = {"  ^Move Option and Page  ",
+                                             "  ^Proceed to Page       "};
+  const int action =
+      screen::runSelectionList(context.host, items, screen::kLinkChoicePlace.column,
+                               screen::kLinkChoicePlace.row, '^', screen::kChoiceList);
   screen::restoreScreen(context.host.video(), context.screenBuffer);
   return action;
 }

@@ -27,8 +27,8 @@ bool chooseEntry(platform::Host& host, MenuState& state, int count, screen::List
   store::PageState& page = state.page;
   state.itemTexts.assignFrom(store::loadTitles(host.files(), page));
   page.working.password.clear();
-  const int chosen =
-      screen::runSelectionList(host, state.itemTexts, count, place.column, place.row, '^', colours);
+  const int chosen = screen::runSelectionList(host, state.itemTexts.lines(count), place.column,
+                                              place.row, '^', colours);
   if (chosen < 1 || chosen > store::kMaxEntries) {
     store::closePage(host.files(), page);
     screen::setColours(host.console(), screen::kPlainText);

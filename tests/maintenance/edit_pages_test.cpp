@@ -216,14 +216,11 @@ TEST_F(EditPagesTest, ChoosePageActionListAndResults) {
       {{"e"}, 1}, {{"P"}, 2}, {{"\r"}, 1}, {{down, "\r"}, 2}, {{esc}, 0}};
   for (const Case& c : cases) {
     page_.working = link("^Beta");
-    items_[1] = "old one";
     host().waits.clear();
     host().idle(1);
     for (const std::string& k : c.keys) host().key(k);
     MaintenanceContext ctx = context();
     EXPECT_EQ(choosePageAction(ctx), c.result) << "first key " << int(c.keys[0][0]);
-    EXPECT_EQ(items_[1], "  ^Edit Menu Option  ");
-    EXPECT_EQ(items_[2], "  ^Proceed to Page   ");
   }
   const platform::VideoMemory& shown = host().waits[0];
   EXPECT_EQ(listLines(shown, 11, 29), 2);

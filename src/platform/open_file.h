@@ -51,8 +51,6 @@ class OpenFile {
   }
 
   bool isOpen() const { return handle_ != 0; }
-  // The handle, for the file services' own calls; 0 when nothing is held.
-  FileHandle handle() const { return handle_; }
 
   std::string read(uint64_t position, size_t count) const {
     return files_->read(handle_, position, count);
@@ -67,8 +65,7 @@ class OpenFile {
   }
 
  private:
-  OpenFile(Files& files, FileHandle handle)
-      : files_(handle != 0 ? &files : nullptr), handle_(handle) {}
+  OpenFile(Files& files, FileHandle handle) : files_(&files), handle_(handle) {}
 
   void close() noexcept {
     if (handle_ == 0) return;

@@ -21,7 +21,6 @@
 #include "shell/credits.h"
 #include "shell/launch_lock.h"
 #include "shell/quit_menu.h"
-#include "store/page_store.h"
 
 namespace shell {
 namespace {
@@ -54,10 +53,8 @@ void showNotice(platform::Host& host, MenuState& state) {
 
 void startPass(platform::Host& host, MenuState& state) {
   screen::flushKeyboard(host);
-  state.page.currentRecordNumber = 0;
   screen::drawBackdrop(host.console());
   showNotice(host, state);
-  state.page.working.password.clear();
   if (!state.splashShown) showCredits(host.console(), state.edition.credits);
   // In the item table too, where a later list of a page may show them.
   state.itemTexts.assignFrom(mainMenuItems(state.edition));
@@ -72,7 +69,6 @@ int chooseMainItem(platform::Host& host, MenuState& state) {
                                               screen::kMainMenuPlace.row, '^',
                                               screen::kMainMenuList);
     if (item != 0) return item;
-    store::closePage(host.files(), state.page);
     screen::setColours(host.console(), screen::kPlainText);
   }
 }
@@ -91,9 +87,8 @@ void runMaintenance(platform::Host& host, MenuState& state, int item) {
   const PageCommand command = item == kAdd      ? PageCommand::Add
                               : item == kDelete ? PageCommand::Delete
                                                 : PageCommand::Edit;
-  maintenance::MaintenanceContext context{host,    state.page,         state.itemTexts,
-                                          state.screenBuffer, command, state.edition.form,
-                                          state.edition.errorSound};
+  maintenance::MaintenanceContext context{host,    state.itemTexts,    state.screenBuffer,
+                                          command, state.edition.form, state.edition.errorSound};
   if (item == kMove) {
     maintenance::moveEntries(context);
     return;

@@ -83,6 +83,15 @@ std::optional<std::string> areaAt(const platform::OpenFile& file, const Edition&
   return bytes.substr(tag.size());
 }
 
+// A missing or unreadable file has no marker.
+platform::OpenFile openToSearch(platform::Host& host, std::string_view fileName) {
+  try {
+    return platform::OpenFile::openRead(host.files(), fileName);
+  } catch (const platform::FileFailure&) {
+    refuseToRun(host, kMarkerMissingMessage);
+  }
+}
+
 std::string wholeFile(platform::Files& files, std::string_view fileName) {
   const platform::OpenFile file = platform::OpenFile::openRead(files, fileName);
   return file.read(0, static_cast<size_t>(file.length()));
@@ -127,13 +136,7 @@ PasswordAreaReading readPasswordArea(platform::Host& host, const Edition& editio
 // opened for writing, and the write goes through a new copy anyway.
 std::string findPasswordArea(platform::Host& host, const Edition& edition,
                              std::string_view fileName, uint64_t& areaPosition) {
-  platform::OpenFile file;
-  try {
-    file = platform::OpenFile::openRead(host.files(), fileName);
-  } catch (const platform::FileFailure&) {
-    refuseToRun(host, kMarkerMissingMessage);  // a missing or unreadable file has no marker
-  }
-  std::optional<std::string> area = searchArea(file, edition, areaPosition);
+  std::optional<std::string> area = searchArea(openToSearch(host, fileName), edition, areaPosition);
   if (!area) refuseToRun(host, kMarkerMissingMessage);
   return *area;
 }

@@ -208,14 +208,17 @@ TEST_F(EditPagesTest, NewLinkOnTheNewSlotOpensAPageThatOutlivesQ) {
 TEST_F(EditPagesTest, ChoosePageActionListAndResults) {
   struct Case {
     std::vector<std::string> keys;
-    int result;
+    LinkAction result;
   };
   const std::string esc(1, platform::kEscKey);
   const std::string down{'\0', static_cast<char>(platform::kDown)};
-  const std::vector<Case> cases = {
-      {{"e"}, 1}, {{"P"}, 2}, {{"\r"}, 1}, {{down, "\r"}, 2}, {{esc}, 0}};
+  const LinkAction edit = LinkAction::TheLink, proceed = LinkAction::Proceed;
+  const std::vector<Case> cases = {{{"e"}, edit},
+                                   {{"P"}, proceed},
+                                   {{"\r"}, edit},
+                                   {{down, "\r"}, proceed},
+                                   {{esc}, LinkAction::Leave}};
   for (const Case& c : cases) {
-    page_.working = link("^Beta");
     host().waits.clear();
     host().idle(1);
     for (const std::string& k : c.keys) host().key(k);
@@ -359,7 +362,6 @@ TEST_F(EditPagesTest, SecuredEditionAsksOnRowThirteenAndWritesTheScrambledPasswo
     drive_.put("QUILL.DAT", main);
     drive_.put("QUILL.002", sub);
     host_ = std::make_unique<WatchingHost>(&drive_.files(), 0);
-    page_ = store::PageState{};
     for (const std::string& k : c.pick) {
       host().idle(1);
       host().key(k);

@@ -52,8 +52,8 @@ class LineReader {
   bool fill() {
     if (position_ >= bufferStart_ && position_ - bufferStart_ < buffer_.size()) return true;
     bufferStart_ = position_;
-    buffer_ = file_.read(position_, static_cast<std::size_t>(
-                                        std::min<uint64_t>(kBlockBytes, end_ - position_)));
+    buffer_ = file_.read(
+        position_, static_cast<std::size_t>(std::min<uint64_t>(kBlockBytes, end_ - position_)));
     if (buffer_.empty()) end_ = position_;  // the file shrank while being read
     return !buffer_.empty();
   }

@@ -17,9 +17,8 @@ namespace {
 
 LinkAction chooseDeleteAction(MaintenanceContext& context) {
   const std::array<std::string, 2> items = {"  ^Delete Option and Page  ",
-                                             "  ^Proceed to Page         "};
-  return linkActionOf(screen::runSelectionList(context.host, items,
-                                               screen::kLinkChoicePlace.column,
+                                            "  ^Proceed to Page         "};
+  return linkActionOf(screen::runSelectionList(context.host, items, screen::kLinkChoicePlace.column,
                                                screen::kLinkChoicePlace.row, '^',
                                                screen::kChoiceList));
 }

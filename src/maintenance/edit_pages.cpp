@@ -86,8 +86,7 @@ PassEnd mainPagePass(MaintenanceContext& context) {
       pageLink && adding ? LinkAction::Proceed : chooseWithScreenKept(context, pageLink);
   if (action == LinkAction::Proceed) return {Next::SubPage, picked};
   if (action == LinkAction::Leave) return {};
-  editor::editMenuParameters(context.host, entry, {true, picked}, context.form,
-                             context.errorSound);
+  editor::editMenuParameters(context.host, entry, {true, picked}, context.form, context.errorSound);
   if (!saveAndGoOn(context, {store::kMainPageExtension, picked}, entry)) return {};
   return {Next::AnotherPass};
 }
@@ -127,10 +126,9 @@ SubPageEnd editSubPage(MaintenanceContext& context, int linkPosition) {
 
 LinkAction choosePageAction(MaintenanceContext& context) {
   const std::array<std::string, 2> items = {"  ^Edit Menu Option  ", "  ^Proceed to Page   "};
-  return linkActionOf(screen::runSelectionList(context.host, items,
-                                               screen::kEditLinkChoicePlace.column,
-                                               screen::kEditLinkChoicePlace.row, '^',
-                                               screen::kChoiceList));
+  return linkActionOf(
+      screen::runSelectionList(context.host, items, screen::kEditLinkChoicePlace.column,
+                               screen::kEditLinkChoicePlace.row, '^', screen::kChoiceList));
 }
 
 }  // namespace maintenance

@@ -60,7 +60,7 @@ enum class SubPageOutcome { Left, Done, Chosen };
 struct SubPageEnd {
   SubPageOutcome outcome = SubPageOutcome::Done;
   std::optional<store::OpenPage> page = std::nullopt;  // Chosen: the sub-page, open
-  int position = 0;                     // Chosen: the entry picked there
+  int position = 0;                                    // Chosen: the entry picked there
 };
 // Edits, adds to or picks from the sub-page of the page link at
 // linkPosition (the main page closed before).

@@ -77,7 +77,7 @@ void leaveMainPage(platform::Files& files, const MoveState& move) {
 // page, or leave. The rows under the list are put back afterwards.
 LinkAction chooseLinkAction(MaintenanceContext& context) {
   const std::array<std::string, 2> items = {"  ^Move Option and Page  ",
-                                             "  ^Proceed to Page       "};
+                                            "  ^Proceed to Page       "};
   const int action =
       screen::runSelectionList(context.host, items, screen::kLinkChoicePlace.column,
                                screen::kLinkChoicePlace.row, '^', screen::kChoiceList);
@@ -134,8 +134,8 @@ void pickFirst(platform::Files& files, const store::OpenPage& mainPage, MoveStat
 // at its pick, the first picked before): room for both records is made
 // sure of, and the page closed as this returns, before the intent is
 // written.
-MoveIntent exchangeOf(store::OpenPage&& open, MoveIntent intent, const MoveState& move,
-                      int second, const store::OptionRecord& secondRecord) {
+MoveIntent exchangeOf(store::OpenPage&& open, MoveIntent intent, const MoveState& move, int second,
+                      const store::OptionRecord& secondRecord) {
   const store::OpenPage page = std::move(open);
   intent.second = second;
   intent.atFirst = secondRecord.toBytes();
@@ -161,8 +161,8 @@ MoveIntent recordExchange(platform::Files& files, store::OpenPage page, const Mo
 // second entry's file is to take the first entry's number, then the
 // parked file the second's; then the records are written, the second
 // entry's first.
-MoveIntent recordSecondPick(platform::Files& files, store::OpenPage mainPage,
-                            const MoveState& move, int position) {
+MoveIntent recordSecondPick(platform::Files& files, store::OpenPage mainPage, const MoveState& move,
+                            int position) {
   const store::OptionRecord second = mainPage.readRecord(position);
   MoveIntent intent = firstPickIntent(move);
   const std::string secondName = store::pageFileName(store::pageExtensionFor(position));
@@ -247,8 +247,8 @@ void swapInSubPage(MaintenanceContext& context, MoveState& move, int linkPositio
     MoveIntent intent;
     intent.pageExtension = extension;
     intent.first = move.pickedPosition;
-    completeExchange(files,
-                     recordExchange(files, std::move(pick.page), intent, move, pick.position, entry));
+    completeExchange(
+        files, recordExchange(files, std::move(pick.page), intent, move, pick.position, entry));
     return;
   }
 }

@@ -10,8 +10,7 @@
 
 namespace maintenance {
 
-PageList openPageList(MaintenanceContext& context, const std::string& extension,
-                      bool withNewSlot) {
+PageList openPageList(MaintenanceContext& context, const std::string& extension, bool withNewSlot) {
   store::OpenPage page = store::openPage(context.host.files(), extension);
   const int count = page.countEntries(withNewSlot);
   context.itemTexts.assignFrom(store::loadTitles(page));

@@ -60,9 +60,7 @@ class OpenFile {
   }
   uint64_t length() const { return files_->length(handle_); }
   void flush() const { files_->flush(handle_); }
-  void reserve(uint64_t position, size_t count) const {
-    files_->reserve(handle_, position, count);
-  }
+  void reserve(uint64_t position, size_t count) const { files_->reserve(handle_, position, count); }
 
  private:
   OpenFile(Files& files, FileHandle handle) : files_(&files), handle_(handle) {}

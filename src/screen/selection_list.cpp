@@ -81,9 +81,7 @@ Colours textColours(const ListColours& colours, ItemLook look) {
 }
 
 // Item i on its background of W + 2 cells.
-const std::string& itemOf(const ListState& s, int i) {
-  return s.items[static_cast<size_t>(i - 1)];
-}
+const std::string& itemOf(const ListState& s, int i) { return s.items[static_cast<size_t>(i - 1)]; }
 
 void drawItem(ListState& s, int i, ItemLook look) {
   platform::Console& console = s.host.console();
@@ -247,8 +245,8 @@ void drawItemText(platform::Console& console, std::string_view text, const ListC
   }
 }
 
-int runSelectionList(platform::Host& host, std::span<const std::string> items, int column,
-                     int row, char marker, const ListColours& colours) {
+int runSelectionList(platform::Host& host, std::span<const std::string> items, int column, int row,
+                     char marker, const ListColours& colours) {
   const auto count = static_cast<int>(std::min<size_t>(items.size(), ItemTexts::kSlots + 1));
   if (count < 1 || count > ItemTexts::kSlots || column < 1 || column > 80 || row < 1 ||
       row > 24)

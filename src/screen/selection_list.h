@@ -55,8 +55,8 @@ enum class ItemLook { Normal, Bar };
 // dialogue. Returns the chosen item, numbered from 1, or 0 for Esc, the
 // idle timeout or arguments out of range (no items or more than 15, a
 // column or row off the screen).
-int runSelectionList(platform::Host& host, std::span<const std::string> items, int column,
-                     int row, char marker, const ListColours& colours);
+int runSelectionList(platform::Host& host, std::span<const std::string> items, int column, int row,
+                     char marker, const ListColours& colours);
 
 // What a click or a wheel step is to a list whose items fill the rows of
 // items (item 1 on its top row, between the frame's sides) with the bar

@@ -33,8 +33,13 @@ using MainMenuItems = std::array<std::string, kMainMenuItems>;
 // The seven items, numbered as MainMenuItem counts them; the first as the
 // edition names it.
 MainMenuItems mainMenuItems(const Edition& edition) {
-  return {std::string(edition.programsItem), "^Edit Menu", "^Add to Menu", "^Delete Option",
-          "^Move Option", "^Help", "^Quit Menu"};
+  return {std::string(edition.programsItem),
+          "^Edit Menu",
+          "^Add to Menu",
+          "^Delete Option",
+          "^Move Option",
+          "^Help",
+          "^Quit Menu"};
 }
 
 // A notice left by the last command stands in the status rows, with the
@@ -65,9 +70,9 @@ void startPass(platform::Host& host, MenuState& state) {
 int chooseMainItem(platform::Host& host, MenuState& state) {
   const MainMenuItems items = mainMenuItems(state.edition);
   for (;;) {
-    const int item = screen::runSelectionList(host, items, screen::kMainMenuPlace.column,
-                                              screen::kMainMenuPlace.row, '^',
-                                              screen::kMainMenuList);
+    const int item =
+        screen::runSelectionList(host, items, screen::kMainMenuPlace.column,
+                                 screen::kMainMenuPlace.row, '^', screen::kMainMenuList);
     if (item != 0) return item;
     screen::setColours(host.console(), screen::kPlainText);
   }

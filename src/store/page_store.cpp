@@ -92,9 +92,8 @@ void saveRecord(platform::Files& files, const PickedEntry& entry, const OptionRe
 }
 
 OptionRecord clearedRecord() {
-  return OptionRecord{std::string(kTitleWidth, ' '), "*",
-                      std::string(kPathWidth, ' '),  std::string(kRunNameWidth, ' '),
-                      " ",                           " ",
+  return OptionRecord{std::string(kTitleWidth, ' '),   "*", std::string(kPathWidth, ' '),
+                      std::string(kRunNameWidth, ' '), " ", " ",
                       std::string(kPasswordWidth, ' ')};
 }
 

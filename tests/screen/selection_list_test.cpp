@@ -14,8 +14,8 @@
 #include "screen/palette.h"
 #include "screen/screen_saver.h"
 #include "screen_planes.h"
-#include "support/mouse_script.h"
 #include "support/key_names.h"
+#include "support/mouse_script.h"
 #include "support/screen_watch.h"
 
 namespace screen {
@@ -113,7 +113,8 @@ TEST(SelectionList, KeysMoveTheBarPickAndBeep) {
       {"Space when no item ends with the marker", {" ", "\r"}, 1, 1, 1},
       {"character above 127", {"\x82", "\r"}, 1, 1, 1},
   };
-  const std::vector<std::string> items = itemsOf({"^Alpha", "^Bravo", "^Charlie", "^Delta", "^Echo"});
+  const std::vector<std::string> items =
+      itemsOf({"^Alpha", "^Bravo", "^Charlie", "^Delta", "^Echo"});
   for (const auto& c : cases) {
     platform::ScriptedHost host;
     for (const auto& k : c.keys) host.key(k);
@@ -158,7 +159,8 @@ TEST(SelectionList, ClicksAndTheWheelAreTheKeysOfTheList) {
       {{down, click(6, 22, Right)}, 0, 2},
       {{click(6, 22, Middle), enter}, 1, 1},
   };
-  const std::vector<std::string> items = itemsOf({"^Alpha", "^Bravo", "^Charlie", "^Delta", "^Echo"});
+  const std::vector<std::string> items =
+      itemsOf({"^Alpha", "^Bravo", "^Charlie", "^Delta", "^Echo"});
   for (const auto& c : cases) {
     const std::string name = test_support::scriptNames(c.script);
     platform::ScriptedHost host;
@@ -224,8 +226,7 @@ TEST(SelectionList, ArgumentsOutOfRangeReturnZeroAndDrawNothing) {
     const std::string name = "count " + std::to_string(c.count) + ", column " +
                              std::to_string(c.column) + ", row " + std::to_string(c.row);
     const std::span<const std::string> shown(items.data(), static_cast<size_t>(c.count));
-    EXPECT_EQ(runSelectionList(host, shown, c.column, c.row, '^', kMainMenu), 0)
-        << name;
+    EXPECT_EQ(runSelectionList(host, shown, c.column, c.row, '^', kMainMenu), 0) << name;
     EXPECT_TRUE(test_support::sameScreen(before, host.video())) << name;
     EXPECT_FALSE(host.scriptDone()) << name;
     EXPECT_TRUE(host.sounds.empty()) << name;

@@ -184,8 +184,8 @@ TEST_F(MainLoop, LinesPastTheRecordsReadShowWhatAnEarlierListLeft) {
   SetUp();
   state_ = MenuState{edition::basic()};
   std::vector<store::OptionRecord> main;
-  for (const char* title : {"^Alpha", "^Games", "^Cobol", "^Delta", "^Echo", "^Fortran", "^Hotel",
-                            "^India", "^Juliet"})
+  for (const char* title :
+       {"^Alpha", "^Games", "^Cobol", "^Delta", "^Echo", "^Fortran", "^Hotel", "^India", "^Juliet"})
     main.push_back(programRecord(title));
   main[1] = test_support::linkRecord("^Games", "");
   std::vector<store::OptionRecord> sub;

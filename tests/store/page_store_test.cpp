@@ -3,6 +3,8 @@
 // limit of 15, reads past the end, field fitting, clearing, the flushed
 // separate save, records whose bytes must survive unchanged, and the page
 // closed as its holder lets it go.
+#include "store/page_store.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "platform/file_failure.h"
-#include "store/page_store.h"
 #include "support/open_descriptors.h"
 #include "support/records.h"
 #include "support/shown_bytes.h"

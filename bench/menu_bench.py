@@ -11,10 +11,13 @@ The pseudo-terminal answers a cursor position query (CSI 6 n) as xterm
 does, from the cursor it follows in what the program writes; with
 --no-answers it answers nothing. --frames-only times only the main menu's
 first frame under each of FRAME_TERMS (with --compare, another build's
-beside it).
+beside it). --idle-only measures only the idle main menu's clock under each
+of FRAME_TERMS: its ticks, and with QUILL_CLOCK=minutes the minute's writes
+(the wall clock moved on by the tests' clock shift, built here).
 
 usage: bench/menu_bench.py [--build build] [--runs 10] [--idle 10] [--no-install]
                            [--compare other-build] [--no-answers] [--frames-only]
+                           [--idle-only]
 """
 import argparse
 import fcntl
@@ -37,6 +40,9 @@ QUIET_S = 0.050          # the output counts as quiet after this long
 TERMS = ("xterm-256color", "tmux-256color")
 FRAME_TERMS = ("xterm-256color", "tmux-256color", "vt100")
 HELP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "QUILL.HLP")
+# The wall clock run ahead by the seconds in a file, as the e2e tests move it.
+CLOCK_SHIFT_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e",
+                                  "clock_shift.cpp")
 # The help viewer's bytes before its scrolls went as terminal scrolls (the
 # encoder of 2026-12-20): one page (PgDn) from the top, per terminal.
 PAGE_BYTES_BEFORE = {"xterm-256color": 860, "tmux-256color": 1063}
@@ -54,13 +60,15 @@ class CursorTracker:
     """Where xterm's cursor would be after the bytes a program writes, far
     enough to answer its cursor position queries (CSI 6 n) as xterm does:
     the moves, the line feeds, the characters (one cell each) and their
-    repeats. Sequences cut between two reads wait for the rest."""
+    repeats, the cursor saved and restored (ESC 7, ESC 8). Sequences cut
+    between two reads wait for the rest."""
 
     SEQUENCE = re.compile(rb"\x1b\[([0-9;?]*)([ -/]*)([@-~])|\x1b[()][0-9A-Za-z]|\x1b[^\[()]")
 
     def __init__(self, size, answers=True):
         self.rows, self.columns = size
         self.row = self.column = 1
+        self.saved = (1, 1)
         self.answers = answers
         self.cut = b""
 
@@ -90,6 +98,10 @@ class CursorTracker:
 
     def sequence(self, match):
         if not match.group(3):
+            if match.group(0) == b"\x1b7":
+                self.saved = (self.row, self.column)
+            elif match.group(0) == b"\x1b8":
+                self.row, self.column = self.saved
             return b""
         params, final = match.group(1).decode(), match.group(3)
         numbers = [int(p) if p.isdigit() else 0 for p in params.split(";")]
@@ -193,7 +205,8 @@ class Child:
                 last = now
         cpu = cpu_seconds(self.pid) - cpu0
         return {"idle cpu %": cpu / seconds * 100, "idle bytes/s": sum(bursts) / seconds,
-                "idle writes/s": len(bursts) / seconds, "idle largest write": max(bursts, default=0)}
+                "idle writes/s": len(bursts) / seconds, "idle largest write": max(bursts, default=0),
+                "idle tick": statistics.median(bursts) if bursts else 0}
 
     def peak_rss_kib(self):
         try:
@@ -349,6 +362,21 @@ def build_floor(workdir):
     return exe
 
 
+def build_clock_shift(workdir):
+    """The tests' clock shift as a library to preload, and the file whose
+    seconds it puts the wall clock ahead by."""
+    lib = os.path.join(workdir, "clock_shift.so")
+    subprocess.run(["g++", "-O2", "-shared", "-fPIC", "-o", lib, CLOCK_SHIFT_SOURCE, "-ldl"],
+                   check=True, timeout=120)
+    return lib, os.path.join(workdir, "clock-shift")
+
+
+def set_clock_shift(path, seconds):
+    with open(path + ".new", "w") as f:
+        f.write(f"{seconds}\n")
+    os.replace(path + ".new", path)
+
+
 def ensure_peers(install):
     """dialog and whiptail from Debian's packages when missing, as root or
     through sudo; the names of those still missing."""
@@ -451,6 +479,35 @@ def measure_textbox(cwd, term):
         return measure_pages(child)
 
 
+def measure_idle(quill, drive, idle_s, term):
+    """The main menu left alone: the first tick after the first frame (it
+    sets the clock's colours), then the idle seconds after it."""
+    env = plain_env(term, QUILL_DRIVE_C=drive)
+    with Running([quill], os.path.join(drive, "QUILL"), env) as child:
+        child.read_until_quiet()
+        first, _ = child.read_until_quiet(quiet=0.002, limit=1.2)
+        result = {"first tick": len(first)}
+        result.update(child.idle(idle_s))
+        return result
+
+
+def measure_minutes(quill, drive, term, shift):
+    """With QUILL_CLOCK=minutes: the write when the minute first turns (two
+    seconds after the start, the clock moved to hh:mm:58) and the next,
+    the clock then moved on by a minute."""
+    lib, path = shift
+    ahead = 58 - time.localtime().tm_sec
+    set_clock_shift(path, ahead)
+    env = plain_env(term, QUILL_DRIVE_C=drive, QUILL_CLOCK="minutes", LD_PRELOAD=lib,
+                    QUILL_TEST_CLOCK_SHIFT=path)
+    with Running([quill], os.path.join(drive, "QUILL"), env) as child:
+        child.read_until_quiet()
+        first, _ = child.read_until_quiet(quiet=0.002, limit=4.0)
+        set_clock_shift(path, ahead + 60)
+        later, _ = child.read_until_quiet(quiet=0.002, limit=2.5)
+        return {"first minute": len(first), "later minute": len(later)}
+
+
 def measure_floor(floor, cwd):
     with Running([floor], cwd, plain_env()) as child:
         frame, last = child.read_until_quiet()
@@ -507,6 +564,7 @@ ROWS = [("frame ms", "first full frame, ms", 1), ("frame bytes", "first full fra
         ("idle bytes/s", "idle: bytes per second", 1),
         ("idle writes/s", "idle: writes per second", 1),
         ("idle largest write", "idle: largest write, bytes", 0),
+        ("idle tick", "idle: a tick (the median write), bytes", 0),
         ("peak RSS KiB", "peak resident memory, KiB", 0), ("cycle ms", "qlr cycle back to the menu, ms", 1)]
 HELP_COLUMNS = [(f"{program} {term}", f"{title}, {term}") for term in TERMS
                 for program, title in (("help", "quill help"), ("textbox", "whiptail --textbox"))]
@@ -571,6 +629,8 @@ def targets(med):
     largest = max(med[c]["idle largest write"] for c in ("menu", "list"))
     add("idle: only the clock's cells, about one short write a second",
         f"{writes:.1f} writes/s, largest {largest:.0f} bytes", 0.5 <= writes <= 1.5 and largest <= 64)
+    tick = max(med[c]["idle tick"] for c in ("menu", "list"))
+    add("idle: a clock tick at most 14 bytes", f"{tick:.0f} bytes", tick <= 14)
     if "dialog" in med:
         r = ratio(menu["peak RSS KiB"], med["dialog"]["peak RSS KiB"])
         add("peak memory at most dialog's", f"quill / dialog = {r:.2f}", r <= 1.0)
@@ -695,6 +755,50 @@ def run_frames(args, quill, compared):
     print(table(med, columns, ROWS[:2]))
 
 
+IDLE_ROWS = [("first tick", "the first tick after the first frame, bytes", 0),
+             ("idle bytes/s", "idle: bytes per second", 1),
+             ("idle writes/s", "idle: writes per second", 1),
+             ("idle tick", "idle: a tick (the median write), bytes", 0),
+             ("idle largest write", "idle: largest write, bytes", 0),
+             ("first minute", "QUILL_CLOCK=minutes: the first minute's write, bytes", 0),
+             ("later minute", "QUILL_CLOCK=minutes: a later minute's write, bytes", 0)]
+
+
+def run_idle(args, quill, compared):
+    """Only the idle main menu's clock under each of FRAME_TERMS, the
+    compared build just before quill in one round and just after it in the
+    next; the targets of the clock's tick."""
+    drive = make_drive(fifteen_entries())
+    work = tempfile.mkdtemp(prefix="quill-bench-work-")
+    runs = {}
+    try:
+        shift = build_clock_shift(work)
+        for i in range(args.runs):
+            print(f"round {i + 1} of {args.runs}", file=sys.stderr, flush=True)
+            for term in FRAME_TERMS:
+                pair = [(f"quill, {term}", quill)]
+                if compared:
+                    pair.append((f"quill of --compare, {term}", compared))
+                for column, program in pair if i % 2 else reversed(pair):
+                    result = measure_idle(program, drive, args.idle, term)
+                    result.update(measure_minutes(program, drive, term, shift))
+                    runs.setdefault(column, []).append(result)
+    finally:
+        shutil.rmtree(drive, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+    med = {k: medians(v) for k, v in runs.items()}
+    print(f"{args.runs} runs each, alternating, medians; idle over {args.idle:g} s; "
+          f"{os.cpu_count()} cores; {time.strftime('%Y-%m-%d')}\n")
+    columns = [(f"{who}, {term}", f"{who}, {term}") for term in FRAME_TERMS
+               for who in ("quill", "quill of --compare") if f"{who}, {term}" in med]
+    print(table(med, columns, IDLE_ROWS))
+    print("\n| target | measured | |\n|---|---|---|")
+    for term in FRAME_TERMS:
+        tick = med[f"quill, {term}"]["idle tick"]
+        print(f"| a clock tick at most 14 bytes ({term}) | {tick:.0f} bytes | "
+              f"{'PASS' if tick <= 14 else 'MISS'} |")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
@@ -706,6 +810,8 @@ def main():
                         help="the pseudo-terminal answers no cursor position query")
     parser.add_argument("--frames-only", action="store_true",
                         help="only the main menu's first frame under each of FRAME_TERMS")
+    parser.add_argument("--idle-only", action="store_true",
+                        help="only the idle main menu's clock under each of FRAME_TERMS")
     args = parser.parse_args()
     Child.answers = not args.no_answers
     quill = os.path.abspath(os.path.join(args.build, "quill"))
@@ -716,6 +822,9 @@ def main():
             sys.exit(f"no program at {exe}: build it first (make build)")
     if args.frames_only:
         run_frames(args, quill, compared)
+        return
+    if args.idle_only:
+        run_idle(args, quill, compared)
         return
     missing = ensure_peers(not args.no_install)
     for name in missing:

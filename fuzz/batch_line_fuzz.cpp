@@ -12,6 +12,7 @@
 #include "fuzz_support.h"
 #include "qlr/batch_interpreter.h"
 #include "qlr/program_lookup.h"
+#include "support/batch_lines.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ void checkRuns(const Drives& drives, const std::vector<qlr::BatchLine>& parsed,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Drives drives;
-  const std::vector<std::string> lines = qlr::splitBatchLines(fuzz::asText(data, size));
+  const std::vector<std::string> lines = test_support::splitBatchLines(fuzz::asText(data, size));
   bool runMenu = false;
   const std::vector<qlr::BatchLine> parsed = parsedLines(lines, runMenu);
 
@@ -134,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SilentConsole console;
   RecordingRunner runner;
   qlr::BatchInterpreter interpreter(location, console, runner, drives.pathVariable());
-  const qlr::BatchEnd end = interpreter.run(lines);
+  const qlr::BatchEnd end = test_support::runLines(interpreter, lines);
   fuzz::check((end == qlr::BatchEnd::RunMenuAgain) == runMenu, "QLR and the batch end disagree");
   checkRuns(drives, parsed, runner);
   fuzz::check(drives.onADrive(location.hostDirectory()), "the current directory left the drives");

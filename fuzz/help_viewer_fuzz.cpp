@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const platform::ScriptExhausted&) {
     fuzz::fail("the help viewer waited on after Esc");
   } catch (const platform::ProgramEnd& end) {
-    std::fprintf(stderr, "%s\n", end.message.c_str());
+    std::fprintf(stderr, "%s\n", end.what());
     fuzz::fail("a file operation failed on a readable help file");
   }
   fuzz::check(outsideUntouched(host), "the help viewer drew outside its window");

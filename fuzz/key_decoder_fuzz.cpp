@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/keys/key_decoder.h"
 #include "platform/keys.h"
+#include "platform/keys/key_decoder.h"
+#include "support/key_names.h"
+#include "support/key_tables.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ void checkKey(const std::string& key, const std::set<char>& scanCodes) {
   const bool character = key.size() == 1 && key[0] != '\0';
   const bool extended = platform::isExtended(key) && scanCodes.count(key[1]) == 1;
   fuzz::check(character || extended, "a key that is neither a character nor a known extended key");
-  fuzz::check(!platform::keyName(key).empty(), "a key without a name");
+  fuzz::check(!test_support::keyName(key).empty(), "a key without a name");
 }
 
 // Decodes the reads, taking keys after every read when eager, else only at
@@ -107,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The usual forms alone, and the tables two common terminal descriptions
   // give (the usual forms only where terminfo lacks them).
   static const std::vector<Table> tables = {Table(platform::builtinKeyTable()),
-                                            Table(platform::keyTableFor("xterm-256color")),
-                                            Table(platform::keyTableFor("linux"))};
+                                            Table(test_support::keyTableFor("xterm-256color")),
+                                            Table(test_support::keyTableFor("linux"))};
   const std::vector<Read> reads = readsFrom(fuzz::asText(data, size));
   for (const Table& table : tables) checkWith(table, reads);
   return 0;

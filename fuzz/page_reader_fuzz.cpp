@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkTitles(page, file);
     checkRecords(page, file);
   } catch (const platform::ProgramEnd& end) {
-    std::fprintf(stderr, "%s\n", end.message.c_str());
+    std::fprintf(stderr, "%s\n", end.what());
     fuzz::fail("a file operation failed on a readable page file");
   }
   fuzz::check(fuzz::readWholeFile(pagePath) == file, "reading the page changed the file");

@@ -1,7 +1,8 @@
 // Fuzzes the screen encoder over pairs of screens: the input picks a
 // terminal description, a colour mode, a character set and a window for the
-// screen to stand in, draws a first screen, then each following frame
-// shifts a span of rows and changes some cells; the first is followed by
+// screen to stand in and whether the hidden cursor rests on a cell, draws
+// a first screen, then each following frame shifts a span of rows and
+// changes some cells; the first is followed by
 // the probe of the terminal's claims, as the host sends it. Every frame is
 // replayed through a model of the window, which must then show exactly the
 // screen at its place and blank black cells beside it, with the whole
@@ -96,8 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        window.columns);
   platform::VideoMemory video;
   drawRuns(video, in, 1, 1, kRows * kColumns);
+  // Hidden, resting on a cell of the bar or nowhere: a frame that leaves
+  // the resting cell where it was may go back to it by a restore.
   platform::CursorState cursor;
   cursor.visible = false;
+  if (choice & 0x20) cursor.restRow = 6, cursor.restColumn = 11;
   for (int frame = 0; frame < 8; ++frame) {
     terminal.feed(encoder.encode(video, cursor));
     if (frame == 0) {

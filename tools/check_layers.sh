@@ -12,6 +12,7 @@
 #    src/platform/CMakeLists.txt names them: a folder includes its own
 #    headers, those of the folders before it and the interface headers at
 #    the top of src/platform/; those top headers include only each other.
+#    Each of its folders builds one library, named platform_<folder>.
 #  - Only the host layer touches the host: escape bytes, terminal modes,
 #    ioctl and the wall clock stay in src/platform/ (and qlr's host files).
 cd "$(dirname "$0")/.." || exit 2
@@ -57,6 +58,9 @@ for dir in src/platform/*/; do
   name=$(basename "$dir")
   echo "$platform_order" | grep -qx "$name" ||
     fail "src/platform/$name is not named in src/platform/CMakeLists.txt"
+  built=$(sed -n 's/^add_library(\([a-z_0-9]*\).*/\1/p' "${dir}CMakeLists.txt" 2>/dev/null | tr '\n' ' ')
+  [ "$built" = "platform_$name " ] ||
+    fail "src/platform/$name builds ${built:-no library }rather than platform_$name alone"
 done
 # Includes of a platform folder (platform/NAME/...) in the given files
 # whose NAME is not among the allowed ones.

@@ -31,10 +31,9 @@ LinkAction confirmDeletion(MaintenanceContext& context) {
   screen::drawWindow(video, kQuestion, screen::Frame::Double, screen::kMessageText, "");
   screen::dropShadow(video, screen::shadowOf(kQuestion));
   screen::attendWithin(context.host.console(), kQuestion);
-  int column = 15;
-  std::string key;
-  screen::askKey(context.host, 11, column, screen::kMessageText,
-                 "Are you sure you want to delete a page option ?", key, context.errorSound);
+  const std::string key =
+      screen::askKey(context.host, 11, 15, screen::kMessageText,
+                     "Are you sure you want to delete a page option ?", context.errorSound);
   const char answer = key.empty() ? '\0' : key[0];
   if (answer == 'Y' || answer == 'y') return LinkAction::TheLink;
   if (answer == 'N' || answer == 'n') return LinkAction::Proceed;

@@ -22,10 +22,9 @@ enum class Answer { Save, SaveAndGoOn, Leave };
 // The question stands inside the form's window, on the row its layout
 // keeps for it.
 Answer askToContinue(MaintenanceContext& context) {
-  int column = 24;
-  std::string key;
-  screen::askKey(context.host, context.form.questionRow, column, screen::kFormText,
-                 "Do you wish to continue?", key, context.errorSound);
+  const std::string key =
+      screen::askKey(context.host, context.form.questionRow, 24, screen::kFormText,
+                     "Do you wish to continue?", context.errorSound);
   const char answer = key.empty() ? '\0' : platform::asciiUpper(key[0]);
   if (answer == 'S') return Answer::Save;
   if (answer == 'Y') return Answer::SaveAndGoOn;

@@ -1,24 +1,30 @@
 // A file operation the host refused, as a value of its own: the host's
 // errno, the system's name for the failure ("Path not found", "Disk full")
 // and the host path it concerns. The file services throw it; whoever
-// decides what a refusal means catches it: a command that ends the program
-// turns it into ProgramEnd, a search that finds nothing goes on.
+// decides what a refusal means catches it (a search that finds nothing goes
+// on). Left uncaught it ends the run: it is one of the program's endings
+// (program_end.h), a failure with its path.
 #pragma once
 
 #include <string>
+#include <utility>
+
+#include "platform/program_end.h"
 
 namespace platform {
 
-struct FileFailure {
-  int error = 0;              // the errno behind it; 0 for a refusal of the system's own
-  std::string name = {};      // what the system calls the failure
-  std::string hostPath = {};  // the file or folder it concerns; empty when none can be named
-};
+class FileFailure final : public ProgramEnd {
+ public:
+  FileFailure(int errorNumber, std::string systemName, std::string path = {})
+      : error(errorNumber), name(std::move(systemName)), hostPath(std::move(path)) {}
 
-// "/home/ann/QUILL: Path not found", or the name alone: after the program's
-// name on a command-line option's message.
-inline std::string hostPathFirst(const FileFailure& failure) {
-  return failure.hostPath.empty() ? failure.name : failure.hostPath + ": " + failure.name;
-}
+  // Ends the run with status 1, the failure's name and its path.
+  Ending ending() const override { return {EndingKind::Failed, kFailureStatus, name, hostPath}; }
+  const char* what() const noexcept override { return name.c_str(); }
+
+  int error = 0;         // the errno behind it; 0 for a refusal of the system's own
+  std::string name;      // what the system calls the failure
+  std::string hostPath;  // the file or folder it concerns; empty when none can be named
+};
 
 }  // namespace platform

@@ -24,8 +24,6 @@ class Files {
   virtual ~Files() = default;
 
   virtual char currentDrive() = 0;  // 'A' to 'Z'
-  virtual void setCurrentDrive(char letter) = 0;
-  virtual bool driveExists(char letter) = 0;
 
   // Creates the file (or empties an existing one) and opens it for reading
   // and writing; the name is created exactly as spelled.

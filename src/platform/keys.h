@@ -44,7 +44,4 @@ inline std::vector<std::string> repeatedKey(int count, int scanCode) {
   return std::vector<std::string>(static_cast<size_t>(count > 0 ? count : 0), extendedKey(scanCode));
 }
 
-// A readable name for a key text: "Ctrl+Left", "F1", "Enter", "A".
-std::string keyName(std::string_view keyText);
-
 }  // namespace platform

@@ -3,8 +3,6 @@
 // it; the host knows no list, page or field.
 #pragma once
 
-#include <string>
-
 namespace platform {
 
 enum class MouseButton { Left, Middle, Right, WheelUp, WheelDown };
@@ -19,8 +17,5 @@ struct MouseEvent {
   int column = 0;
   bool operator==(const MouseEvent&) const = default;
 };
-
-// A readable name for an event: "Left click at 6,11", "Wheel down at 1,1".
-std::string mouseEventName(const MouseEvent& event);
 
 }  // namespace platform

@@ -24,8 +24,4 @@ struct UserInput {
   bool operator==(const UserInput&) const = default;
 };
 
-// A readable name: the key's name (keyName), the event's (mouseEventName),
-// or "Refused" for a character outside the code page.
-std::string inputName(const UserInput& input);
-
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The PC text screen as the menu code sees it: one page of text video memory
-// (25 x 80 words of character byte and attribute byte) and the few BIOS data
-// area values that the drawing routines read. There is exactly one copy; the
+// (25 x 80 words of character byte and attribute byte, 160 bytes a row) and
+// whether the display is monochrome. There is exactly one copy; the
 // terminal backend renders it, tests read it.
 #pragma once
 
@@ -14,22 +14,14 @@ inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 inline constexpr int kBytesPerRow = kColumns * 2;
 
-// The values the drawing routines read where the PC keeps them in its BIOS
-// data area: the columns per row and the regen size (the screen's
-// geometry), and the CRT controller's port, whose low byte B4h marks a
-// monochrome display. The terminal host sets the port for a terminal
-// without colours; it is the one place that fact is kept.
-struct BiosData {
-  uint16_t columnsPerRow = 80;  // offset 4Ah
-  uint16_t regenSize = 4096;    // offset 4Ch
-  uint16_t crtPort = 0x3D4;     // offset 63h; 3B4h on monochrome
-};
-
 class VideoMemory {
  public:
   static constexpr int kSize = 4096;  // one regen page
 
-  BiosData bios;
+  // A monochrome display: no shadow is drawn on it, and the cursor takes
+  // the shapes of its taller character cells. The terminal host sets it
+  // for a terminal without colours; it is the one place that fact is kept.
+  bool monochrome = false;
 
   VideoMemory() { clear(0x07); }
 

@@ -17,14 +17,6 @@ BatchInterpreter::BatchInterpreter(DosLocation& location, BatchConsole& console,
       runner_(runner),
       pathVariable_(std::move(pathVariable)) {}
 
-BatchEnd BatchInterpreter::run(const std::vector<std::string>& lines) {
-  size_t next = 0;
-  return run([&]() -> std::optional<std::string> {
-    if (next == lines.size()) return std::nullopt;
-    return lines[next++];
-  });
-}
-
 BatchEnd BatchInterpreter::run(const std::function<std::optional<std::string>()>& nextLine) {
   echo_ = true;
   changeFailed_ = false;

@@ -34,11 +34,9 @@ class BatchInterpreter {
   BatchInterpreter(DosLocation& location, BatchConsole& console, ProgramRunner& runner,
                    std::string pathVariable);
 
-  // Runs the lines (code page 437 text, without line ends) in order, with
-  // echo on at the start as for every batch file.
-  BatchEnd run(const std::vector<std::string>& lines);
-  // The same for lines taken one at a time as they run, until nextLine
-  // gives none.
+  // Runs the lines (code page 437 text, without line ends) taken one at a
+  // time as they run, until nextLine gives none, with echo on at the start
+  // as for every batch file.
   BatchEnd run(const std::function<std::optional<std::string>()>& nextLine);
 
  private:

@@ -118,19 +118,6 @@ std::vector<std::string> splitWords(std::string_view text) {
   return words;
 }
 
-std::vector<std::string> splitBatchLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    const size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 std::string dosTextToUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());

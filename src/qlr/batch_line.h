@@ -42,11 +42,6 @@ BatchLine parseBatchLine(std::string_view line);
 // quotes may hold blanks, and the quotes themselves are removed.
 std::vector<std::string> splitWords(std::string_view text);
 
-// The lines of a batch file, each without its CR LF or LF, all at once.
-// qlr itself reads through BatchFile, a line at a time, with the same line
-// ends; this whole form is what its tests and the fuzz target check it by.
-std::vector<std::string> splitBatchLines(std::string_view bytes);
-
 // The menu writes its batch file in code page 437; bytes from 128 up become
 // the UTF-8 of their glyphs, NUL a blank, everything else stays as it is.
 std::string dosTextToUtf8(std::string_view bytes);

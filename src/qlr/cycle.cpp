@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/exit_status.h"
 #include "platform/files/drive_files.h"
 #include "platform/files/launch_lock.h"
 #include "platform/files/lock_files.h"
@@ -23,8 +24,10 @@
 namespace qlr {
 namespace {
 
-constexpr int kFirstRunStatus = 2;
-constexpr int kHangUpStatus = 129;  // as for SIGHUP: the terminal went away
+using platform::kFailureStatus;
+using platform::kFirstRunStatus;
+using platform::kHangUpStatus;  // as for SIGHUP: the terminal went away
+using platform::kSuccessStatus;
 
 // Enough of a file's identity to tell that it was written: a new file, a
 // replaced one (new inode) or one rewritten in place (times, size).
@@ -103,22 +106,22 @@ std::unique_ptr<BatchFile> runMenuOnce(const CycleSetup& setup, const DosLocatio
   const FileStamp stampBefore = stampOf(before);
   const RunResult result =
       runner.runMenu(setup.menuPath, location.hostDirectory(), launchLock.descriptor());
-  status = result.kind == RunResult::Kind::NotStarted ? 1 : result.status();
+  status = result.kind == RunResult::Kind::NotStarted ? kFailureStatus : result.status();
   // A menu that was killed could not give the terminal back itself.
   if (result.kind == RunResult::Kind::Signaled) console.restoreTerminal();
   if (result.kind != RunResult::Kind::Exited) console.error(endedText(setup.menuPath, result));
-  if (status != 0) return nullptr;
+  if (status != kSuccessStatus) return nullptr;
   const std::string after = batchPath(location);
   const FileStamp stampAfter = stampOf(after);
   if (!stampAfter.exists || (after == before && stampAfter == stampBefore)) {
     console.error("the menu ended without writing \\QUILL\\QUILL.BAT");
-    status = 1;
+    status = kFailureStatus;
     return nullptr;
   }
   auto batch = std::make_unique<BatchFile>(location.drives(), after);
   if (batch->failure().empty()) return batch;
   console.error("cannot read " + after + ": " + batch->failure());
-  status = 1;
+  status = kFailureStatus;
   return nullptr;
 }
 
@@ -136,19 +139,19 @@ int runCycle(const CycleSetup& setup, ProgramRunner& runner, BatchConsole& conso
   while (true) {
     const InstallDirectory install =
         prepareInstallDirectory(location.drives(), location.drive(), setup.helpSources);
-    int status = 1;
+    int status = kFailureStatus;
     std::unique_ptr<BatchFile> batch;
     if (install.failure.empty()) {
       location.enter(install.hostPath);
       batch = runMenuOnce(setup, location, runner, console, status);
-      if (const int sig = runner.endingSignal()) return 128 + sig;
+      if (const int sig = runner.endingSignal()) return platform::signalStatus(sig);
     } else {
       console.error(install.failure);
     }
     if (batch) {
       const BatchEnd end = interpreter.run([&batch] { return batch->nextLine(); });
       if (!batch->failure().empty()) console.error("cannot read QUILL.BAT: " + batch->failure());
-      if (end == BatchEnd::Finished) return 0;
+      if (end == BatchEnd::Finished) return kSuccessStatus;
       if (end == BatchEnd::HungUp) return kHangUpStatus;
       continue;
     }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <initializer_list>
 
 namespace qlr {
 namespace {
@@ -49,10 +50,6 @@ bool stopUntilContinued(int sig) {
   sigaction(sig, &old, nullptr);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   return continued;
-}
-
-BlockedSignals::BlockedSignals(std::initializer_list<int> signals) : blocked_(setOf(signals)) {
-  sigprocmask(SIG_BLOCK, &blocked_, &old_);
 }
 
 BlockedSignals::BlockedSignals(const std::vector<int>& signals) : blocked_(setOf(signals)) {

@@ -9,7 +9,6 @@
 
 #include <signal.h>
 
-#include <initializer_list>
 #include <vector>
 
 namespace qlr {
@@ -23,7 +22,6 @@ bool stopUntilContinued(int sig);
 
 class BlockedSignals {
  public:
-  explicit BlockedSignals(std::initializer_list<int> signals);
   explicit BlockedSignals(const std::vector<int>& signals);
   ~BlockedSignals();
   BlockedSignals(const BlockedSignals&) = delete;

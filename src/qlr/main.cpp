@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_status.h"
 #include "platform/files/named_files.h"
 #include "platform/terminal/background_start.h"
 #include "platform/terminal/full_screen.h"
@@ -100,12 +101,12 @@ int main(int argc, char** argv) {
       argc > 0 ? argv[0] : "qlr", std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
   if (line.secured) qlr::ignoreKeySignalsForLife(true);
   switch (line.action) {
-    case qlr::Action::Help: printHelp(name); return 0;
-    case qlr::Action::Version: std::printf("qlr %s\n", kVersion); return 0;
+    case qlr::Action::Help: printHelp(name); return platform::kSuccessStatus;
+    case qlr::Action::Version: std::printf("qlr %s\n", kVersion); return platform::kSuccessStatus;
     case qlr::Action::Usage:
       std::fprintf(stderr, "%s: %s\n%s\n", name.c_str(), line.error.c_str(),
                    qlr::usageLine(name).c_str());
-      return 1;
+      return platform::kFailureStatus;
     case qlr::Action::Run: break;
   }
   // A terminal the menu would refuse is refused before the cycle, which
@@ -114,18 +115,18 @@ int main(int argc, char** argv) {
   if (const std::string refusal = platform::terminalRefusal(term != nullptr ? term : "");
       !refusal.empty()) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), refusal.c_str());
-    return 1;
+    return platform::kFailureStatus;
   }
   if (!backgroundRefusal.empty()) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), backgroundRefusal.c_str());
-    return 1;
+    return platform::kFailureStatus;
   }
   std::string failure;
   const std::unique_ptr<qlr::ControllingTerminal> terminal =
       qlr::ControllingTerminal::open(failure);
   if (!failure.empty()) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.c_str());
-    return 1;
+    return platform::kFailureStatus;
   }
   // The secured cycle keeps its child going: no key stops it.
   qlr::ForegroundRunner runner(terminal.get(), !line.secured);

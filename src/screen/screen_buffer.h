@@ -1,5 +1,4 @@
-// Saving and restoring whole screen rows, and the screen's geometry from
-// the BIOS data area.
+// Saving and restoring whole screen rows of the 80 x 25 screen.
 #pragma once
 
 #include <array>
@@ -16,17 +15,15 @@ struct ScreenBuffer {
   static constexpr int kHighestIndex = 2000;
   std::array<uint16_t, kHighestIndex + 1> cells{};
   // The highest index divided by 80, rounded: 25 rows.
-  static int capacityRows() { return (kHighestIndex + 40) / 80; }
+  static constexpr int capacityRows() { return (kHighestIndex + 40) / 80; }
 };
 
-// Columns, rows (25 for regen 4096 or 2048, 43 for 7136 or 3696, else 0)
-// and the regen size.
-void screenGeometry(const platform::VideoMemory& video, int& columns, int& rows, int& regenSize);
-
-// Both clamp firstRow and lastRow in place to what was really copied.
-void saveRows(const platform::VideoMemory& video, int& firstRow, int& lastRow,
-              ScreenBuffer& buffer);
-void restoreRows(platform::VideoMemory& video, int& firstRow, int& lastRow,
+// Copies screen rows firstRow to lastRow into the buffer (packed from
+// element 0) and back to the same rows. The range is clamped to the
+// screen's rows and the buffer's capacity first; an empty one copies
+// nothing.
+void saveRows(const platform::VideoMemory& video, int firstRow, int lastRow, ScreenBuffer& buffer);
+void restoreRows(platform::VideoMemory& video, int firstRow, int lastRow,
                  const ScreenBuffer& buffer);
 
 // The whole screen, rows 1 to 25, into the buffer and back out of it.

@@ -23,10 +23,10 @@ void printAt(platform::Console& console, int row, int column, Colours colours,
 void fastWrite(platform::VideoMemory& video, std::string_view text, int row, int column,
                int attribute) {
   if (text.empty()) return;
-  // The offset follows the columns-per-row word, so a text running past
-  // the right edge simply continues on the next row. The page is plain
-  // memory, written the same way on every display.
-  int offset = ((row - 1) * video.bios.columnsPerRow + (column - 1)) * 2;
+  // Rows are 80 cells apart, so a text running past the right edge simply
+  // continues on the next row. The page is plain memory, written the same
+  // way on every display.
+  int offset = platform::VideoMemory::cellOffset(row, column);
   const auto attr = static_cast<uint8_t>(attribute & 0xFF);
   for (char c : text) {
     video.poke(offset, static_cast<uint8_t>(c));
@@ -44,9 +44,7 @@ void dropKeysFor(platform::Host& host, int ms) {
   host.flushKeyboard(platform::Host::FlushKeeps::Nothing);
 }
 
-int isColourDisplay(const platform::VideoMemory& video) {
-  return (video.bios.crtPort & 0xFF) == 0xB4 ? 0 : 1;
-}
+int isColourDisplay(const platform::VideoMemory& video) { return video.monochrome ? 0 : 1; }
 
 bool fileExists(platform::Files& files, std::string_view name) {
   if (name.empty()) return false;

@@ -31,7 +31,7 @@ void flushKeyboard(platform::Host& host);
 // companions too: nothing typed ahead meanwhile is taken.
 void dropKeysFor(platform::Host& host, int ms);
 
-// 0 for a monochrome display (CRT port 3B4h), 1 otherwise.
+// 0 for a monochrome display, 1 otherwise.
 int isColourDisplay(const platform::VideoMemory& video);
 
 // True when a directory search finds an entry matching name; an empty name

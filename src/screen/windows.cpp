@@ -155,17 +155,17 @@ std::string nextQuestionKey(platform::Host& host) {
 
 }  // namespace
 
-void askKey(platform::Host& host, int row, int& column, Colours colours, std::string_view prompt,
-            std::string& answer, const ErrorSound& refusal) {
+std::string askKey(platform::Host& host, int row, int column, Colours colours,
+                   std::string_view prompt, const ErrorSound& refusal) {
   platform::Console& console = host.console();
   setColours(console, colours);
   const std::string text = std::string(prompt) + " [ ]";
   const int length = static_cast<int>(text.size());
-  if (column == 0) column = 40 - halfRoundedToEven(length);
-  const int answerColumn = column + length - 2;
+  const int shownAt = column == 0 ? 40 - halfRoundedToEven(length) : column;
+  const int answerColumn = shownAt + length - 2;
   std::string key;
   for (;;) {
-    fastWrite(console.video, text, row, column, textAttribute(colours));
+    fastWrite(console.video, text, row, shownAt, textAttribute(colours));
     console.moveCursor(row, answerColumn);
     console.showCursor(true);
     console.setCursorShape(7, 7);
@@ -176,7 +176,7 @@ void askKey(platform::Host& host, int row, int& column, Colours colours, std::st
   }
   console.print(key);
   console.showCursor(false);
-  answer = key;
+  return key;
 }
 
 }  // namespace screen

@@ -69,11 +69,11 @@ void drawBackdrop(platform::Console& console);
 // question's "any other key", the way out.
 inline constexpr char kRightClickAnswer = '-';
 
-// Shows prompt + " [ ]" and waits for a key from 33 to 126 (others sound
-// the error tones). column 0 is replaced by the centred column. A right
+// Shows prompt + " [ ]" from column (0: centred) and waits for a key from
+// 33 to 126 (others sound the error tones): the key as typed. A right
 // click answers kRightClickAnswer.
-void askKey(platform::Host& host, int row, int& column, Colours colours, std::string_view prompt,
-            std::string& answer, const ErrorSound& refusal);
+[[nodiscard]] std::string askKey(platform::Host& host, int row, int column, Colours colours,
+                                 std::string_view prompt, const ErrorSound& refusal);
 // The key a click or wheel step is to a question: a right click is
 // kRightClickAnswer; anything else is nothing ("").
 std::string questionKeyForMouse(const platform::MouseEvent& event);

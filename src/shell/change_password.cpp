@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_failure.h"
 #include "platform/program_end.h"
 #include "screen/palette.h"
 #include "shell/password_area.h"
@@ -18,9 +17,7 @@ namespace {
 constexpr std::string_view kCurrentPrompt = "Please enter the current password: ";
 constexpr std::string_view kNewPrompt = "Please enter the new password: ";
 
-[[noreturn]] void endWith(int status, std::string_view message) {
-  throw platform::ProgramEnd{status, std::string(message)};
-}
+[[noreturn]] void refuse(std::string_view reason) { throw platform::Refused(std::string(reason)); }
 
 // The password the owner has now, from the file; the program ends when
 // there is none to change.
@@ -28,7 +25,7 @@ std::string currentOwnerPassword(platform::Host& host, const Edition& edition,
                                  std::string_view fileName) {
   const PasswordAreaReading reading = readPasswordArea(host, edition, fileName);
   if (reading.areaAltered) refuseToRun(host, kAreaAlteredMessage);
-  if (reading.ownerPassword.empty()) endWith(1, kNoPasswordYetMessage);
+  if (reading.ownerPassword.empty()) refuse(kNoPasswordYetMessage);
   return reading.ownerPassword;
 }
 
@@ -46,21 +43,18 @@ void changeOwnerPassword(platform::Host& host, const Edition& edition, std::stri
   // Compared as the owner check compares: trailing blanks do not count.
   if (readPasswordLine(host, edition.errorSound) != current) {
     screen::dropKeysFor(host, kWrongPasswordPauseMs);
-    endWith(1, kWrongPasswordMessage);
+    refuse(kWrongPasswordMessage);
   }
   const std::optional<std::string> password = askNewPassword(host, edition.errorSound, kNewPrompt);
-  if (!password) endWith(1, std::string(kPasswordsDifferMessage) + " " + std::string(kNotChangedMessage));
+  if (!password)
+    refuse(std::string(kPasswordsDifferMessage) + " " + std::string(kNotChangedMessage));
   if (!replacePasswordUnderLock(host, edition, fileName, current, *password))
-    endWith(1, kChangedMeanwhileMessage);
-  endWith(0, kPasswordChangedMessage);
+    refuse(kChangedMeanwhileMessage);
+  throw platform::CommandDone(std::string(kPasswordChangedMessage));
 }
 
 void runPasswordChange(platform::Host& host, MenuState& state) {
-  try {
-    changeOwnerPassword(host, state.edition, state.edition.ownExecutable);
-  } catch (const platform::FileFailure& failure) {
-    throw platform::endOnFailure(failure);
-  }
+  changeOwnerPassword(host, state.edition, state.edition.ownExecutable);
 }
 
 }  // namespace shell

@@ -21,9 +21,10 @@ inline constexpr std::string_view kChangedMeanwhileMessage =
     "The owner password has been changed meanwhile by another run; yours was not stored.";
 
 // Changes the owner password kept in the file; always ends the program:
-// status 0 when the new password was stored, status 1 with the reason
-// (a wrong current password, the two new ones differing, no password set
-// yet, a file that cannot be replaced) and the file unchanged otherwise.
+// CommandDone (status 0) when the new password was stored, else Refused
+// (status 1) with the reason (a wrong current password, the two new ones
+// differing, no password set yet, a file that cannot be replaced) or the
+// FileFailure of a refused write, and the file unchanged.
 [[noreturn]] void changeOwnerPassword(platform::Host& host, const Edition& edition,
                                       std::string_view fileName);
 

@@ -83,7 +83,7 @@ NotLaunched launchEntry(platform::Host& host, const store::OpenPage& page, int c
   platform::Console& console = host.console();
   screen::setColours(console, screen::kPlainText);
   console.clearScreen();
-  throw platform::ProgramEnd{0, "", true};
+  throw platform::Launched();
 }
 
 }  // namespace shell

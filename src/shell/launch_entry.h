@@ -33,7 +33,7 @@ enum class NotLaunched {
 // Reads record currentRecordNumber of the open page, asks for run-time
 // options when its option flag is set (refused keys sound the error
 // sound), takes the launch lock, writes the launch batch and ends the
-// program (ProgramEnd status 0). Returns only having written nothing; a
+// program (platform::Launched). Returns only having written nothing; a
 // record whose drive is neither A to J nor "*" comes back before any
 // window is shown.
 NotLaunched launchEntry(platform::Host& host, const store::OpenPage& page, int currentRecordNumber,

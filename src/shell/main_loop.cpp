@@ -9,8 +9,6 @@
 #include "help/help_viewer.h"
 #include "maintenance/change_lock.h"
 #include "maintenance/maintenance.h"
-#include "platform/file_failure.h"
-#include "platform/program_end.h"
 #include "screen/list_places.h"
 #include "screen/palette.h"
 #include "screen/selection_list.h"
@@ -133,18 +131,12 @@ void dispatch(platform::Host& host, MenuState& state, int item) {
 
 }  // namespace
 
-// A file operation the host refuses ends the run here, naming the failure
-// and the host path it concerns.
 void runMenu(platform::Host& host, MenuState& state) {
-  try {
-    screen::setColours(host.console(), screen::kPlainText);
-    host.console().clearScreen();
-    state.statusNotice = maintenance::tidyUpAtStart(host.files());
-    checkAtStartUp(host, state);
-    runMainLoop(host, state);
-  } catch (const platform::FileFailure& failure) {
-    throw platform::endOnFailure(failure);
-  }
+  screen::setColours(host.console(), screen::kPlainText);
+  host.console().clearScreen();
+  state.statusNotice = maintenance::tidyUpAtStart(host.files());
+  checkAtStartUp(host, state);
+  runMainLoop(host, state);
 }
 
 void runMainLoop(platform::Host& host, MenuState& state) {

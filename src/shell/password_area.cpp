@@ -179,7 +179,7 @@ void writePasswordArea(platform::Files& files, std::string_view pw, std::string_
 
 void refuseToRun(platform::Host& host, std::string_view message) {
   host.console().print(message);
-  throw platform::ProgramEnd{1, std::string(message)};
+  throw platform::Refused(std::string(message));
 }
 
 void refuseUnlessReplaceable(platform::Host& host, std::string_view fileName) {
@@ -251,9 +251,9 @@ void initialisePassword(platform::Host& host, const Edition& edition, std::strin
   // The screen keeps the system's text; the lines left on the terminal
   // also name the start command of this edition on this host, as qlr alone
   // starts the basic one.
-  throw platform::ProgramEnd{2,
-                             "You Now Have Access Privilages.\nAt the DOS Prompt type QLR in upper "
-                             "or lower case! (here: qlrpw, or qlr --secured)"};
+  throw platform::FirstRunDone(
+      "You Now Have Access Privilages.\nAt the DOS Prompt type QLR in upper "
+      "or lower case! (here: qlrpw, or qlr --secured)");
 }
 
 void startSecuredEdition(platform::Host& host, MenuState& state) {

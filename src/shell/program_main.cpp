@@ -1,10 +1,10 @@
-// The one way out: whatever ends the run (a command, a refused file
-// operation, a signal) arrives here as ProgramEnd; the terminal is given
-// back first, then the message is printed and the status returned.
+// The program's entry: the options of the command line, and the run on the
+// terminal. Whatever ends the run (a command, a refused file operation, a
+// signal) arrives here as a platform::ProgramEnd; the terminal is given
+// back first, then the ending is said (way_out.h) and its status returned.
 #include "shell/program_main.h"
 
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,14 +12,16 @@
 #include <vector>
 
 #include "platform/cli/command_options.h"
-#include "platform/program_end.h"
 #include "platform/cli/start_command.h"
+#include "platform/exit_status.h"
+#include "platform/program_end.h"
 #include "platform/terminal/background_start.h"
 #include "platform/terminal/terminal_host.h"
 #include "screen/text_output.h"
 #include "shell/change_password.h"
 #include "shell/main_loop.h"
 #include "shell/text_commands.h"
+#include "shell/way_out.h"
 
 namespace shell {
 namespace {
@@ -86,69 +88,52 @@ int showHelp(const edition::Edition& edition, const std::optional<std::string>&)
         "\n--change-password asks for the current owner password, then for the new\n"
         "one twice, and stores it in this program's own file: status 0 when it was\n"
         "changed, 1 when it was refused and nothing changed.\n");
-  return 0;
+  return platform::kSuccessStatus;
 }
 
 int showVersion(const edition::Edition& edition, const std::optional<std::string>&) {
   std::printf("%s %s\n", edition.programName.data(), kVersion);
-  return 0;
+  return platform::kSuccessStatus;
 }
 
-// What a run on the terminal does: the menu, or the change of the password.
-using Run = void (*)(platform::Host& host, MenuState& state);
-
-// The line a run ends with. The menu keeps the system's text and adds the
-// host path a failure concerns in parentheses; a command-line option
-// names the program and the path first, as the other options do.
-std::string endLine(const edition::Edition& edition, const platform::ProgramEnd& end,
-                    bool commandLine) {
-  if (end.hostPath.empty()) return end.message;
-  if (commandLine)
-    return std::string(edition.programName) + ": " + end.hostPath + ": " + end.message;
-  return end.message + " (" + end.hostPath + ")";
+int changePassword(const edition::Edition& edition, const std::optional<std::string>&) {
+  return runOnTerminal(edition, runPasswordChange, LineForm::PasswordChange);
 }
 
-int runOnTerminal(const edition::Edition& edition, Run run = runMenu, bool commandLine = false) {
-  // qlr has asked this already, before it set its own dispositions.
-  std::string error = platform::startedByStartCommand() ? "" : platform::backgroundStartRefusal();
-  auto opened = error.empty() ? platform::openTerminalHost(error, edition.ownExecutable,
-                                                           edition.ctrlZStops)
-                              : nullptr;
-  if (!opened) {
-    std::fprintf(stderr, "%s: %s\n", edition.programName.data(), error.c_str());
-    return 1;
-  }
-  platform::TerminalHost& host = *opened;
-  // Wherever keys are read, a character the page cannot hold is refused aloud.
-  host.setRefusalTones(screen::errorToneList(edition.errorSound));
-  platform::ProgramEnd end{1, ""};
-  try {
-    MenuState state(edition);
-    run(host, state);
-  } catch (const platform::ProgramEnd& e) {
-    end = e;
-  } catch (const std::exception& e) {
-    end = {1, e.what()};
-  }
-  host.shutdown();
+// What the host has to say of the run once the terminal is given back.
+void sayHostNotes(const edition::Edition& edition, const platform::TerminalHost& host) {
   if (!host.settingNotice().empty())
     std::fprintf(stderr, "%s: %s\n", edition.programName.data(), host.settingNotice().c_str());
   if (!host.assumedTerminalNote().empty() && !platform::terminalNoted())
     std::fprintf(stderr, "%s: %s\n", edition.programName.data(),
                  host.assumedTerminalNote().c_str());
-  if (!end.message.empty())
-    std::fprintf(end.status == 1 ? stderr : stdout, "%s\n",
-                 endLine(edition, end, commandLine).c_str());
-  if (end.programChosen && !platform::startedByStartCommand())
-    std::fprintf(stderr, "%s\n", kNotUnderQlr);
-  return end.status;
-}
-
-int changePassword(const edition::Edition& edition, const std::optional<std::string>&) {
-  return runOnTerminal(edition, runPasswordChange, true);
 }
 
 }  // namespace
+
+int runOnTerminal(const edition::Edition& edition, Run run, LineForm form) {
+  const std::string_view name = edition.programName;
+  // qlr has asked this already, before it set its own dispositions.
+  std::string error = platform::startedByStartCommand() ? "" : platform::backgroundStartRefusal();
+  auto opened = error.empty() ? platform::openTerminalHost(error, edition.ownExecutable,
+                                                           edition.ctrlZStops)
+                              : nullptr;
+  if (!opened) return sayEnding(name, platform::TerminalRefused(error).ending(), form);
+  platform::TerminalHost& host = *opened;
+  // Wherever keys are read, a character the page cannot hold is refused aloud.
+  host.setRefusalTones(screen::errorToneList(edition.errorSound));
+  // A run returns only by an ending; one that came back all the same failed.
+  const platform::Ending end = endingOf([&] {
+                                 MenuState state(edition);
+                                 run(host, state);
+                               }).value_or(platform::Ending{});
+  host.shutdown();
+  sayHostNotes(edition, host);
+  const int status = sayEnding(name, end, form);
+  if (end.kind == platform::EndingKind::Launched && !platform::startedByStartCommand())
+    std::fprintf(stderr, "%s\n", kNotUnderQlr);
+  return status;
+}
 
 int programMain(int argc, char** argv, const edition::Edition& edition) {
   const std::vector<platform::OptionRule> options = optionsOf(edition);
@@ -158,11 +143,11 @@ int programMain(int argc, char** argv, const edition::Edition& edition) {
     const char* name = edition.programName.data();
     std::fprintf(stderr, "%s: %s\n%s\n", name, parsed.error.c_str(),
                  platform::usageLine(name, options).c_str());
-    return 1;
+    return platform::kFailureStatus;
   }
   if (parsed.option >= 0)
     return commandsOf(edition)[static_cast<size_t>(parsed.option)]->run(edition, parsed.value);
-  return runOnTerminal(edition);
+  return runOnTerminal(edition, runMenu, LineForm::Menu);
 }
 
 }  // namespace shell

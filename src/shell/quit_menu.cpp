@@ -30,7 +30,7 @@ void quitMenu(platform::Host& host) {
 
   screen::setColours(console, screen::kPlainText);
   console.clearScreen();
-  throw platform::ProgramEnd{0, ""};
+  throw platform::Quit();
 }
 
 }  // namespace shell

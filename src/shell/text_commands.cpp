@@ -3,13 +3,13 @@
 // drive the program was started on, without the full screen, under the
 // change lock. A text with wrong lines is reported line by line and
 // nothing is written; a refused file operation is reported with its host
-// path.
+// path. Whatever ends a command is said as the menu's endings are
+// (way_out.h), each line after the program's name.
 #include "shell/text_commands.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <exception>
 #include <optional>
 #include <string_view>
 
@@ -17,11 +17,13 @@
 #include "maintenance/move_intent.h"
 #include "maintenance/page_import.h"
 #include "menu_text/menu_transfer.h"
+#include "platform/exit_status.h"
 #include "platform/file_failure.h"
 #include "platform/files/named_files.h"
 #include "platform/program_end.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/access_rules.h"
+#include "shell/way_out.h"
 
 namespace shell {
 namespace {
@@ -29,51 +31,42 @@ namespace {
 constexpr size_t kLargestText = 64 * 1024 * 1024;
 constexpr size_t kWrongLinesShown = 20;
 
+int said(const edition::Edition& edition, const platform::Ending& ending) {
+  return sayEnding(edition.programName, ending, LineForm::Command);
+}
+
 int refused(const edition::Edition& edition, const std::string& why) {
-  std::fprintf(stderr, "%s: %s\n", edition.programName.data(), why.c_str());
-  return 1;
+  return said(edition, platform::Refused(why).ending());
 }
 
 // The owner's gate: the secured edition takes the terminal for the moment
-// of the prompt and gives it back before the command goes on. Empty when
-// the command may go on.
-std::string gateRefusal(const edition::Edition& edition, std::string_view what) {
-  if (!edition.secured) return "";
+// of the prompt and gives it back before the command goes on. Nothing when
+// the command may go on, else how it ends: refused, or as a run on the
+// terminal ends (a signal, the terminal gone, a refused file operation).
+std::optional<platform::Ending> gateEnding(const edition::Edition& edition, std::string_view what) {
+  if (!edition.secured) return std::nullopt;
   std::string error;
   auto host = platform::openTerminalHost(error, edition.ownExecutable, edition.ctrlZStops);
-  if (!host) return error + " (the owner password is asked for on the terminal)";
+  if (!host)
+    return platform::TerminalRefused(error + " (the owner password is asked for on the terminal)")
+        .ending();
   std::string refusal;
-  try {
-    refusal = ownerRefusesCommand(*host, edition, what);
-  } catch (const platform::ProgramEnd& end) {
-    refusal = end.message;
-  } catch (const platform::FileFailure& failure) {
-    refusal = platform::hostPathFirst(failure);
-  } catch (const std::exception& e) {
-    refusal = e.what();
-  }
+  std::optional<platform::Ending> end =
+      endingOf([&] { refusal = ownerRefusesCommand(*host, edition, what); });
   host->shutdown();
-  return refusal;
+  if (!end && !refusal.empty()) end = platform::Refused(refusal).ending();
+  return end;
 }
 
-// The change lock cannot be had: the message says why.
-struct ChangeRefused {
-  std::string message;
-};
-
-// Runs work on the files of the working directory's drive; a refused file
-// operation comes back as its message, the host path first.
+// Runs work on the files of the working directory's drive; what ended it
+// when it did not return (a refused file operation, with its host path; a
+// change lock it could not have).
 template <typename Work>
-std::string onWorkingFiles(const edition::Edition& edition, Work work) {
-  try {
+std::optional<platform::Ending> onWorkingFiles(const edition::Edition& edition, Work work) {
+  return endingOf([&] {
     auto files = platform::openWorkingFiles(edition.ownExecutable);
     work(*files);
-    return "";
-  } catch (const platform::FileFailure& failure) {
-    return platform::hostPathFirst(failure);
-  } catch (const ChangeRefused& refusal) {
-    return refusal.message;
-  }
+  });
 }
 
 // An import changes the pages, so it holds the change lock as Edit, Add,
@@ -85,7 +78,7 @@ menu_text::ImportReport importUnderTheChangeLock(platform::Files& files,
                                                  const std::vector<menu_text::PageBytes>& pages) {
   if (!files.findFirst("\\QUILL")) files.makeDirectory("\\QUILL");
   const maintenance::ChangeLock lock(files);
-  if (!lock.held()) throw ChangeRefused{lock.refusal()};
+  if (!lock.held()) throw platform::Refused(lock.refusal());
   return maintenance::importPages(files, pages);
 }
 
@@ -124,8 +117,8 @@ std::string exportUnderTheChangeLock(platform::Files& files) {
   const bool held = lock && lock->held();
   if (lock && !held &&
       (lock->refusal() != maintenance::kChangedElsewhere || !lockFileReadOnly(files)))
-    throw ChangeRefused{lock->refusal()};
-  if (!held && changeHalfDone(files)) throw ChangeRefused{maintenance::kChangedElsewhere};
+    throw platform::Refused(lock->refusal());
+  if (!held && changeHalfDone(files)) throw platform::Refused(maintenance::kChangedElsewhere);
   return menu_text::exportMenus(files);
 }
 
@@ -170,20 +163,19 @@ int reportWrongLines(const edition::Edition& edition, const std::string& file,
 }  // namespace
 
 int exportCommand(const edition::Edition& edition, const std::optional<std::string>& file) {
-  if (const std::string refusal = gateRefusal(edition, "export the menus"); !refusal.empty())
-    return refused(edition, refusal);
+  if (const auto end = gateEnding(edition, "export the menus")) return said(edition, *end);
   std::string text;
-  const std::string failure = onWorkingFiles(
-      edition, [&](platform::Files& files) { text = exportUnderTheChangeLock(files); });
-  if (!failure.empty()) return refused(edition, failure);
+  if (const auto end = onWorkingFiles(
+          edition, [&](platform::Files& files) { text = exportUnderTheChangeLock(files); }))
+    return said(edition, *end);
   std::string error;
   const std::string to = file.value_or(std::string(platform::kStandardStream));
-  return platform::writeNamedFile(to, text, error) ? 0 : refused(edition, error);
+  return platform::writeNamedFile(to, text, error) ? platform::kSuccessStatus
+                                                   : refused(edition, error);
 }
 
 int importCommand(const edition::Edition& edition, const std::optional<std::string>& file) {
-  if (const std::string refusal = gateRefusal(edition, "import menus"); !refusal.empty())
-    return refused(edition, refusal);
+  if (const auto end = gateEnding(edition, "import menus")) return said(edition, *end);
   const std::string from = file.value_or(std::string(platform::kStandardStream));
   std::string text, error;
   if (!platform::readNamedFile(from, kLargestText, text, error)) return refused(edition, error);
@@ -191,12 +183,12 @@ int importCommand(const edition::Edition& edition, const std::optional<std::stri
   if (!parsed.errors.empty() || !parsed.refused.empty())
     return reportWrongLines(edition, from, inLineOrder(parsed.errors, parsed.refused));
   menu_text::ImportReport report;
-  const std::string failure = onWorkingFiles(edition, [&](platform::Files& files) {
-    report = importUnderTheChangeLock(files, parsed.pages);
-  });
-  if (!failure.empty()) return refused(edition, failure);
+  if (const auto end = onWorkingFiles(edition, [&](platform::Files& files) {
+        report = importUnderTheChangeLock(files, parsed.pages);
+      }))
+    return said(edition, *end);
   reportImport(report);
-  return 0;
+  return platform::kSuccessStatus;
 }
 
 }  // namespace shell

@@ -113,5 +113,28 @@ TEST_F(Colours, InSixteenColoursEveryListReads) {
   EXPECT_FALSE(sends256(session->output()));
 }
 
+// A terminal without colours is a monochrome display, where no window casts
+// a shadow: every cell of the shaded backdrop keeps the backdrop's look. In
+// colour the main menu's shadow darkens some of them.
+TEST_F(Colours, ATerminalWithoutColoursShowsNoShadow) {
+  const struct Case {
+    const char* term;
+    bool shadowed;
+  } cases[] = {{"xterm-mono", false}, {"xterm", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    if (!haveDescription(c.term)) GTEST_SKIP() << "no terminal description " << c.term;
+    auto session = start(c.term, "");
+    const ScreenModel& screen = session->screen();
+    const ScreenModel::Look backdrop = screen.look(2, 2);
+    int darkened = 0;
+    for (int row = 2; row <= 20; ++row)
+      for (int column = 2; column <= 79; ++column)
+        if (screen.glyph(row, column) == "▓" && !(screen.look(row, column) == backdrop))
+          ++darkened;
+    EXPECT_EQ(darkened > 0, c.shadowed) << darkened << " shaded cells darkened";
+  }
+}
+
 }  // namespace
 }  // namespace e2e

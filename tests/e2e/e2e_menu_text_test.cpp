@@ -12,6 +12,7 @@
 // on the terminal before either.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -529,6 +530,28 @@ TEST_F(SecuredMenuTextCommands, ImportIsAskedForTooAndARefusalWritesNothing) {
   EXPECT_EQ(answered("--import " + quote(textFile()), kOwner), 0);
   EXPECT_EQ(readFile((quill_ / "QUILL.DAT").string()), everyKindOfEntry().at("QUILL.DAT"));
   EXPECT_EQ(readFile((quill_ / "QUILL.DAT.bak").string()), "spoiled");
+}
+
+// A signal that ends the program while the owner password is asked for
+// ends the command there, as it ends the menu: nothing is imported or
+// exported, and the status tells the signal.
+TEST_F(SecuredMenuTextCommands, ASignalAtTheOwnerPromptEndsTheCommandAndDoesNothing) {
+  putAll(everyKindOfEntry());
+  int status = -1;
+  std::ofstream(textFile(), std::ios::binary) << run("quill", "--export", status);
+  putQuillFile("QUILL.DAT", "spoiled");
+  const FileMap before = pages();
+  const fs::path exported = root_ / "exported.txt";
+  for (const std::string& arguments :
+       {"--import " + quote(textFile()), "--export " + quote(exported.string())}) {
+    SCOPED_TRACE(arguments);
+    InTerminal::start(quote(program_.string()) + " " + arguments,
+                      Launch().in(quill_.string()).expecting("Enter Password Please"));
+    session().signalProgram("TERM");
+    EXPECT_EQ(session().waitForExit(), 128 + SIGTERM);
+    EXPECT_EQ(pages(), before);
+    EXPECT_FALSE(fs::exists(exported));
+  }
 }
 
 }  // namespace

@@ -96,6 +96,48 @@ TEST_F(QuietClock, MinutesWritesNothingWhileTheMinuteStandsAndOnceWhenItTurns) {
   quit();
 }
 
+// Each tick after the first (which sets the clock's colours) goes as the
+// cursor saved where it rests, the digits and the cursor restored: at most
+// 14 bytes, the cursor back on its cell, the digits in the clock's colours.
+TEST_F(QuietClock, EachTickAfterTheFirstIsOneShortWriteBackToTheRestingCell) {
+  setClockTo(10, 20, 5);
+  startWith("seconds");
+  ASSERT_TRUE(clockShows(10, " 10:20:"));
+  for (int tick = 0; tick < 3; ++tick) {
+    SCOPED_TRACE(testing::Message() << "tick " << tick);
+    const std::string before = clockCells(11, 8);
+    const ScreenModel was = screen();
+    pty_->mark();
+    ASSERT_TRUE(pollUntil([&] { return clockCells(11, 8) != before; }));
+    const ScreenModel now = screen();
+    EXPECT_EQ(now.cursorRow(), was.cursorRow());
+    EXPECT_EQ(now.cursorColumn(), was.cursorColumn());
+    EXPECT_EQ(now.look(23, 18), now.look(23, 16)) << "the digit in the colon's colours";
+    if (tick > 0) {
+      EXPECT_LE(pty_->sinceMark().size(), 14u) << pty_->sinceMark();
+    }
+  }
+  quit();
+}
+
+// With minutes the first turn sets the colours; the next is as short as
+// a tick.
+TEST_F(QuietClock, EachMinuteAfterTheFirstIsOneShortWrite) {
+  setClockTo(10, 20, 5);
+  startWith("minutes");
+  ASSERT_TRUE(clockShows(10, " 10:20 ▓▓▓"));
+  pty_->mark();
+  setClockTo(10, 21, 5);
+  ASSERT_TRUE(clockShows(11, "10:21"));
+  EXPECT_LE(pty_->sinceMark().size(), 25u) << pty_->sinceMark();
+  pty_->mark();
+  setClockTo(10, 22, 5);
+  ASSERT_TRUE(clockShows(11, "10:22"));
+  EXPECT_LE(pty_->sinceMark().size(), 13u) << pty_->sinceMark();
+  EXPECT_EQ(screen().look(23, 15), screen().look(23, 13)) << "the digit in the colon's colours";
+  quit();
+}
+
 TEST_F(QuietClock, OffWritesNothingButTheDateAtMidnight) {
   setClockTo(10, 20, 5);
   startWith("off");

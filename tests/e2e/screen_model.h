@@ -1,7 +1,8 @@
 // A model of a terminal's screen for the end-to-end tests: it takes the
 // bytes a program (or tmux's capture with colours) sends and keeps the
 // cells of its window (25 x 80 unless told) as glyph and look, the
-// line-drawing sets, the bells rung, the cursor and the private modes set;
+// line-drawing sets, the bells rung, the cursor (saved and restored with
+// ESC 7 and ESC 8 as a VT100 does) and the private modes set;
 // on request it takes a line feed as a new line, as some screen models do.
 // It answers a cursor position query as xterm does, unless told to behave
 // like one of the terminals that do not (TerminalQuirks).
@@ -135,6 +136,8 @@ class ScreenModel {
     }
     if (b[i + 1] == 'D') return lineFeed(), i + 2;
     if (b[i + 1] == 'M') return reverseIndex(), i + 2;
+    if (b[i + 1] == '7') return saveCursor(), i + 2;
+    if (b[i + 1] == '8') return restoreCursor(), i + 2;
     if (b[i + 1] != '[') return i + 2;
     size_t end = i + 2;
     while (end < b.size() && !(b[end] >= 0x40 && b[end] <= 0x7E)) ++end;
@@ -205,6 +208,17 @@ class ScreenModel {
   void lineFeed() {
     if (row_ == bottom_) scroll(top_, 1);
     else row_ = std::min(row_ + 1, rows_);
+  }
+  // DECSC keeps the place, the look and the character sets; DECRC brings
+  // them back, or with nothing saved homes the cursor in the plain look.
+  void saveCursor() { saved_ = {row_, column_, look_, g0_, g1_, shifted_}; }
+  void restoreCursor() {
+    row_ = saved_.row;
+    column_ = saved_.column;
+    look_ = saved_.look;
+    g0_ = saved_.g0;
+    g1_ = saved_.g1;
+    shifted_ = saved_.shifted;
   }
   void reverseIndex() {
     if (row_ == top_) scroll(top_, -1);
@@ -280,6 +294,11 @@ class ScreenModel {
   int top_ = 1, bottom_ = rows_;  // the scroll region
   bool g0_ = false, g1_ = false, shifted_ = false;
   Look look_;
+  struct Saved {
+    int row = 1, column = 1;
+    Look look;
+    bool g0 = false, g1 = false, shifted = false;
+  } saved_;
   std::string last_ = " ";
   bool lastAscii_ = true, lastWide_ = false;
   int bells_ = 0;

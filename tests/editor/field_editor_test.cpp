@@ -294,7 +294,7 @@ struct CursorSeen {
 // The cursor at each pause of the script (an idle step before each key).
 std::vector<CursorSeen> cursorsWhileEditing(bool monochrome, const std::vector<std::string>& keys) {
   test_support::WatchedHost host;
-  if (monochrome) host.video().bios.crtPort = 0x3B4;
+  host.video().monochrome = monochrome;
   std::vector<CursorSeen> seen;
   host.onWait = [&] {
     const auto& c = host.console().cursor();
@@ -395,7 +395,7 @@ TEST(FieldKeysForMouse, ALeftClickIsTheCursorKeysThatReachItsColumn) {
   for (const FieldClickCase& c : cases)
     EXPECT_EQ(test_support::keyNames(fieldKeysForMouse(field, c.cursor, c.farthest, c.event)),
               c.keys)
-        << c.what << ": " << platform::mouseEventName(c.event);
+        << c.what << ": " << test_support::mouseEventName(c.event);
 }
 
 }  // namespace

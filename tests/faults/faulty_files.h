@@ -54,8 +54,6 @@ class FaultyFiles : public platform::Files {
   std::function<void(const LoggedOperation&)> beforeEach;
 
   char currentDrive() override { return real_.currentDrive(); }
-  void setCurrentDrive(char letter) override { real_.setCurrentDrive(letter); }
-  bool driveExists(char letter) override { return real_.driveExists(letter); }
 
   platform::FileHandle create(std::string_view dosPath) override;
   platform::FileHandle open(std::string_view dosPath) override;

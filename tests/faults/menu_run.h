@@ -46,7 +46,7 @@ inline void typeInto(platform::ScriptedHost& host, const Script& script) {
 // script ran out with the menu waiting at the main menu.
 struct RunResult {
   bool ended = false;
-  platform::ProgramEnd end;
+  platform::Ending end;
 };
 
 inline RunResult runMenuWith(platform::Files& files, const Script& script) {
@@ -57,7 +57,7 @@ inline RunResult runMenuWith(platform::Files& files, const Script& script) {
   try {
     shell::runMenu(host, state);
   } catch (const platform::ProgramEnd& end) {
-    return {true, end};
+    return {true, end.ending()};
   } catch (const platform::ScriptExhausted&) {
   }
   return {};

@@ -195,7 +195,7 @@ TEST_F(HelpViewerTest, ClicksPageTheWheelScrollsThreeLinesARightClickLeaves) {
   EXPECT_TRUE(runHelp()) << "the right click did not leave";
   ASSERT_EQ(host_.views.size(), steps.size() + 1);
   for (size_t i = 0; i < steps.size(); ++i) {
-    SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + platform::inputName(steps[i].input));
+    SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + test_support::inputName(steps[i].input));
     const View& v = host_.views[i + 1];
     EXPECT_EQ(v.lines, linesFrom(steps[i].top, 15));
     EXPECT_EQ(v.sounds - host_.views[i].sounds, steps[i].sound ? 1u : 0u);
@@ -541,7 +541,7 @@ TEST(PageKeysForMouse, AClickPagesByItsHalfAndTheWheelScrollsLines) {
   for (const PageClickCase& c : cases)
     EXPECT_EQ(test_support::keyNames(pageKeysForMouse(window, c.linesUp, c.linesDown, c.event)),
               c.keys)
-        << c.what << ": " << platform::mouseEventName(c.event);
+        << c.what << ": " << test_support::mouseEventName(c.event);
 }
 
 }  // namespace

@@ -43,8 +43,6 @@ class WatchedFiles : public platform::Files {
   int closedUnflushed = 0;                   // closes of such files
 
   char currentDrive() override { return inner_.currentDrive(); }
-  void setCurrentDrive(char letter) override { inner_.setCurrentDrive(letter); }
-  bool driveExists(char letter) override { return inner_.driveExists(letter); }
   platform::FileHandle create(std::string_view p) override { return inner_.create(p); }
   platform::FileHandle open(std::string_view p) override { return inner_.open(p); }
   platform::FileHandle openRead(std::string_view p) override { return inner_.openRead(p); }

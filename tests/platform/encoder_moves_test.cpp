@@ -72,6 +72,8 @@ TEST(OutputCapabilities, ReadFromTheDescriptions) {
     const OutputCapabilities xterm = outputCapabilitiesFor("xterm-256color");
     EXPECT_EQ(shownSequence(xterm.changeScrollRegion), shownSequence(xtermStrings().changeScrollRegion));
     EXPECT_EQ(shownSequence(xterm.repeatAfterCharacter(78)), "ESC[77b");
+    EXPECT_EQ(shownSequence(xterm.saveCursor + xterm.restoreCursor),
+              shownSequence(xtermStrings().saveCursor + xtermStrings().restoreCursor));
   }
   // vt100's reverse scroll carries padding, which a fast line does without.
   if (DescriptionReader("vt100").loaded()) {

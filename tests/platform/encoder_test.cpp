@@ -174,11 +174,22 @@ TEST(ScreenEncoder, AttributeChangeSendsOneSgrWithOnlyWhatChanged) {
   }
 }
 
+// In 256 colours each PC colour goes as the nearest entry of the xterm
+// palette, but black, which goes in its short ANSI form (entry 0 of every
+// palette as much as 16).
 TEST(ScreenEncoder, NearestPaletteEntriesAndExactColours) {
   const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248,
                             240, 63, 83, 87, 203, 207, 227, 231};
-  for (int colour = 0; colour < 16; ++colour)
-    EXPECT_EQ(nearest256(colour), expected[colour]) << "PC colour " << colour;
+  for (int colour = 0; colour < 16; ++colour) {
+    ScreenEncoder encoder(ColourMode::Palette256);
+    VideoMemory video;
+    video.clear(colour == 7 ? 0x0F : 0x07);
+    encoder.encode(video, hiddenCursor());
+    video.setCell(5, 10, 'A', static_cast<uint8_t>(colour));
+    const std::string sgr = colour == 0 ? "30" : "38;5;" + std::to_string(expected[colour]);
+    EXPECT_EQ(shown(encoder.encode(video, hiddenCursor())), shown("\x1b[5;10H\x1b[" + sgr + "mA"))
+        << "PC colour " << colour;
+  }
   const Rgb brown = pcColour(6);
   EXPECT_EQ((std::vector<int>{brown.r, brown.g, brown.b}), (std::vector<int>{0xAA, 0x55, 0}));
 }
@@ -524,17 +535,6 @@ TEST(CharacterSet, LineDrawingComesFromTheDescriptionOrTheVt100Default) {
       EXPECT_EQ(set.lineDrawing['q'], c.horizontal);
     }
   }
-}
-
-TEST(CharacterSet, CodesetNamesAsTheLocaleGivesThem) {
-  const std::vector<std::pair<const char*, TextEncoding>> cases = {
-      {"UTF-8", TextEncoding::Utf8},          {"utf8", TextEncoding::Utf8},
-      {"ISO-8859-1", TextEncoding::Latin1},   {"ISO_8859-1", TextEncoding::Latin1},
-      {"ANSI_X3.4-1968", TextEncoding::Ascii}, {"ISO-8859-15", TextEncoding::Ascii},
-      {"KOI8-R", TextEncoding::Ascii},        {"", TextEncoding::Ascii},
-  };
-  for (const auto& [codeset, encoding] : cases)
-    EXPECT_EQ(encodingOfCodeset(codeset), encoding) << "codeset " << codeset;
 }
 
 TEST(ScreenEncoder, FullScreenSequencesCarryTheLineDrawingSet) {

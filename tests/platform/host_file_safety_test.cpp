@@ -281,8 +281,8 @@ TEST_F(HostFileSafetyTest, AnotherWritersLockIsWaitedForFiveSecondsAtMost) {
 }
 
 // The write lock on a given descriptor: one open file holds it at a time,
-// a reader's read-only descriptor cannot take it, and a wait for it ends
-// when its holder lets go, or after the patience given.
+// a reader's read-only descriptor cannot take it, and a wait for a lock
+// file ends when its holder lets go, or after the patience given.
 TEST_F(HostFileSafetyTest, AWriteLockIsOneOpenFilesAtATimeAndAWaitForItEnds) {
   tree_.file("QLR.LCK", "");
   const std::string path = tree_.at("QLR.LCK");
@@ -293,16 +293,25 @@ TEST_F(HostFileSafetyTest, AWriteLockIsOneOpenFilesAtATimeAndAWaitForItEnds) {
   EXPECT_FALSE(tryWriteLock(reader)) << "taken without write access";
   ASSERT_TRUE(tryWriteLock(holder));
   EXPECT_FALSE(tryWriteLock(other));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(waitForWriteLock(other, std::chrono::milliseconds(200)));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-  bool taken = false;
-  std::thread waiter([&] { taken = waitForWriteLock(other, std::chrono::seconds(5)); });
   releaseWriteLock(holder);
-  waiter.join();
-  EXPECT_TRUE(taken);
-  EXPECT_FALSE(tryWriteLock(holder)) << "the waiter holds it now";
+  EXPECT_TRUE(tryWriteLock(other)) << "let go by its holder";
   for (const int fd : {holder, other, reader}) ::close(fd);
+
+  const std::string lockPath = tree_.at(".QLR.quill-lock");
+  const int held = takeLockFile(lockPath, 0600, std::chrono::milliseconds(0));
+  ASSERT_GE(held, 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(takeLockFile(lockPath, 0600, std::chrono::milliseconds(200)), -1);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  int taken = -1;
+  std::thread waiter([&] { taken = takeLockFile(lockPath, 0600, std::chrono::seconds(5)); });
+  giveUpLockFile(held, lockPath);
+  waiter.join();
+  EXPECT_GE(taken, 0);
+  EXPECT_EQ(takeLockFile(lockPath, 0600, std::chrono::milliseconds(0)), -1)
+      << "the waiter holds it now";
+  giveUpLockFile(taken, lockPath);
 }
 
 // A rewrite of the executable killed before its rename leaves its copy and

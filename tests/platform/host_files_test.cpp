@@ -358,27 +358,27 @@ TEST_F(HostFilesTest, OpenLockedWaitsForTheHolderAndOpensTheFileItLeftBehind) {
   ::close(probe);
 }
 
-TEST_F(HostFilesTest, CurrentDriveChoosesWhereRelativePathsStart) {
+// The current drive is the one that holds the working directory; relative
+// paths start there on it, and at the root of any other drive. A drive
+// exists where the table gives it a root: a path on any other is on none.
+TEST_F(HostFilesTest, TheWorkingDirectoryChoosesTheCurrentDriveAndWhereRelativePathsStart) {
   fs::create_directories(tree_.at("c/work"));
   fs::create_directories(tree_.at("d"));
-  HostFiles files(DriveTable({{'C', tree_.at("c")}, {'D', tree_.at("d")}}), tree_.at("c/work"));
+  const DriveTable drives({{'C', tree_.at("c")}, {'D', tree_.at("d")}});
+  HostFiles files(drives, tree_.at("c/work"));
   EXPECT_EQ(files.currentDrive(), 'C');
-  EXPECT_TRUE(files.driveExists('d'));
-  EXPECT_FALSE(files.driveExists('Q'));
+  EXPECT_EQ(files.hostPath("d:\\X.DAT"), tree_.at("d/X.DAT")) << "drive D: exists";
+  EXPECT_EQ(files.hostPath("Q:\\X.DAT"), "") << "drive Q: does not";
   EXPECT_EQ(files.hostPath("X.DAT"), tree_.at("c/work/X.DAT"));
   EXPECT_EQ(files.hostPath("D:X.DAT"), tree_.at("d/X.DAT")) << "another drive starts at its root";
 
-  files.setCurrentDrive('d');
-  EXPECT_EQ(files.currentDrive(), 'D');
-  files.close(files.create("Y.DAT"));
+  HostFiles onD(drives, tree_.at("d"));
+  EXPECT_EQ(onD.currentDrive(), 'D');
+  onD.close(onD.create("Y.DAT"));
   EXPECT_TRUE(fs::exists(tree_.at("d/Y.DAT")));
-  EXPECT_EQ(files.hostPath("\\Y.DAT"), tree_.at("d/Y.DAT"));
-
-  files.setCurrentDrive('Q');
-  EXPECT_EQ(files.currentDrive(), 'D') << "a drive without a root is not taken";
-  files.setCurrentDrive('C');
-  EXPECT_EQ(files.hostPath("X.DAT"), tree_.at("c/work/X.DAT"));
-  EXPECT_EQ(files.hostPath("Q:\\X.DAT"), "");
+  EXPECT_EQ(onD.hostPath("\\Y.DAT"), tree_.at("d/Y.DAT"));
+  EXPECT_EQ(onD.hostPath("C:X.DAT"), tree_.at("c/X.DAT")) << "C: is not the working drive now";
+  EXPECT_EQ(onD.hostPath("Q:\\X.DAT"), "");
 }
 
 TEST_F(HostFilesTest, RelativePathsOnAnOuterDriveStartAtItsRoot) {
@@ -386,8 +386,7 @@ TEST_F(HostFilesTest, RelativePathsOnAnOuterDriveStartAtItsRoot) {
   HostFiles files(DriveTable({{'C', tree_.base()}, {'D', tree_.at("d")}}), tree_.at("d/work"));
   EXPECT_EQ(files.currentDrive(), 'D') << "the longest root holding the working directory";
   EXPECT_EQ(files.hostPath("X.DAT"), tree_.at("d/work/X.DAT"));
-  files.setCurrentDrive('C');
-  EXPECT_EQ(files.hostPath("X.DAT"), tree_.at("X.DAT"))
+  EXPECT_EQ(files.hostPath("C:X.DAT"), tree_.at("X.DAT"))
       << "C: holds the working directory too, but it is not C:'s own";
 }
 

@@ -12,12 +12,15 @@
 
 #include "platform/keys/key_decoder.h"
 #include "support/key_names.h"
+#include "support/key_tables.h"
 #include "support/shown_bytes.h"
 
 namespace platform {
 namespace {
 
+using test_support::keyName;
 using test_support::keyNames;
+using test_support::keyTableFor;
 using test_support::shownSequence;
 
 std::string decodeAtOnce(std::string_view bytes) {

@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 using test_support::keyNames;
+using test_support::mouseEventName;
 using B = MouseButton;
 
 // The host hands mouse events over as they came: a wait for any key takes

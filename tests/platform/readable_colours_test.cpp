@@ -56,11 +56,8 @@ TEST(ReadableColours, EveryPairSentReadsInEveryCommonPalette) {
       EXPECT_TRUE((attr & 15) == (attr >> 4 & 7) || (attr & 0x7F) == 0x08);
       continue;
     }
-    for (const AnsiPalette& palette : commonPalettes())
-      EXPECT_GE(contrastRatio(palette.colours[static_cast<size_t>(ansiIndex(fg))],
-                              palette.colours[static_cast<size_t>(ansiIndex(bg))]),
-                kReadableContrast)
-          << palette.name;
+    EXPECT_GE(leastContrast(fg, bg), kReadableContrast)
+        << "in the common palette it reads worst in";
     const bool brown = (attr >> 4 & 7) == 6;
     if (!brown && leastContrast(attr & 15, attr >> 4 & 7) >= kReadableContrast) {
       EXPECT_EQ(sent, attr) << "a pair that reads is kept";

@@ -15,13 +15,17 @@
 
 #include "platform/keys/key_decoder.h"
 #include "support/key_names.h"
+#include "support/key_tables.h"
 #include "support/shown_bytes.h"
 
 namespace platform {
 namespace {
 
+using test_support::keyName;
 using test_support::keyNames;
+using test_support::keyTableFor;
 using test_support::shownSequence;
+using test_support::terminfoKeyTable;
 
 // How a description numbers its modified function keys: the kf number of
 // Shift+F1, Ctrl+F1 and Alt+F1 (0 where it has none).

@@ -1,5 +1,6 @@
 // Tests of reading the batch file a line at a time: the lines as the whole
-// file's split gives them, an over-long line cut and its rest passed over,
+// file's split gives them, split at CR LF and LF, an over-long line cut and
+// its rest passed over,
 // a huge file read with a small, fixed amount of memory, and the file
 // opened only on a drive and only when it is a regular file.
 #include "qlr/batch_file.h"
@@ -16,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "qlr/batch_line.h"
 #include "qlr_test_support.h"
+#include "support/batch_lines.h"
 
 namespace qlr {
 namespace {
@@ -41,7 +42,25 @@ TEST_F(BatchFileTest, GivesTheLinesTheWholeFileSplitGives) {
                                "\n", "one line", "cr\rinside\r\n", std::string("n\0ul\n", 5)};
   for (const std::string& text : texts) {
     SCOPED_TRACE("\"" + text + "\"");
-    EXPECT_EQ(linesOf(tree.file("c/QUILL.BAT", text)), splitBatchLines(text));
+    EXPECT_EQ(linesOf(tree.file("c/QUILL.BAT", text)), test_support::splitBatchLines(text));
+  }
+}
+
+TEST_F(BatchFileTest, SplitsAtCrLfAndLf) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"ECHO OFF\r\nCD\\\r\n", {"ECHO OFF", "CD\\"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"", {}},
+      {"a\rb\r\n", {"a\rb"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(linesOf(tree.file("c/QUILL.BAT", c.bytes)), c.lines) << "bytes: [" << c.bytes << "]";
   }
 }
 

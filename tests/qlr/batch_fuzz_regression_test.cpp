@@ -9,6 +9,7 @@
 
 #include "qlr/batch_interpreter.h"
 #include "qlr_test_support.h"
+#include "support/batch_lines.h"
 
 namespace qlr {
 namespace {
@@ -40,7 +41,7 @@ TEST(BatchFuzzRegression, NoNulReachesTheRunner) {
     DosLocation location(platform::DriveTable({{'C', tree.at("c")}}), 'C');
     RecordingConsole console;
     RecordingRunner runner;
-    BatchInterpreter(location, console, runner, "").run({"@ECHO OFF", c.line});
+    test_support::runLines(BatchInterpreter(location, console, runner, ""), {"@ECHO OFF", c.line});
     ASSERT_EQ(runner.runs.size(), 1u) << console.transcript;
     EXPECT_EQ(runner.runs[0].path, tool);
     EXPECT_EQ(runner.runs[0].argv, c.argv);
@@ -54,7 +55,8 @@ TEST(BatchFuzzRegression, NulAfterACdPathLeavesTheDirectoryClean) {
   DosLocation location(platform::DriveTable({{'C', tree.at("c")}}), 'C');
   RecordingConsole console;
   RecordingRunner runner;
-  BatchInterpreter(location, console, runner, "").run({"@ECHO OFF", "CD\\WP\0\0\0"s, "tool"});
+  test_support::runLines(BatchInterpreter(location, console, runner, ""),
+                         {"@ECHO OFF", "CD\\WP\0\0\0"s, "tool"});
   ASSERT_EQ(runner.runs.size(), 1u) << console.transcript;
   EXPECT_EQ(runner.runs[0].directory, tree.at("c/WP"));
   EXPECT_EQ(location.dosDirectory(), "C:\\WP");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qlr_test_support.h"
+#include "support/batch_lines.h"
 
 namespace qlr {
 namespace {
@@ -32,7 +33,7 @@ class BatchInterpreterTest : public ::testing::Test {
   }
   BatchEnd run(const std::vector<std::string>& lines) {
     BatchInterpreter interpreter(location, console, runner, pathDir);
-    return interpreter.run(lines);
+    return test_support::runLines(interpreter, lines);
   }
   std::string lastDirectory() const {
     return runner.runs.empty() ? "" : runner.runs.back().directory;
@@ -79,7 +80,7 @@ TEST_F(BatchInterpreterTest, CdChangesAndKeepsDirectoriesPerDrive) {
     BatchInterpreter interpreter(fresh, console, runner, pathDir);
     std::vector<std::string> lines = c.lines;
     lines.insert(lines.begin(), "@ECHO OFF");
-    interpreter.run(lines);
+    test_support::runLines(interpreter, lines);
     EXPECT_EQ(lastDirectory(), tree.at(c.directory))
         << "lines: " << testing::PrintToString(c.lines);
   }
@@ -247,7 +248,8 @@ TEST_F(BatchInterpreterTest, ProgramIsLookedForInTheCurrentDirectoryFirstThenOnP
     DosLocation here(platform::DriveTable({{'C', local.at("c")}}), 'C');
     RecordingConsole out;
     RecordingRunner recorder;
-    BatchInterpreter(here, out, recorder, local.at("bin")).run({"@ECHO OFF", c.word + " arg"});
+    test_support::runLines(BatchInterpreter(here, out, recorder, local.at("bin")),
+                           {"@ECHO OFF", c.word + " arg"});
     const std::string what = "word " + c.word + " with " + testing::PrintToString(c.cFiles) +
                              " and on PATH " + testing::PrintToString(c.binFiles);
     if (c.found.empty()) {

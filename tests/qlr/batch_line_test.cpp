@@ -1,7 +1,6 @@
 // Tests of batch line parsing: every line the menu writes, the same lines in
 // lower case and with odd spacing, and program lines whose shell characters
-// must stay plain arguments. Also the splitting of a file into lines and
-// the code page 437 text of ECHO lines.
+// must stay plain arguments. Also the code page 437 text of ECHO lines.
 #include "qlr/batch_line.h"
 
 #include <gtest/gtest.h>
@@ -129,24 +128,6 @@ TEST(BatchLineTest, DoubleQuotesGroupAndAreRemoved) {
       {"prog \"; touch X\"", "Program <prog> <; touch X>"},
       {"prog\t tab", "Program <prog> <tab>"},
   });
-}
-
-TEST(BatchLineTest, FileSplitsAtCrLfAndLf) {
-  struct Case {
-    std::string bytes;
-    std::vector<std::string> lines;
-  };
-  const std::vector<Case> cases = {
-      {"ECHO OFF\r\nCD\\\r\n", {"ECHO OFF", "CD\\"}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\r\nb", {"a", "b"}},
-      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
-      {"", {}},
-      {"a\rb\r\n", {"a\rb"}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(splitBatchLines(c.bytes), c.lines) << "bytes: [" << c.bytes << "]";
-  }
 }
 
 TEST(BatchLineTest, CodePage437TextBecomesUtf8) {

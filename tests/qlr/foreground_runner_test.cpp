@@ -16,6 +16,7 @@
 #include "qlr/batch_interpreter.h"
 #include "qlr/ignored_signals.h"
 #include "qlr_test_support.h"
+#include "support/batch_lines.h"
 
 namespace qlr {
 namespace {
@@ -41,7 +42,8 @@ TEST_F(ForegroundRunnerTest, ShellCharactersInABatchLineAreJustArguments) {
   DosLocation location(platform::DriveTable({{'C', tree.at("c")}}), 'C');
   RecordingConsole console;
   BatchInterpreter interpreter(location, console, runner, "/usr/bin:/bin");
-  interpreter.run(
+  test_support::runLines(
+      interpreter,
       {"@ECHO OFF", "args ; touch X $(touch Y) `touch Z` a|b \"two words\" > out & bg"});
   EXPECT_EQ(console.transcript, "");
   EXPECT_EQ(readFile(tree.at("args.txt")),

@@ -1,6 +1,6 @@
 // Saving and restoring screen rows: exact round trips, clamping of the row
-// range to the screen and to the buffer, packing from element 0, the whole
-// screen at once, and the geometry read from the BIOS data area.
+// range to the 25-row screen and to the buffer, packing from element 0, the
+// whole screen at once.
 #include "screen/screen_buffer.h"
 
 #include <gtest/gtest.h>
@@ -25,42 +25,18 @@ uint16_t packed(const platform::VideoMemory& video, int row, int col) {
   return static_cast<uint16_t>(video.charAt(row, col) | video.attrAt(row, col) << 8);
 }
 
-TEST(ScreenGeometry, RowsFromTheRegenSizeColumnsFromTheByte) {
-  struct Case {
-    uint16_t regen;
-    int rows;
-  } cases[] = {{4096, 25}, {2048, 25}, {7136, 43}, {3696, 43}, {4000, 0}, {8192, 0}, {0, 0}};
-  for (const auto& c : cases) {
-    platform::VideoMemory video;
-    video.bios.regenSize = c.regen;
-    int columns = -1, rows = -1, regen = -1;
-    screenGeometry(video, columns, rows, regen);
-    EXPECT_EQ(rows, c.rows) << "regen " << c.regen;
-    EXPECT_EQ(regen, c.regen) << "regen " << c.regen;
-    EXPECT_EQ(columns, 80) << "regen " << c.regen;
-  }
-  platform::VideoMemory video;
-  video.bios.columnsPerRow = 0x0128;
-  int columns = 0, rows = 0, regen = 0;
-  screenGeometry(video, columns, rows, regen);
-  EXPECT_EQ(columns, 0x28);
-}
-
 TEST(SaveRows, WholeScreenComesBackExactlyAfterDrawing) {
   platform::Console console;
   pattern(console.video);
   const platform::VideoMemory before = console.video;
   ScreenBuffer buffer;
-  int first = 1, last = 25;
-  saveRows(console.video, first, last, buffer);
+  saveRows(console.video, 1, 25, buffer);
   drawBackdrop(console);
   drawWindow(console.video, {5, 5, 20, 70}, Frame::DoubleShadowed,
              {Colour::LightGrey, Colour::Blue}, "] X [");
   ASSERT_FALSE(sameScreen(console.video, before));
-  restoreRows(console.video, first, last, buffer);
+  restoreRows(console.video, 1, 25, buffer);
   EXPECT_TRUE(sameScreen(console.video, before));
-  EXPECT_EQ(first, 1);
-  EXPECT_EQ(last, 25);
 }
 
 TEST(SaveScreen, IsTheSaveOfRowsOneTo25) {
@@ -69,40 +45,51 @@ TEST(SaveScreen, IsTheSaveOfRowsOneTo25) {
   const platform::VideoMemory before = console.video;
   ScreenBuffer whole, rows;
   saveScreen(console.video, whole);
-  int first = 1, last = 25;
-  saveRows(console.video, first, last, rows);
+  saveRows(console.video, 1, 25, rows);
   EXPECT_EQ(whole.cells, rows.cells);
   drawBackdrop(console);
   restoreScreen(console.video, whole);
   EXPECT_TRUE(sameScreen(console.video, before));
 }
 
-TEST(SaveRows, RangeBeyondTheScreenIsClampedInPlace) {
-  platform::VideoMemory video;
-  pattern(video);
-  ScreenBuffer buffer;
-  int first = 0, last = 30;
-  saveRows(video, first, last, buffer);
-  EXPECT_EQ(first, 1);
-  EXPECT_EQ(last, 25);
-  EXPECT_EQ(buffer.cells[0], packed(video, 1, 1));
-  EXPECT_EQ(buffer.cells[1999], packed(video, 25, 80));
-  EXPECT_EQ(buffer.cells[2000], 0);
+// The page holds more than the screen's 4000 bytes; what lies past row 25
+// is neither saved nor written back.
+constexpr int kScreenBytes = 25 * 160;
+
+void markPastTheScreen(platform::VideoMemory& video) {
+  for (int offset = kScreenBytes; offset < platform::VideoMemory::kSize; ++offset)
+    video.poke(offset, 0xA5);
 }
 
-TEST(SaveRows, FortyThreeRowScreenIsClampedToTheBufferCapacity) {
-  platform::VideoMemory video;
-  video.bios.regenSize = 7136;
-  pattern(video);
-  ScreenBuffer buffer;
-  int first = 1, last = 43;
-  saveRows(video, first, last, buffer);
-  EXPECT_EQ(last, 25);
-  EXPECT_EQ(buffer.cells[1999], packed(video, 25, 80));
-  EXPECT_EQ(buffer.cells[2000], 0);
-  first = 1, last = 43;
-  restoreRows(video, first, last, buffer);
-  EXPECT_EQ(last, 25);
+bool pastTheScreenIsMarked(const platform::VideoMemory& video) {
+  for (int offset = kScreenBytes; offset < platform::VideoMemory::kSize; ++offset)
+    if (video.peek(offset) != 0xA5) return false;
+  return true;
+}
+
+TEST(SaveRows, RangeBeyondTheScreenIsClampedToIt) {
+  const struct Case {
+    int first, last;
+  } cases[] = {{0, 30}, {1, 43}, {-5, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("rows " + std::to_string(c.first) + " to " + std::to_string(c.last));
+    platform::VideoMemory video;
+    pattern(video);
+    markPastTheScreen(video);
+    ScreenBuffer buffer;
+    saveRows(video, c.first, c.last, buffer);
+    EXPECT_EQ(buffer.cells[0], packed(video, 1, 1));
+    EXPECT_EQ(buffer.cells[1999], packed(video, 25, 80));
+    EXPECT_EQ(buffer.cells[2000], 0);
+
+    const platform::VideoMemory before = video;
+    video.clear(0x07);
+    markPastTheScreen(video);
+    buffer.cells[2000] = 0xBEEF;
+    restoreRows(video, c.first, c.last, buffer);
+    EXPECT_TRUE(sameScreen(video, before));
+    EXPECT_TRUE(pastTheScreenIsMarked(video)) << "a byte past row 25 was written";
+  }
 }
 
 TEST(SaveRows, RowsArePackedFromElementZeroAndGoBackToTheirRows) {
@@ -111,8 +98,7 @@ TEST(SaveRows, RowsArePackedFromElementZeroAndGoBackToTheirRows) {
   const platform::VideoMemory original = video;
   ScreenBuffer buffer;
   buffer.cells[160] = 0xBEEF;
-  int first = 5, last = 6;
-  saveRows(video, first, last, buffer);
+  saveRows(video, 5, 6, buffer);
   EXPECT_EQ(buffer.cells[0], packed(video, 5, 1));
   EXPECT_EQ(buffer.cells[79], packed(video, 5, 80));
   EXPECT_EQ(buffer.cells[80], packed(video, 6, 1));
@@ -120,7 +106,7 @@ TEST(SaveRows, RowsArePackedFromElementZeroAndGoBackToTheirRows) {
   EXPECT_EQ(buffer.cells[160], 0xBEEF);
 
   video.clear(0x07);
-  restoreRows(video, first, last, buffer);
+  restoreRows(video, 5, 6, buffer);
   for (int col = 1; col <= 80; ++col) {
     EXPECT_EQ(packed(video, 5, col), packed(original, 5, col)) << "row 5 column " << col;
     EXPECT_EQ(packed(video, 6, col), packed(original, 6, col)) << "row 6 column " << col;
@@ -129,37 +115,29 @@ TEST(SaveRows, RowsArePackedFromElementZeroAndGoBackToTheirRows) {
   }
 }
 
-TEST(SaveRows, RowsAreAlways160BytesWhateverTheColumnsPerRow) {
+TEST(SaveRows, ARowIsItsEightyCells) {
   platform::VideoMemory video;
   pattern(video);
-  video.bios.columnsPerRow = 40;
   ScreenBuffer buffer;
-  int first = 2, last = 2;
-  saveRows(video, first, last, buffer);
+  saveRows(video, 2, 2, buffer);
   EXPECT_EQ(buffer.cells[0], packed(video, 2, 1));
   EXPECT_EQ(buffer.cells[79], packed(video, 2, 80));
+  EXPECT_EQ(buffer.cells[80], 0);
 }
 
 TEST(SaveRows, EmptyRangesCopyNothing) {
   struct Case {
-    uint16_t regen;
-    int first, last, firstAfter, lastAfter;
-  } cases[] = {{4096, 10, 5, 10, 5}, {4096, 26, 30, 26, 25}, {1000, 1, 25, 1, 0}};
+    int first, last;
+  } cases[] = {{10, 5}, {26, 30}, {1, 0}};
   for (const auto& c : cases) {
     platform::VideoMemory video;
     pattern(video);
-    video.bios.regenSize = c.regen;
     ScreenBuffer buffer;
-    int first = c.first, last = c.last;
-    saveRows(video, first, last, buffer);
-    const std::string name = "regen " + std::to_string(c.regen) + " rows " +
-                             std::to_string(c.first) + " to " + std::to_string(c.last);
+    saveRows(video, c.first, c.last, buffer);
+    const std::string name = "rows " + std::to_string(c.first) + " to " + std::to_string(c.last);
     EXPECT_EQ(buffer.cells[0], 0) << name;
-    EXPECT_EQ(first, c.firstAfter) << name;
-    EXPECT_EQ(last, c.lastAfter) << name;
     const platform::VideoMemory before = video;
-    first = c.first, last = c.last;
-    restoreRows(video, first, last, buffer);
+    restoreRows(video, c.first, c.last, buffer);
     EXPECT_TRUE(sameScreen(video, before)) << name;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "support/key_names.h"
 #include "support/screen_watch.h"
 
 namespace screen {
@@ -133,7 +134,7 @@ TEST(ScreenSaver, AClickOrAWheelStepEndsItAndIsConsumed) {
     host.mouse(button, 4, 10);
     host.keys("z");
     const std::vector<Seen> places = runSaver(host);
-    const std::string name = platform::mouseEventName({button, 4, 10});
+    const std::string name = test_support::mouseEventName({button, 4, 10});
     EXPECT_EQ(places.size(), 2u) << name << ": it moved once, then the click came";
     EXPECT_EQ(host.readKey(), "z") << name;
     EXPECT_EQ(look(host).row, 0) << name;

@@ -445,7 +445,7 @@ TEST(ListKeysForMouse, AClickIsTheBarKeysThatReachItsItemAndEnter) {
   };
   for (const ListClickCase& c : cases)
     EXPECT_EQ(test_support::keyNames(listKeysForMouse(items, c.current, c.event)), c.keys)
-        << c.what << ": " << platform::mouseEventName(c.event);
+        << c.what << ": " << test_support::mouseEventName(c.event);
 }
 
 }  // namespace

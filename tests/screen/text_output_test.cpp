@@ -83,13 +83,13 @@ TEST(FastWrite, RunsPastTheRightEdgeOntoTheNextRow) {
   EXPECT_EQ(console.background(), 5);
 }
 
-TEST(FastWrite, AddressesByTheColumnsPerRowWordAndStoresTheAttributeLowByte) {
+TEST(FastWrite, AddressesEightyCellsARowAndStoresTheAttributeLowByte) {
   platform::VideoMemory video;
-  video.bios.columnsPerRow = 40;
   fastWrite(video, "X", 2, 1, 0x1234);
-  EXPECT_EQ(video.charAt(1, 41), 'X');  // byte offset 80
-  EXPECT_EQ(video.attrAt(1, 41), 0x34);
-  EXPECT_EQ(video.charAt(2, 1), ' ');
+  EXPECT_EQ(video.peek(160), 'X');  // byte offset 160
+  EXPECT_EQ(video.peek(161), 0x34);
+  EXPECT_EQ(video.charAt(2, 1), 'X');
+  EXPECT_EQ(video.charAt(1, 41), ' ');
 }
 
 TEST(FastWrite, EmptyTextWritesNothing) {
@@ -101,7 +101,7 @@ TEST(FastWrite, EmptyTextWritesNothing) {
 
 TEST(FastWrite, MonochromeWritesTheSamePage) {
   platform::VideoMemory video;
-  video.bios.crtPort = 0x3B4;
+  video.monochrome = true;
   fastWrite(video, "Hi", 25, 79, 112);
   EXPECT_EQ(video.charAt(25, 79), 'H');
   EXPECT_EQ(video.charAt(25, 80), 'i');
@@ -173,16 +173,17 @@ TEST(FlushKeyboard, KeepsAnEscsCompanionsOnceAndNotAfterAPause) {
   EXPECT_EQ(host.readKey(), "");
 }
 
-TEST(IsColourDisplay, LooksAtTheLowByteOfTheCrtPort) {
+TEST(IsColourDisplay, IsZeroForAMonochromeDisplayOnly) {
   struct Case {
-    uint16_t port;
+    bool monochrome;
     int colour;
-  } cases[] = {{0x3B4, 0}, {0x3D4, 1}, {0x2B4, 0}, {0x3B5, 1}};
+  } cases[] = {{true, 0}, {false, 1}};
   for (const auto& c : cases) {
     platform::VideoMemory video;
-    video.bios.crtPort = c.port;
-    EXPECT_EQ(isColourDisplay(video), c.colour) << std::hex << c.port;
+    video.monochrome = c.monochrome;
+    EXPECT_EQ(isColourDisplay(video), c.colour) << "monochrome " << c.monochrome;
   }
+  EXPECT_EQ(isColourDisplay(platform::VideoMemory{}), 1) << "a new screen is in colour";
 }
 
 // Answers findFirst from a set of names and counts the searches.
@@ -195,8 +196,6 @@ class NamedFiles : public platform::Files {
     return std::find(existing.begin(), existing.end(), pattern) != existing.end();
   }
   char currentDrive() override { return 'C'; }
-  void setCurrentDrive(char) override {}
-  bool driveExists(char) override { return true; }
   platform::FileHandle create(std::string_view) override { return 0; }
   platform::FileHandle open(std::string_view) override { return 0; }
   platform::FileHandle openRead(std::string_view) override { return 0; }

@@ -190,7 +190,7 @@ TEST(DropShadow, SamplesTheCellAboveTheBottomBeyondTheRightEdge) {
 
 TEST(DropShadow, MonochromeLeavesTheScreenUnchanged) {
   platform::VideoMemory video;
-  video.bios.crtPort = 0x3B4;
+  video.monochrome = true;
   drawWindow(video, {5, 10, 10, 30}, Frame::Double, kWhiteOnBlue, "");
   const platform::VideoMemory before = video;
   dropShadow(video, {7, 9, 10, 27});
@@ -234,12 +234,10 @@ TEST(AskKey, RefusesSpaceAndArrowsWithErrorTonesAndKeepsTheQuestion) {
   host.extended(72);
   host.idle(10);
   host.keys("y");
-  int column = 24;
-  std::string answer;
-  askKey(host, 13, column, kWhiteOnRed, "Do you wish to continue?", answer, kRefusal);
+  const std::string answer =
+      askKey(host, 13, 24, kWhiteOnRed, "Do you wish to continue?", kRefusal);
 
   EXPECT_EQ(answer, "y");
-  EXPECT_EQ(column, 24);
   ASSERT_EQ(seen.size(), 3u);
   for (const auto& s : seen) {
     EXPECT_EQ(s.text, "Do you wish to continue? [ ]");
@@ -270,9 +268,7 @@ TEST(AskKey, AcceptsCodes33To126AsTypedAndRefusesTheRest) {
     platform::ScriptedHost host;
     host.key(c.key);
     host.keys("q");
-    int column = 10;
-    std::string answer;
-    askKey(host, 5, column, kBlackOnWhite, "Sure?", answer, kRefusal);
+    const std::string answer = askKey(host, 5, 10, kBlackOnWhite, "Sure?", kRefusal);
     const std::string name = "key code " + std::to_string(static_cast<unsigned char>(c.key[0])) +
                              (c.key.size() > 1 ? "+" + std::to_string(c.key[1]) : "");
     EXPECT_EQ(answer, c.accepted ? c.key : "q") << name;
@@ -291,9 +287,8 @@ TEST(AskKey, ARightClickAnswersTheOtherKeyAndNothingElseOfTheMouseCounts) {
   host.mouse(MouseButton::WheelUp, 13, 50);
   host.mouse(MouseButton::Middle, 13, 50);
   host.mouse(MouseButton::Right, 2, 70);
-  int column = 24;
-  std::string answer;
-  askKey(host, 13, column, kWhiteOnRed, "Do you wish to continue?", answer, kRefusal);
+  const std::string answer =
+      askKey(host, 13, 24, kWhiteOnRed, "Do you wish to continue?", kRefusal);
   EXPECT_EQ(answer, std::string(1, kRightClickAnswer));
   EXPECT_NE(answer, "Y");
   EXPECT_NE(answer, "N");
@@ -309,11 +304,9 @@ TEST(AskKey, ColumnZeroCentresRoundingHalvesToEven) {
   for (const auto& c : cases) {
     platform::ScriptedHost host;
     host.keys("y");
-    int column = 0;
-    std::string answer;
     const std::string prompt(static_cast<size_t>(c.promptLength), 'p');
-    askKey(host, 13, column, kWhiteOnRed, prompt, answer, kRefusal);
-    EXPECT_EQ(column, c.column) << "prompt of " << c.promptLength;
+    const std::string answer = askKey(host, 13, 0, kWhiteOnRed, prompt, kRefusal);
+    EXPECT_EQ(answer, "y") << "prompt of " << c.promptLength;
     EXPECT_EQ(host.console().charAt(13, c.column), 'p') << "prompt of " << c.promptLength;
     EXPECT_EQ(host.console().charAt(13, c.column - 1), ' ') << "prompt of " << c.promptLength;
   }

@@ -90,7 +90,7 @@ class BrowsePrograms : public ::testing::TestWithParam<bool> {
     } catch (const platform::ScriptExhausted&) {
       return false;
     } catch (const platform::ProgramEnd& end) {
-      EXPECT_EQ(end.status, 0) << end.message;
+      EXPECT_EQ(end.ending().status, 0) << end.what();
       return true;
     }
     return false;

@@ -49,13 +49,13 @@ class ChangeLockTest : public ::testing::Test {
     host_->keys(keys);
   }
   // Runs the menu until the script is used up; the end when it ended.
-  std::optional<platform::ProgramEnd> run() {
+  std::optional<platform::Ending> run() {
     try {
       runMenu(*host_, state_);
     } catch (const platform::ScriptExhausted&) {
       return std::nullopt;
     } catch (const platform::ProgramEnd& end) {
-      return end;
+      return end.ending();
     }
     return std::nullopt;
   }
@@ -101,7 +101,7 @@ TEST_F(ChangeLockTest, BrowsingAndLaunchingTakeNoLock) {
   typeLater("p");
   typeLater("b");
   typeLater("o");
-  const std::optional<platform::ProgramEnd> end = run();
+  const std::optional<platform::Ending> end = run();
   ASSERT_TRUE(end);
   EXPECT_EQ(end->status, 0) << end->message;
   EXPECT_TRUE(drive_.exists("QUILL.BAT"));

@@ -41,12 +41,12 @@ class ChangePasswordTest : public ::testing::Test {
   std::string row(int number) const { return store::trimRight(host_.rowText(number)); }
 
   // Runs the change with the keys; how it ended.
-  platform::ProgramEnd change(const std::string& keys) {
+  platform::Ending change(const std::string& keys) {
     host_.keys(keys);
     try {
       changeOwnerPassword(host_, kSecured, kFake);
     } catch (const platform::ProgramEnd& end) {
-      return end;
+      return end.ending();
     }
   }
 
@@ -56,7 +56,7 @@ class ChangePasswordTest : public ::testing::Test {
 
 TEST_F(ChangePasswordTest, RightCurrentPasswordAndTheNewOneTwiceStoreIt) {
   putExecutable("old");
-  const platform::ProgramEnd end = change("old\rnew1\rnew1\r");
+  const platform::Ending end = change("old\rnew1\rnew1\r");
   EXPECT_EQ(end.status, 0);
   EXPECT_EQ(end.message, kPasswordChangedMessage);
   EXPECT_TRUE(host_.scriptDone());
@@ -89,7 +89,7 @@ TEST_F(ChangePasswordTest, RefusalsLeaveTheFileAsItWas) {
     const std::string before = contents();
     host_ = platform::ScriptedHost(&drive_.files());
     const int64_t startMs = host_.nowMs();
-    const platform::ProgramEnd end = change(c.keys);
+    const platform::Ending end = change(c.keys);
     EXPECT_EQ(end.status, 1) << c.name;
     EXPECT_EQ(end.message, c.message) << c.name;
     // Every refusal holds off for a second and drops what was typed ahead.
@@ -115,7 +115,7 @@ TEST_F(ChangePasswordTest, NewPasswordTakesAtMostSevenCharacters) {
 
 TEST_F(ChangePasswordTest, NothingToChangeOrNoWayToWriteIsRefusedBeforeAsking) {
   putExecutable("");
-  platform::ProgramEnd end = change("old\rnew\rnew\r");
+  platform::Ending end = change("old\rnew\rnew\r");
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.message, kNoPasswordYetMessage);
   EXPECT_FALSE(host_.scriptDone());
@@ -138,7 +138,7 @@ TEST_F(ChangePasswordTest, AlteredAreaIsRefused) {
   std::string bytes = contents();
   bytes[bytes.find(passwordAreaTag(kSecured)) + 4 + 8] ^= 1;  // the check value
   drive_.put(kFake, bytes);
-  const platform::ProgramEnd end = change("old\rnew\rnew\r");
+  const platform::Ending end = change("old\rnew\rnew\r");
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.message, kAreaAlteredMessage);
   EXPECT_EQ(contents(), bytes);

@@ -153,13 +153,13 @@ class LaunchEntryTest : public ::testing::Test {
                    tree_.at(quill));
     return *files_;
   }
-  // Opens the main page and launches record `number`; the ProgramEnd, if any.
-  std::optional<platform::ProgramEnd> launch(platform::ScriptedHost& host, int number) {
+  // Opens the main page and launches record `number`; its ending, if any.
+  std::optional<platform::Ending> launch(platform::ScriptedHost& host, int number) {
     const store::OpenPage page = store::openPage(host.files(), store::kMainPageExtension);
     try {
       outcome_ = launchEntry(host, page, number, edition::basic().errorSound);
     } catch (const platform::ProgramEnd& end) {
-      return end;
+      return end.ending();
     }
     return std::nullopt;
   }
@@ -193,6 +193,7 @@ TEST_F(LaunchEntryTest, WritesTheBatchClearsTheScreenAndEnds) {
 
   const auto end = launch(host, 2);
   ASSERT_TRUE(end.has_value()) << "launchEntry returned";
+  EXPECT_EQ(end->kind, platform::EndingKind::Launched);
   EXPECT_EQ(end->status, 0);
   EXPECT_EQ(end->message, "");
   EXPECT_EQ(tree_.read("C/QUILL/QUILL.BAT"), launchBatchText(kWordProcessor, "", 'C'));

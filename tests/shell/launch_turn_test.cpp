@@ -53,7 +53,7 @@ class LaunchTurnTest : public ::testing::Test {
     host.keys(keys);
   }
   // Runs the menu until the script is used up; the end when it ended.
-  std::optional<platform::ProgramEnd> run(platform::ScriptedHost& host) {
+  std::optional<platform::Ending> run(platform::ScriptedHost& host) {
     host.setIdleAllowance(0);
     MenuState state(edition::basic());
     try {
@@ -61,7 +61,7 @@ class LaunchTurnTest : public ::testing::Test {
     } catch (const platform::ScriptExhausted&) {
       return std::nullopt;
     } catch (const platform::ProgramEnd& end) {
-      return end;
+      return end.ending();
     }
     return std::nullopt;
   }
@@ -103,7 +103,7 @@ TEST_F(LaunchTurnTest, ALockLetGoDuringTheWaitIsTaken) {
     platform::HostFiles menu(drive_.table(), drive_.quill());
     PausingHost host(&menu, other_, 1000);
     for (const char key : std::string(keys)) typeLater(host, std::string(1, key));
-    const std::optional<platform::ProgramEnd> end = run(host);
+    const std::optional<platform::Ending> end = run(host);
     EXPECT_EQ(host.paused, 1000);
     ASSERT_TRUE(end) << host.rowText(24);
     EXPECT_EQ(end->status, 0) << end->message;

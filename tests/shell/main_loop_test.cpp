@@ -43,11 +43,11 @@ class MainLoop : public ::testing::Test {
     }
     return false;
   }
-  ProgramEnd runUntilEnd() {
+  platform::Ending runUntilEnd() {
     try {
       runMenu(*host_, state_);
     } catch (const ProgramEnd& end) {
-      return end;
+      return end.ending();
     }
     ADD_FAILURE() << "the menu did not end";
     return {};
@@ -212,7 +212,7 @@ TEST_F(MainLoop, QuitWritesTheExitBatchAndEndsAtTheNextSecond) {
     host_->setTime(LocalTime{2026, 12, 20, 9, 30, c.second, 0});
     typeLater("q");
     const int64_t before = host_->nowMs();
-    const ProgramEnd end = runUntilEnd();
+    const platform::Ending end = runUntilEnd();
     const int64_t waited = host_->nowMs() - before;
     EXPECT_EQ(end.status, 0);
     EXPECT_GE(waited, c.minMs) << "quit at second " << c.second;
@@ -231,7 +231,7 @@ TEST_F(MainLoop, QuitReplacesAnEarlierBatchFile) {
 TEST_F(MainLoop, QuitWithoutTheMenuDirectoryEndsWithPathNotFound) {
   fs::remove_all(drive_.quill());
   typeLater("q");
-  const ProgramEnd end = runUntilEnd();
+  const platform::Ending end = runUntilEnd();
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.message, "Path not found");
 }

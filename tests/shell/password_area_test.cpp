@@ -88,11 +88,11 @@ class PasswordAreaTest : public ::testing::Test {
 
   // Runs f and returns how the program ended; fails when it did not end.
   template <typename F>
-  platform::ProgramEnd endOf(F f) {
+  platform::Ending endOf(F f) {
     try {
       f();
     } catch (const platform::ProgramEnd& end) {
-      return end;
+      return end.ending();
     }
     ADD_FAILURE() << "the program did not end";
     return {};
@@ -207,7 +207,7 @@ TEST_F(PasswordAreaTest, NoMarkerEndsTheProgramAndTouchesNothing) {
     if (c.exists) put(c.bytes);
     const auto namesBefore = names();
     platform::ScriptedHost host(&drive_.files());
-    const platform::ProgramEnd end = endOf([&] { readPasswordArea(host, kSecured, kFake); });
+    const platform::Ending end = endOf([&] { readPasswordArea(host, kSecured, kFake); });
     EXPECT_EQ(end.status, 1) << c.name;
     EXPECT_EQ(end.message, kMarkerMissingMessage) << c.name;
     EXPECT_EQ(host.rowText(1, 1, static_cast<int>(kMarkerMissingMessage.size())),
@@ -232,7 +232,7 @@ TEST_F(PasswordAreaTest, FirstRunTakesSevenCharactersTwiceAndShowsItsTexts) {
   host_.keys("abcdefghij\r");  // the eighth to tenth sound the error tones
   host_.keys("abcdefg\r");
   host_.keys("q");
-  const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
+  const platform::Ending end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
   EXPECT_EQ(end.status, 2);
   // The lines left once the terminal is given back name this host's start
   // command of the secured edition.
@@ -297,7 +297,7 @@ TEST_F(PasswordAreaTest, FirstRunAnswers) {
     platform::ScriptedHost host(&drive_.files());
     host.keys(c.keys);
     host.keys(" ");
-    const platform::ProgramEnd end = endOf([&] { initialisePassword(host, kSecured, kFake); });
+    const platform::Ending end = endOf([&] { initialisePassword(host, kSecured, kFake); });
     EXPECT_EQ(end.status, 2) << c.name;
     EXPECT_TRUE(host.scriptDone()) << c.name;
     EXPECT_EQ(readPasswordArea(host, kSecured, kFake).ownerPassword, c.password) << c.name;
@@ -313,7 +313,7 @@ TEST_F(PasswordAreaTest, DifferentConfirmationSaysSoAndAsksAgainFromTheStart) {
   host_.keys("Owner7\rOwner8\r");
   host_.idle(kWrongPasswordPauseMs + 1);
   host_.keys("pw\rpw\r ");
-  const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
+  const platform::Ending end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
   EXPECT_EQ(end.status, 2);
   const std::vector<std::string> rows = {
       "This Menu Must Be Initialized With a Password.",
@@ -388,7 +388,7 @@ TEST_F(PasswordAreaTest, FirstRunOnAFileThatCannotBeReplacedIsRefusedBeforeAskin
     const std::string before = contents();
     platform::ScriptedHost host(&drive_.files());
     host.keys("owner\rowner\r ");
-    const platform::ProgramEnd end = endOf([&] { initialisePassword(host, kSecured, kFake); });
+    const platform::Ending end = endOf([&] { initialisePassword(host, kSecured, kFake); });
     const std::string message = "Permission denied: " + path();
     EXPECT_EQ(end.status, 1) << c.name;
     EXPECT_EQ(end.message, message) << c.name;
@@ -414,7 +414,7 @@ TEST_F(PasswordAreaTest, FirstRunFindingTheAreaSetMeanwhileSaysSoAndWritesNothin
   writePasswordArea(drive_.files(), std::string("other\0", 6), kFake, position);
   const std::string written = contents();
   host_.keys("mine\rmine\r ");
-  const platform::ProgramEnd end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
+  const platform::Ending end = endOf([&] { initialisePassword(host_, kSecured, kFake); });
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.message, kAlreadySetMessage);
   EXPECT_EQ(contents(), written);

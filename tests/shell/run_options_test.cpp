@@ -13,6 +13,7 @@
 #include "platform/scripted/scripted_host.h"
 #include "screen/screen_planes.h"
 #include "store/option_record.h"
+#include "support/key_names.h"
 #include "support/mouse_script.h"
 #include "support/screen_watch.h"
 
@@ -236,7 +237,7 @@ TEST(EditOptionLine, ALeftClickInTheFieldMovesTheCursorAsFarAsTheTextGoes) {
       {"abcd", wheel(WheelDown, 5, 11), 14},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("\"" + c.typed + "\" then " + platform::inputName(c.input));
+    SCOPED_TRACE("\"" + c.typed + "\" then " + test_support::inputName(c.input));
     WatchedHost host;
     int cursorColumn = 0;
     host.onWait = [&] { cursorColumn = host.console().cursor().column; };

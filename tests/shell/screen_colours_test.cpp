@@ -184,14 +184,9 @@ TEST(ScreenColours, EveryPairTheScreensDrawGlyphsInReadsInSixteenColours) {
       EXPECT_EQ(attr & 0x7F, 0x08) << hexByte(attr) << " hides its glyphs, first at " << seen.where;
       continue;
     }
-    for (const platform::AnsiPalette& palette : platform::commonPalettes()) {
-      const double ratio =
-          platform::contrastRatio(palette.colours[static_cast<size_t>(platform::ansiIndex(fg))],
-                                  palette.colours[static_cast<size_t>(platform::ansiIndex(bg))]);
-      EXPECT_GE(ratio, platform::kReadableContrast)
-          << hexByte(attr) << " sent as " << hexByte(sent) << " in " << palette.name
-          << "'s palette, first at " << seen.where;
-    }
+    EXPECT_GE(platform::leastContrast(fg, bg), platform::kReadableContrast)
+        << hexByte(attr) << " sent as " << hexByte(sent)
+        << " in the common palette it reads worst in, first at " << seen.where;
   }
 }
 

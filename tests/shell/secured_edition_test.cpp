@@ -108,7 +108,7 @@ class SecuredEdition : public ::testing::Test {
     } catch (const platform::ScriptExhausted&) {
       return false;
     } catch (const platform::ProgramEnd& end) {
-      end_ = end;
+      end_ = end.ending();
       return true;
     }
     return false;
@@ -135,7 +135,7 @@ class SecuredEdition : public ::testing::Test {
   test_support::TempDrive drive_{"secured"};
   std::unique_ptr<platform::ScriptedHost> host_;
   MenuState state_{edition::secured()};
-  platform::ProgramEnd end_;
+  platform::Ending end_;
 };
 
 TEST_F(SecuredEdition, PInTheMainMenuOnlySoundsTheListBeep) {

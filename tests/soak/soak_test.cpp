@@ -135,8 +135,9 @@ class Soak {
   bool oneRun(shell::MenuState& state) {
     try {
       shell::runMenu(host_, state);
-    } catch (const platform::ProgramEnd& end) {
+    } catch (const platform::ProgramEnd& caught) {
       ++tally.runs;
+      const platform::Ending end = caught.ending();
       if (end.status != 0 || !end.message.empty())
         fail("the run ended with status " + std::to_string(end.status) + ": " + end.message);
       checkDrive(true);

@@ -2,8 +2,10 @@
 // its output: cursor moves (a line feed only at a row's start), SGR
 // colours in each colour mode, erasing (in the current background, or
 // without bce in the default one), the line-drawing set, the scroll
-// region with its scrolls, line deletion and insertion, and the repeat of
-// the last character, over a whole window (80 x 25 unless told). It keeps
+// region with its scrolls, line deletion and insertion, the repeat of the
+// last character, and the cursor's save and restore (ESC 7 and ESC 8, the
+// place, the colours and the character set), over a whole window (80 x 25
+// unless told). It keeps
 // a glyph and a PC attribute per cell; cells never drawn read as '?' and
 // -1, and cells a clear or a scroll erased as kErased in the background of
 // the moment, so that a frame that relies on them shows wrong on the
@@ -96,6 +98,8 @@ class ModelTerminal {
     }
     if (b[i + 1] == 'D') return lineFeed(), i + 2;
     if (b[i + 1] == 'M') return reverseIndex(), i + 2;
+    if (b[i + 1] == '7') return saveCursor(), i + 2;
+    if (b[i + 1] == '8') return restoreCursor(), i + 2;
     if (b[i + 1] != '[') return fail("ESC " + std::string(1, b[i + 1])), i + 2;
     size_t end = i + 2;
     while (end < b.size() && !(b[end] >= '@' && b[end] <= '~')) ++end;
@@ -155,6 +159,17 @@ class ModelTerminal {
   void backspace() {
     if (column_ > columns_) fail("a backspace while waiting to wrap");
     column_ = std::max(1, column_ - 1);
+  }
+  // DECSC and DECRC: the place (waiting to wrap included), the colours and
+  // the character set. A restore with nothing saved is a fault: terminals
+  // differ on what it does.
+  void saveCursor() { saved_ = {row_, column_, current_, lineDrawing_, true}; }
+  void restoreCursor() {
+    if (!saved_.made) return fail("a restore without a save");
+    row_ = saved_.row;
+    column_ = saved_.column;
+    current_ = saved_.attr;
+    lineDrawing_ = saved_.lineDrawing;
   }
   void reverseIndex() {
     if (row_ == top_) scrollDown(top_, 1);
@@ -221,12 +236,15 @@ class ModelTerminal {
   }
 
   // A palette entry or a direct colour as the PC colour it stands for; -1
-  // for none.
+  // for none. The entries are those the encoder sends for the sixteen PC
+  // colours, the nearest of the xterm palette (its tests check each).
   static int pcColourOf(const std::vector<int>& p, size_t& i) {
+    static constexpr int kPaletteEntries[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                                240, 63, 83, 87, 203, 207, 227, 231};
     if (i + 2 < p.size() && p[i + 1] == 5) {
       i += 2;
       for (int c = 0; c < 16; ++c)
-        if (platform::nearest256(c) == p[i]) return c;
+        if (kPaletteEntries[c] == p[i]) return c;
       return -1;
     }
     if (i + 4 < p.size() && p[i + 1] == 2) {
@@ -291,6 +309,10 @@ class ModelTerminal {
   bool afterGlyph_ = false;
   int scrolls_ = 0;
   bool backgroundColourErase_ = true;
+  struct Saved {
+    int row, column, attr;
+    bool lineDrawing, made;
+  } saved_{};
   std::string fault_;
 };
 

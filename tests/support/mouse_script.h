@@ -8,6 +8,7 @@
 
 #include "platform/scripted/scripted_host.h"
 #include "platform/user_input.h"
+#include "support/key_names.h"
 
 namespace test_support {
 
@@ -33,7 +34,7 @@ inline void play(platform::ScriptedHost& host, const std::vector<platform::UserI
 // The script's steps by name, for failure output.
 inline std::string scriptNames(const std::vector<platform::UserInput>& script) {
   std::string names;
-  for (const auto& input : script) names += (names.empty() ? "" : ", ") + platform::inputName(input);
+  for (const auto& input : script) names += (names.empty() ? "" : ", ") + inputName(input);
   return names;
 }
 

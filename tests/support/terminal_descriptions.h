@@ -29,6 +29,8 @@ inline platform::OutputCapabilities xtermStrings() {
   caps.insertLines = "\x1b[%p1%dL";
   caps.repeatCharacter = "%p1%c\x1b[%p2%{1}%-%db";
   caps.repeatsMultibyteCharacters = true;
+  caps.saveCursor = std::string(1, '\x1b') + '7';
+  caps.restoreCursor = std::string(1, '\x1b') + '8';
   return caps;
 }
 

@@ -4,9 +4,6 @@
 // line's; shades take the checkerboard, the full block the solid block.
 #include "platform/encoder/charset.h"
 
-#include <cctype>
-
-#include "platform/ascii.h"
 #include "platform/cp437/cp437.h"
 #include "platform/terminfo/terminfo_description.h"
 
@@ -79,16 +76,6 @@ bool vt100Like(std::string_view termName) {
 }
 
 }  // namespace
-
-TextEncoding encodingOfCodeset(std::string_view codeset) {
-  std::string name;
-  for (char c : codeset)
-    if (std::isalnum(static_cast<unsigned char>(c)))
-      name += asciiUpper(c);
-  if (name == "UTF8") return TextEncoding::Utf8;
-  if (name == "ISO88591" || name == "LATIN1") return TextEncoding::Latin1;
-  return TextEncoding::Ascii;
-}
 
 LineDrawingMap lineDrawingMapOf(std::string_view acsc) {
   LineDrawingMap map{};

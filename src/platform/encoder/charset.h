@@ -9,15 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/locale.h"
+
 namespace platform {
-
-// The locale's character set, as far as the terminal's bytes go.
-enum class TextEncoding { Utf8, Latin1, Ascii };
-
-// Classifies a codeset name as nl_langinfo(CODESET) gives it ("UTF-8",
-// "ISO-8859-1", "ANSI_X3.4-1968"); anything neither UTF-8 nor Latin-1 is
-// treated as ASCII.
-TextEncoding encodingOfCodeset(std::string_view codeset);
 
 // The characters of the VT100 line-drawing set ("q" horizontal line, "a"
 // checkerboard, ...) mapped to the bytes the terminal shows them for; 0

@@ -4,6 +4,7 @@
 // writer makes every byte: the moves, the attributes, the glyphs.
 #include "platform/encoder/encoder.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,6 +40,10 @@ void ScreenEncoder::placeView(const ScreenView& view) {
   invalidate();
 }
 
+// A frame that ends with the cursor where it starts (a clock's tick, the
+// cursor resting elsewhere) is also tried with the cursor saved before its
+// first move and restored at its end, where the description has both; the
+// fewer bytes win, the plain moves a tie.
 std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& cursor) {
   // The view follows the attention; where it moves, it is drawn anew.
   if (const ScreenView held = viewHolding(view_, cursor); held != view_) placeView(held);
@@ -53,6 +58,25 @@ std::string ScreenEncoder::encode(const VideoMemory& video, const CursorState& c
   } else {
     appendRowMoves(cells, video.cells());
   }
+  // Neither a clear nor a scroll: the cursor is still where it was.
+  std::optional<ScreenEncoder> saving;
+  if (cells.empty() && writer_.mayReturnByRestore(cursor)) {
+    saving = *this;
+    saving->writer_.saveBeforeFirstMove();
+  }
+  std::string out = cellsAndCursor(std::move(cells), video, cursor);
+  if (saving) {
+    std::string restoring = saving->cellsAndCursor({}, video, cursor);
+    if (restoring.size() < out.size()) {
+      *this = std::move(*saving);
+      return restoring;
+    }
+  }
+  return out;
+}
+
+std::string ScreenEncoder::cellsAndCursor(std::string cells, const VideoMemory& video,
+                                          const CursorState& cursor) {
   appendChangedCells(cells, video.cells());
   // Each frame ends outside the line-drawing set, so that whatever else
   // is written to the terminal reads as text.

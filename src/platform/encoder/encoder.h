@@ -65,6 +65,10 @@ class ScreenEncoder {
   void setCapabilities(OutputCapabilities capabilities, CharacterSet charset);
 
  private:
+  // After the clear or the scrolls: the changed cells, the way out of the
+  // line-drawing set and the cursor.
+  std::string cellsAndCursor(std::string cells, const VideoMemory& video,
+                             const CursorState& cursor);
   // Scrolls that bring rows the terminal shows to where the screen wants
   // them, while each saves bytes over writing the cells.
   void appendRowMoves(std::string& out, const uint8_t* cells);

@@ -50,6 +50,8 @@ OutputCapabilities loadedOutputCapabilities() {
   caps.repeatsMultibyteCharacters = !caps.repeatCharacter.empty();
   caps.cursorShape = capabilityText("Ss");
   caps.cursorPositionQuery = withoutPadding(capabilityText("u7"));
+  caps.saveCursor = withoutPadding(capabilityText("sc"));
+  caps.restoreCursor = withoutPadding(capabilityText("rc"));
   return caps;
 }
 

@@ -1,11 +1,11 @@
 // What the screen encoder takes from the terminal's description beyond its
 // fixed VT subset: erasing runs of blanks, moving rows by scrolling a
-// region, repeating a character, the cursor's shape and the query of its
-// place. Each string is the description's own, empty where it lacks that
-// capability. Left as they are made, they stand for a terminal without a
-// description, taken for an ANSI one as xterm is: it erases in the current
-// background, takes the VT cursor shapes and answers the VT query of the
-// cursor's place, and has nothing more.
+// region, repeating a character, the cursor's shape, the save and restore
+// of its place and the query of it. Each string is the description's own,
+// empty where it lacks that capability. Left as they are made, they stand
+// for a terminal without a description, taken for an ANSI one as xterm is:
+// it erases in the current background, takes the VT cursor shapes and
+// answers the VT query of the cursor's place, and has nothing more.
 #pragma once
 
 #include <string>
@@ -39,10 +39,16 @@ struct OutputCapabilities {
   // u7: the query of the cursor's place (the probe behind the first frame
   // asks nothing where it is empty).
   std::string cursorPositionQuery = kVtCursorPositionQuery;
+  // sc and rc: the restore brings back what the save kept, as the VT100's
+  // DECSC and DECRC do: the cursor's place, the attributes (SGR) and the
+  // character set in use.
+  std::string saveCursor, restoreCursor;
 
   // A run of cells is erased in one sequence, in the current background
   // (ech and bce).
   bool erasesRuns() const { return !eraseCharacters.empty() && backgroundColourErase; }
+  // The cursor can be saved and restored (sc and rc).
+  bool savesCursor() const { return !saveCursor.empty() && !restoreCursor.empty(); }
   // A region of rows can be scrolled up and down (csr, and each way one of
   // its two forms).
   bool movesRows() const;

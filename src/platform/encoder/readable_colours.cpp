@@ -12,10 +12,20 @@
 #include "platform/encoder/readable_colours.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 namespace platform {
 namespace {
+
+// A terminal's sixteen colours in ANSI order: black, red, green, yellow,
+// blue, magenta, cyan, white, then their bright forms.
+struct AnsiPalette {
+  std::string_view name;
+  std::array<Rgb, 16> colours;
+};
 
 constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -115,8 +125,6 @@ const std::array<uint8_t, 128>& pairsSent() {
 }
 
 }  // namespace
-
-const std::array<AnsiPalette, 5>& commonPalettes() { return kPalettes; }
 
 int ansiIndex(int pcColour) {
   return kAnsiOfPc[static_cast<size_t>(pcColour & 7)] + (pcColour & 8);

@@ -5,23 +5,11 @@
 // (xterm's, VTE's and GNOME Terminal's, the Linux console's).
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "platform/encoder/terminal_writer.h"
 
 namespace platform {
-
-// A terminal's sixteen colours in ANSI order: black, red, green, yellow,
-// blue, magenta, cyan, white, then their bright forms.
-struct AnsiPalette {
-  std::string_view name;
-  std::array<Rgb, 16> colours;
-};
-
-// The palettes a pair must read in.
-const std::array<AnsiPalette, 5>& commonPalettes();
 
 // The ANSI colour (0 to 15) that stands for a PC colour (0 to 15).
 int ansiIndex(int pcColour);

@@ -2,7 +2,8 @@
 // is known to be in after it. Colours are mapped for the terminal's colour
 // depth with as few SGR parameters as will do, glyphs go as UTF-8 (or single
 // bytes through the line-drawing set where the locale is not UTF-8), and
-// each cursor move is the shortest of a few ways.
+// each cursor move is the shortest of a few ways, back to where the frame
+// saved the cursor its restore among them.
 #include "platform/encoder/terminal_writer.h"
 
 #include <algorithm>
@@ -243,8 +244,6 @@ std::string shorterScroll(const std::string& single, const std::string& counted,
 
 Rgb pcColour(int colour) { return kPalette[static_cast<size_t>(colour & 15)]; }
 
-int nearest256(int colour) { return kNearest256[static_cast<size_t>(colour & 15)]; }
-
 const std::string& TerminalWriter::Fixed::sequence(Counted kind, int count) const {
   const bool alongRow = kind == kRepeat || kind == kErase;
   const auto n = static_cast<size_t>(std::clamp(count, 0, alongRow ? kColumns : kRows - 1));
@@ -278,7 +277,10 @@ std::string TerminalWriter::cursorTo(int row, int column) const {
 }
 
 void TerminalWriter::moveTo(std::string& out, int row, int column) {
-  if (!at(row, column)) out += cursorTo(row, column);
+  if (!at(row, column)) {
+    saveIfDue(out);
+    out += cursorTo(row, column);
+  }
   row_ = row;
   column_ = column;
 }
@@ -352,10 +354,15 @@ size_t TerminalWriter::plainGlyphBytes(uint8_t ch) const {
   return glyph.byte == ' ' || glyph.lineDrawing == lineDrawing_ ? 1 : 0;
 }
 
+// With a save due the attribute goes first, so that the save keeps it;
+// the glyph moves the cursor, so the save comes before it at the latest.
 void TerminalWriter::appendCell(std::string& out, int row, int column, uint8_t ch, uint8_t attr,
                                 int nextAttr) {
+  const uint8_t shown = shownAttribute(ch, attr, nextAttr);
+  if (save_ == Save::Due) appendAttribute(out, shown);
   moveTo(out, row, column);
-  appendAttribute(out, shownAttribute(ch, attr, nextAttr));
+  appendAttribute(out, shown);
+  saveIfDue(out);
   appendGlyph(out, ch);
   column_ = columnAfter(column);
 }
@@ -436,16 +443,52 @@ void TerminalWriter::leaveLineDrawing(std::string& out) {
   lineDrawing_ = false;
 }
 
+bool TerminalWriter::cursorGoal(const CursorState& cursor, int& row, int& column) const {
+  row = cursor.visible ? cursor.row : cursor.restRow;
+  column = cursor.visible ? cursor.column : cursor.restColumn;
+  if (!cursor.visible && (row <= 0 || column <= 0)) return false;
+  row = std::clamp(row, view_.top, view_.bottom());
+  column = std::clamp(column, view_.left, view_.right());
+  return true;
+}
+
+bool TerminalWriter::mayReturnByRestore(const CursorState& cursor) const {
+  int row = 0, column = 0;
+  return fixed_->caps.savesCursor() && row_ > 0 && column_ > 0 && cursorGoal(cursor, row, column) &&
+         at(row, column);
+}
+
+void TerminalWriter::saveIfDue(std::string& out) {
+  if (save_ != Save::Due) return;
+  out += fixed_->caps.saveCursor;
+  saved_ = {row_, column_, attr_, lineDrawing_};
+  save_ = Save::Made;
+}
+
+// Back to the saved place, the restore where it is shorter than the move;
+// the save is over then.
 void TerminalWriter::appendPlace(std::string& out, int row, int column) {
-  moveTo(out, std::clamp(row, view_.top, view_.bottom()),
-         std::clamp(column, view_.left, view_.right()));
+  const bool saved = save_ == Save::Made && saved_.row == row && saved_.column == column;
+  save_ = Save::None;
+  const std::string& restore = fixed_->caps.restoreCursor;
+  if (!saved || at(row, column) || cursorTo(row, column).size() <= restore.size()) {
+    moveTo(out, row, column);
+    return;
+  }
+  out += restore;
+  row_ = saved_.row;
+  column_ = saved_.column;
+  attr_ = saved_.attr;
+  lineDrawing_ = saved_.lineDrawing;
 }
 
 void TerminalWriter::appendCursor(std::string& out, const CursorState& cursor) {
+  int row = 0, column = 0;
+  const bool placed = cursorGoal(cursor, row, column);
   if (!cursor.visible) {
     out += hideCursor();
-    if (cursor.restRow > 0 && cursor.restColumn > 0)
-      appendPlace(out, cursor.restRow, cursor.restColumn);
+    if (placed) appendPlace(out, row, column);
+    save_ = Save::None;
     return;
   }
   const int shape = cursorShape(cursor, mode_ == ColourMode::Monochrome ? 14 : 8);
@@ -453,7 +496,7 @@ void TerminalWriter::appendCursor(std::string& out, const CursorState& cursor) {
     out += withParameters(fixed_->caps.cursorShape, shape);
     shape_ = shape;
   }
-  appendPlace(out, cursor.row, cursor.column);
+  appendPlace(out, row, column);
   if (visible_ != 1) out += "\x1b[?25h";
   visible_ = 1;
 }

@@ -25,8 +25,6 @@ struct Rgb {
 };
 // The sixteen PC text colours.
 Rgb pcColour(int colour);
-// The nearest entry of the xterm 256-colour palette (16 to 255) to a PC colour.
-int nearest256(int colour);
 
 // The sequences that take a count, by what they do.
 enum Counted { kRepeat, kScrollUp, kScrollDown, kDeleteLines, kInsertLines, kErase, kCountedKinds };
@@ -62,7 +60,6 @@ class TerminalWriter {
   void forgetPlace() { row_ = column_ = 0; }
   // The attribute the terminal draws in; -1 just after a reset.
   int attribute() const { return attr_; }
-  bool inLineDrawing() const { return lineDrawing_; }
 
   // The shortest move from where the cursor is to (row, column).
   std::string cursorTo(int row, int column) const;
@@ -103,6 +100,16 @@ class TerminalWriter {
   // The cursor as the screen has it, kept within the view; a hidden one
   // goes to its resting cell, where there is one.
   void appendCursor(std::string& out, const CursorState& cursor);
+  // Whether appendCursor would leave the cursor where it is now, its place
+  // known, on a terminal that saves and restores the cursor (sc and rc):
+  // a frame may then go back to its start by the restore.
+  bool mayReturnByRestore(const CursorState& cursor) const;
+  // The frame from now on saves the cursor (sc) just before its first
+  // byte that moves it, the attribute of the cell it goes to set before
+  // the save so that the save keeps it; appendCursor then goes back to
+  // the saved place by the restore (rc), after which the terminal is in
+  // the attributes and the character set it was in at the save.
+  void saveBeforeFirstMove() { save_ = Save::Due; }
   // The scroll region from window row top to bottom (from 1).
   std::string scrollRegion(int top, int bottom) const;
 
@@ -122,7 +129,12 @@ class TerminalWriter {
     mutable std::array<std::bitset<kColumns + 1>, kCountedKinds> filled_;
   };
 
+  // Where appendCursor puts the cursor; false where it leaves it (hidden,
+  // with no resting cell).
+  bool cursorGoal(const CursorState& cursor, int& row, int& column) const;
   void appendPlace(std::string& out, int row, int column);
+  // The save, where one is due, before a byte that moves the cursor.
+  void saveIfDue(std::string& out);
   // Where the cursor is after a cell drawn in column: the next one, or
   // unknown after the view's last column, where the terminal waits to wrap.
   int columnAfter(int column) const { return column < view_.right() ? column + 1 : 0; }
@@ -140,6 +152,12 @@ class TerminalWriter {
   int visible_ = -1;          // -1: unknown, 0 hidden, 1 shown
   int shape_ = -1;            // DECSCUSR number, -1: unknown
   bool lineDrawing_ = false;  // in the line-drawing set (only within a frame)
+  // The cursor's save within a frame: due at the first move, then made.
+  enum class Save { None, Due, Made } save_ = Save::None;
+  struct Saved {
+    int row, column, attr;
+    bool lineDrawing;
+  } saved_{};
 };
 
 }  // namespace platform

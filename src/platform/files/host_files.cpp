@@ -190,8 +190,7 @@ std::string failureName(int error) {
 HostFiles::HostFiles(DriveTable drives, std::string workingDirectory)
     : drives_(std::move(drives)),
       workingDirectory_(std::move(workingDirectory)),
-      workingDrive_(drives_.driveOf(workingDirectory_)),
-      currentDrive_(workingDrive_) {}
+      workingDrive_(drives_.driveOf(workingDirectory_)) {}
 
 HostFiles::~HostFiles() {
   for (const auto& entry : open_) ::close(entry.second);
@@ -199,22 +198,15 @@ HostFiles::~HostFiles() {
   if (ownLaunchLock_) ::close(launchLock_);
 }
 
-char HostFiles::currentDrive() { return currentDrive_; }
-
-void HostFiles::setCurrentDrive(char letter) {
-  const char drive = dosPathDrive("", letter);
-  if (drives_.root(drive)) currentDrive_ = drive;
-}
-
-bool HostFiles::driveExists(char letter) { return drives_.root(letter).has_value(); }
+char HostFiles::currentDrive() { return workingDrive_; }
 
 // Relative paths start from the working directory on its own drive and
 // from the root on any other drive.
 ResolvedPath HostFiles::resolve(std::string_view dosPath) {
   if (namesOwnExecutable(dosPath, ownExecutable_) && !ownExecutablePath_.empty())
     return ResolvedPath{ownExecutablePath_, true};
-  const bool onWorkingDrive = dosPathDrive(dosPath, currentDrive_) == workingDrive_;
-  return resolveDosPath(drives_, currentDrive_, onWorkingDrive ? workingDirectory_ : std::string(),
+  const bool onWorkingDrive = dosPathDrive(dosPath, workingDrive_) == workingDrive_;
+  return resolveDosPath(drives_, workingDrive_, onWorkingDrive ? workingDirectory_ : std::string(),
                         dosPath);
 }
 

@@ -24,8 +24,6 @@ class HostFiles : public Files {
   HostFiles& operator=(const HostFiles&) = delete;
 
   char currentDrive() override;
-  void setCurrentDrive(char letter) override;
-  bool driveExists(char letter) override;
 
   FileHandle create(std::string_view dosPath) override;
   FileHandle open(std::string_view dosPath) override;
@@ -89,8 +87,7 @@ class HostFiles : public Files {
 
   DriveTable drives_;
   std::string workingDirectory_;
-  char workingDrive_;  // the drive that holds workingDirectory_
-  char currentDrive_;
+  char workingDrive_;               // the drive that holds workingDirectory_, the current one
   std::map<FileHandle, int> open_;  // handle -> host file descriptor
   std::map<FileHandle, std::string> paths_;  // handle -> the host path it was opened by
   // opened for reading only -> the path a write to it is refused for

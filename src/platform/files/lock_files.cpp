@@ -112,15 +112,6 @@ bool tryWriteLock(int fd) {
   return false;
 }
 
-bool waitForWriteLock(int fd, std::chrono::milliseconds patience) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (!tryWriteLock(fd)) {
-    if (errno != EAGAIN || std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return true;
-}
-
 void releaseWriteLock(int fd) { lockWholeFile(fd, F_UNLCK); }
 
 int takeLockFile(const std::string& hostPath, mode_t mode, std::chrono::milliseconds patience) {

@@ -29,11 +29,6 @@ void removeIfOpenToOthers(const std::string& lockPath, mode_t mode);
 // lock on it (errno EAGAIN) or the call failed (errno says why).
 bool tryWriteLock(int fd);
 
-// tryWriteLock again every few milliseconds while another holds the lock,
-// for up to patience: true once taken, false when it stayed held (errno
-// EAGAIN) or the call failed.
-bool waitForWriteLock(int fd, std::chrono::milliseconds patience);
-
 // Lets the lock of tryWriteLock on fd go; the descriptor stays open.
 void releaseWriteLock(int fd);
 

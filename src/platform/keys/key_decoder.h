@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/encoder/charset.h"
 #include "platform/keys.h"
+#include "platform/locale.h"
 #include "platform/user_input.h"
 
 namespace platform {
@@ -40,17 +40,12 @@ struct PositionReport {
 // The usual xterm, VT220, rxvt and Linux console sequences for every key
 // the menu knows.
 KeyTable builtinKeyTable();
-// The key capabilities of a terminal description (via terminfo); empty when
-// the description is unknown.
-KeyTable terminfoKeyTable(const std::string& termName);
-// The table a terminal of that name is read with: its own description's
-// entries first, so that they win where terminals disagree, then the usual
-// forms.
-KeyTable keyTableFor(const std::string& termName);
 // The key capabilities of the description loaded now (after setupterm),
 // for a caller that reads the description once for everything it needs.
 KeyTable loadedDescriptionKeyTable();
-// The table followed by the built-in forms (the first entry of a sequence wins).
+// The table followed by the built-in forms (the first entry of a sequence
+// wins): a terminal's own description's entries first, so that they win
+// where terminals disagree, then the usual forms.
 KeyTable withBuiltinKeys(KeyTable table);
 
 // The longest escape sequence kept whole; a longer one is dropped as it

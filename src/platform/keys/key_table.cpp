@@ -167,22 +167,11 @@ KeyTable loadedDescriptionKeyTable() {
   return table;
 }
 
-KeyTable terminfoKeyTable(const std::string& termName) {
-  if (termName.empty()) return {};
-  const DescriptionReader description(termName);
-  if (!description.loaded()) return {};
-  return loadedDescriptionKeyTable();
-}
-
 KeyTable withBuiltinKeys(KeyTable table) {
   KeyTable builtin = builtinKeyTable();
   table.insert(table.end(), std::make_move_iterator(builtin.begin()),
                std::make_move_iterator(builtin.end()));
   return table;
-}
-
-KeyTable keyTableFor(const std::string& termName) {
-  return withBuiltinKeys(terminfoKeyTable(termName));
 }
 
 }  // namespace platform

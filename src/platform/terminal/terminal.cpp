@@ -25,6 +25,7 @@
 #include "platform/terminal/colour_choice.h"
 #include "platform/terminal/full_screen.h"
 #include "platform/keys/mouse_reporting.h"
+#include "platform/locale.h"
 #include "platform/terminfo/terminfo_description.h"
 
 namespace platform {

@@ -36,7 +36,7 @@ int64_t steadyMs() {
 // needs (a key typed right after its final byte may come with the piece).
 constexpr size_t kDroppedChunk = 256;
 
-[[noreturn]] void hangUp() { throw ProgramEnd{kHangUpStatus, ""}; }
+[[noreturn]] void hangUp() { throw HungUp(); }
 
 constexpr std::string_view kCtrlZ = "\x1a";
 
@@ -89,7 +89,7 @@ TerminalHost::TerminalHost(std::unique_ptr<Terminal> terminal, std::unique_ptr<F
       random_(static_cast<std::mt19937::result_type>(steadyMs())),
       ctrlZStops_(ctrlZStops),
       alignment_(alignmentFrom(std::getenv("QUILL_ALIGN"))) {
-  if (terminal_->colourMode() == ColourMode::Monochrome) video().bios.crtPort = 0x3B4;
+  video().monochrome = terminal_->colourMode() == ColourMode::Monochrome;
   escDelayMs_ = decoder_.escDelayMs();
   takeClockSetting();
   checkSize();
@@ -139,7 +139,7 @@ void TerminalHost::queueDecoded(std::vector<UserInput> decoded, int64_t arrivedM
 // alone (after a SIGSTOP) takes it again too.
 void TerminalHost::actOnSignals() {
   const PendingSignals pending = terminal_->takeSignals();
-  if (pending.ending != 0) throw ProgramEnd{128 + pending.ending, ""};
+  if (pending.ending != 0) throw EndedBySignal(pending.ending);
   if (pending.stop != 0) stopAndResume(pending.stop);
   else if (pending.continued) retakeTerminal();
   else if (pending.resized) checkSize();
@@ -152,7 +152,7 @@ void TerminalHost::stopAndResume(int sig) {
   awaitAnswers();
   terminal_->suspend(sig);
   const PendingSignals meanwhile = terminal_->takeSignals();
-  if (meanwhile.ending != 0) throw ProgramEnd{128 + meanwhile.ending, ""};
+  if (meanwhile.ending != 0) throw EndedBySignal(meanwhile.ending);
   retakeTerminal();
 }
 

@@ -99,9 +99,6 @@ class TerminalHost : public Host {
   std::string settingNotice_;
 };
 
-// The status of a run whose terminal went away, as for SIGHUP.
-inline constexpr int kHangUpStatus = 129;
-
 // The host for a menu run: the controlling terminal and the drives of the
 // environment, relative paths from the working directory, ownExecutable
 // the DOS name of the program's own file (empty: none), ctrlZStops as for

@@ -1,7 +1,10 @@
 // Fuzzes the page-file reader and the title loader: any content as
-// \QUILL\QUILL.DAT on a temporary drive, opened, counted, its titles loaded
-// and records 1 to 16 read. Nothing may crash, every record read must give
-// back exactly the bytes it was read from, and the file must stay as it was.
+// \QUILL\QUILL.DAT on a temporary drive, opened, counted, its records and
+// titles loaded and records 1 to 16 read. Nothing may crash, every record
+// read must give back exactly the bytes it was read from, the loading must
+// stop after the first short read or at 15, and the file must stay as it
+// was.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,29 +27,32 @@ std::string storedRecord(const std::string& file, int number) {
   return bytes;
 }
 
-void checkCount(platform::Files& files, store::PageState& page, uint64_t length) {
+void checkCount(const store::OpenPage& page, uint64_t length) {
   const auto records = static_cast<int>((length + kRecord / 2) / kRecord);
-  fuzz::check(store::countEntries(files, page, false) == records, "wrong record count");
-  fuzz::check(store::countEntries(files, page, true) == records + 1, "wrong count with new slot");
+  fuzz::check(page.countEntries(false) == records, "wrong record count");
+  fuzz::check(page.countEntries(true) == records + 1, "wrong count with new slot");
 }
 
-void checkTitles(platform::Files& files, store::PageState& page, const std::string& file) {
-  const std::vector<std::string> titles = store::loadTitles(files, page);
-  const int last = page.currentRecordNumber;
-  fuzz::check(last >= 1 && last <= store::kMaxEntries + 1, "title loader stopped out of range");
-  for (int number = 1; number <= last && number <= store::kMaxEntries; ++number) {
-    const std::string& title = titles[static_cast<size_t>(number - 1)];
-    fuzz::check(title == storedRecord(file, number).substr(0, store::kTitleWidth),
+// Whole records are read on, up to the first that comes up short, at most
+// fifteen.
+void checkTitles(const store::OpenPage& page, const std::string& file) {
+  const std::vector<store::OptionRecord> records = page.loadRecords();
+  const std::vector<std::string> titles = store::loadTitles(page);
+  const uint64_t shortOne = file.size() / kRecord + 1;
+  const auto expected = static_cast<size_t>(std::min<uint64_t>(shortOne, store::kMaxEntries));
+  fuzz::check(records.size() == expected, "the loading stopped at the wrong record");
+  fuzz::check(titles.size() == records.size(), "a title for each record loaded");
+  for (size_t i = 0; i < records.size(); ++i) {
+    const std::string stored = storedRecord(file, static_cast<int>(i + 1));
+    fuzz::check(records[i].toBytes() == stored, "a loaded record differs from the file");
+    fuzz::check(titles[i] == stored.substr(0, store::kTitleWidth),
                 "a loaded title differs from the file");
   }
 }
 
-void checkRecords(platform::Files& files, store::PageState& page, const std::string& file) {
+void checkRecords(const store::OpenPage& page, const std::string& file) {
   for (int number = 1; number <= 16; ++number) {
-    store::readRecord(files, page, number);
-    const uint64_t end = static_cast<uint64_t>(number) * kRecord;
-    fuzz::check(page.endFlag == (file.size() < end), "wrong end flag");
-    fuzz::check(page.working.toBytes() == storedRecord(file, number),
+    fuzz::check(page.readRecord(number).toBytes() == storedRecord(file, number),
                 "a record read does not give back its bytes");
   }
 }
@@ -59,13 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string pagePath = drive.at("QUILL/QUILL.DAT");
   fuzz::writeWholeFile(pagePath, file);
   platform::HostFiles files(platform::DriveTable({{'C', drive.root()}}), drive.root());
-  store::PageState page;
   try {
-    store::openPage(files, page);
-    checkCount(files, page, file.size());
-    checkTitles(files, page, file);
-    checkRecords(files, page, file);
-    store::closePage(files, page);
+    const store::OpenPage page = store::openPage(files, store::kMainPageExtension);
+    checkCount(page, file.size());
+    checkTitles(page, file);
+    checkRecords(page, file);
   } catch (const platform::ProgramEnd& end) {
     std::fprintf(stderr, "%s\n", end.what());
     fuzz::fail("a file operation failed on a readable page file");

@@ -13,6 +13,7 @@
 #include "screen/palette.h"
 #include "screen/text_output.h"
 #include "screen/windows.h"
+#include "store/page_store.h"
 #include "store/scramble.h"
 
 namespace editor {
@@ -147,12 +148,9 @@ void clearEntry(store::OptionRecord& record, const FormLayout& layout) {
   if (layout.passwordLine) record.password = blanks(store::kPasswordWidth);
 }
 
-// The sub-page of the link's position is made sure of, with the page
-// extension put aside and given back by openSubPageFile.
-void openLinkedPage(platform::Host& host, store::PageState& page) {
-  const std::string saved = page.pageExtension;
-  page.pageExtension = store::pageExtensionFor(page.linkPosition);
-  openSubPageFile(host, page, saved);
+// The sub-page of the link's position is made sure of.
+void openLinkedPage(platform::Host& host, int linkPosition) {
+  openSubPageFile(host, store::pageExtensionFor(linkPosition));
 }
 
 void blankLinkFields(store::OptionRecord& record) {
@@ -188,20 +186,19 @@ DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed) 
   return {true, found == 10};
 }
 
-void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed,
+void editMenuParameters(platform::Host& host, store::OptionRecord& record, FormPlace place,
                         const FormLayout& layout, const screen::ErrorSound& refusal) {
-  store::OptionRecord& record = page.working;
   // The password is shown and edited in the clear, scrambled again after.
   if (layout.passwordLine) record.password = store::unscrambleText(record.password);
   drawForm(host, record, layout);
   editOne(host, record, kTitle);
   bool cleared = false;
-  const DriveCheck drive = editDrive(host, record, pageLinksAllowed, cleared);
+  const DriveCheck drive = editDrive(host, record, place.pageLinksAllowed, cleared);
   if (cleared) {
     clearEntry(record, layout);
   } else {
     if (drive.pageLink) {
-      openLinkedPage(host, page);
+      openLinkedPage(host, place.linkPosition);
       blankLinkFields(record);
     } else {
       for (const Field* field : {&kPath, &kRunName}) editOne(host, record, *field);

@@ -7,7 +7,7 @@
 
 #include "platform/host.h"
 #include "screen/text_output.h"
-#include "store/page_store.h"
+#include "store/option_record.h"
 
 namespace editor {
 
@@ -31,12 +31,20 @@ struct DriveCheck {
 // The drive field against the counted part of the list A to J, P.
 DriveCheck validateDriveSpec(std::string_view driveSpec, bool pageLinksAllowed);
 
-// Edits page.working in place in a form of the layout given.
-// page.linkPosition names the sub-page an accepted page link opens (its
-// file is created then, through openSubPageFile); page.pageExtension is
-// left as found. The PassWord line is taken only blank or beginning with a
-// letter or a digit; anything else sounds refusal and is edited again.
-void editMenuParameters(platform::Host& host, store::PageState& page, bool pageLinksAllowed,
+// Where the form edits an entry: on the main page, where the drive field
+// may make it a page link to the sub-page of linkPosition, or inside a
+// sub-page, where it may not.
+struct FormPlace {
+  bool pageLinksAllowed = false;
+  int linkPosition = 0;  // the main-page position of the entry edited there
+};
+
+// Edits the working copy of a record in place in a form of the layout
+// given. An accepted page link has its sub-page file created when missing
+// (openSubPageFile). The PassWord line is taken only blank or beginning
+// with a letter or a digit; anything else sounds refusal and is edited
+// again.
+void editMenuParameters(platform::Host& host, store::OptionRecord& record, FormPlace place,
                         const FormLayout& layout, const screen::ErrorSound& refusal);
 
 }  // namespace editor

@@ -5,13 +5,10 @@
 #include <string>
 
 #include "platform/host.h"
-#include "store/page_store.h"
 
 namespace editor {
 
-// page.pageExtension names the sub-page; savedExtension is what it is set
-// back to afterwards. Waits for no key.
-void openSubPageFile(platform::Host& host, store::PageState& page,
-                     const std::string& savedExtension);
+// The sub-page of that extension ("003"). Waits for no key.
+void openSubPageFile(platform::Host& host, const std::string& extension);
 
 }  // namespace editor

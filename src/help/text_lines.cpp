@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/open_file.h"
 #include "screen/text_output.h"
 
 namespace help {
@@ -17,14 +18,13 @@ constexpr char kEndOfFileMark = 26;  // Ctrl+Z
 // Sequential reading of a DOS text file through the file services.
 class LineReader {
  public:
-  LineReader(platform::Files& files, platform::FileHandle handle)
-      : files_(files), handle_(handle), end_(files.length(handle)) {
+  explicit LineReader(const platform::OpenFile& file) : file_(file), end_(file.length()) {
     if (end_ > kLargestTextBytes) {
       end_ = kLargestTextBytes;
       cut_ = true;
       return;
     }
-    if (end_ > 0 && files_.read(handle_, end_ - 1, 1) == std::string(1, kEndOfFileMark)) --end_;
+    if (end_ > 0 && file_.read(end_ - 1, 1) == std::string(1, kEndOfFileMark)) --end_;
   }
 
   // True when no byte is left to read.
@@ -52,16 +52,15 @@ class LineReader {
   bool fill() {
     if (position_ >= bufferStart_ && position_ - bufferStart_ < buffer_.size()) return true;
     bufferStart_ = position_;
-    buffer_ = files_.read(handle_, position_, static_cast<std::size_t>(
-                                                  std::min<uint64_t>(kBlockBytes, end_ - position_)));
+    buffer_ = file_.read(
+        position_, static_cast<std::size_t>(std::min<uint64_t>(kBlockBytes, end_ - position_)));
     if (buffer_.empty()) end_ = position_;  // the file shrank while being read
     return !buffer_.empty();
   }
   char peek() const { return buffer_[static_cast<std::size_t>(position_ - bufferStart_)]; }
   char take() { return buffer_[static_cast<std::size_t>(position_++ - bufferStart_)]; }
 
-  platform::Files& files_;
-  platform::FileHandle handle_;
+  const platform::OpenFile& file_;
   uint64_t end_;
   bool cut_ = false;
   uint64_t position_ = 0;
@@ -76,8 +75,8 @@ int loadTextLines(platform::Files& files, std::string_view name, TextLines& line
   // link off the drive) counts as missing, so the notice says where a good
   // copy comes from; a pipe is never opened, so it cannot hold Help up.
   if (!files.isFile(name)) return 0;
-  const platform::FileHandle handle = files.openRead(name);
-  LineReader reader(files, handle);
+  const platform::OpenFile file = platform::OpenFile::openRead(files, name);
+  LineReader reader(file);
   int count = 0;
   // An empty file counts as missing: there is nothing to scroll, and the
   // missing-document notice tells the user where a good copy comes from.
@@ -90,7 +89,6 @@ int loadTextLines(platform::Files& files, std::string_view name, TextLines& line
     }
     if (!reader.atEnd() || reader.cut()) count = -count;
   }
-  files.close(handle);
   return count;
 }
 

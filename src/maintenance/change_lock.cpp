@@ -9,23 +9,18 @@
 
 namespace maintenance {
 
-ChangeLock::ChangeLock(platform::Files& files)
-    : files_(files), handle_(files.tryLock(kChangeLockName)) {
+// A refusal while a change is finished lets the lock go: the lock is let
+// go as the constructor gives up.
+ChangeLock::ChangeLock(platform::Files& files) : lock_(files, kChangeLockName) {
   if (!held()) {
     refusal_ = kChangedElsewhere;
     return;
   }
-  try {
-    refusal_ = nameClash(files_);
-    if (!refusal_.empty()) {
-      files_.unlock(handle_);
-      handle_ = 0;
-      return;
-    }
-    finishInterruptedChange(files_);
-  } catch (...) {
-    files_.unlock(handle_);
-    throw;
+  refusal_ = nameClash(files);
+  if (refusal_.empty()) {
+    finishInterruptedChange(files);
+  } else {
+    lock_.release();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/open_file.h"
 
 namespace maintenance {
 
@@ -21,19 +22,15 @@ inline constexpr const char* kChangedElsewhere = "The menu is being changed in a
 class ChangeLock {
  public:
   explicit ChangeLock(platform::Files& files);
-  ~ChangeLock() { files_.unlock(handle_); }
-  ChangeLock(const ChangeLock&) = delete;
-  ChangeLock& operator=(const ChangeLock&) = delete;
 
   // False when another menu is changing the pages, or a name clashes.
-  bool held() const { return handle_ != 0; }
+  bool held() const { return lock_.held(); }
   // What the command is told when the lock is not held: kChangedElsewhere,
   // or the files that stand for one page; empty when held.
   const std::string& refusal() const { return refusal_; }
 
  private:
-  platform::Files& files_;
-  platform::FileHandle handle_;
+  platform::HeldLock lock_;
   std::string refusal_;
 };
 

@@ -2,7 +2,9 @@
 // offers to delete itself together with its sub-page file (after a
 // question) or to go into the sub-page and clear one of its entries.
 // Records are only ever overwritten with cleared entries, never removed.
+#include <array>
 #include <string>
+#include <utility>
 
 #include "maintenance/maintenance.h"
 #include "screen/list_places.h"
@@ -13,19 +15,17 @@
 namespace maintenance {
 namespace {
 
-enum Action { kLeave = 0, kDeletePage = 1, kProceed = 2 };
-
-int chooseDeleteAction(MaintenanceContext& context) {
-  context.itemTexts[1] = "  ^Delete Option and Page  ";
-  context.itemTexts[2] = "  ^Proceed to Page         ";
-  return screen::runSelectionList(context.host, context.itemTexts, 2,
-                                  screen::kLinkChoicePlace.column, screen::kLinkChoicePlace.row,
-                                  '^', screen::kChoiceList);
+LinkAction chooseDeleteAction(MaintenanceContext& context) {
+  const std::array<std::string, 2> items = {"  ^Delete Option and Page  ",
+                                            "  ^Proceed to Page         "};
+  return linkActionOf(screen::runSelectionList(context.host, items, screen::kLinkChoicePlace.column,
+                                               screen::kLinkChoicePlace.row, '^',
+                                               screen::kChoiceList));
 }
 
 // Y keeps the deletion, N turns it into going into the page; any other key
 // leaves, with the question window left standing until the next redraw.
-int confirmDeletion(MaintenanceContext& context) {
+LinkAction confirmDeletion(MaintenanceContext& context) {
   platform::VideoMemory& video = context.host.video();
   constexpr screen::Rect kQuestion{10, 12, 12, 69};
   screen::drawWindow(video, kQuestion, screen::Frame::Double, screen::kMessageText, "");
@@ -35,49 +35,44 @@ int confirmDeletion(MaintenanceContext& context) {
       screen::askKey(context.host, 11, 15, screen::kMessageText,
                      "Are you sure you want to delete a page option ?", context.errorSound);
   const char answer = key.empty() ? '\0' : key[0];
-  if (answer == 'Y' || answer == 'y') return kDeletePage;
-  if (answer == 'N' || answer == 'n') return kProceed;
-  return kLeave;
+  if (answer == 'Y' || answer == 'y') return LinkAction::TheLink;
+  if (answer == 'N' || answer == 'n') return LinkAction::Proceed;
+  return LinkAction::Leave;
 }
 
-// The link is cleared and written first; its sub-page file goes after it.
-void deleteLinkAndPage(MaintenanceContext& context) {
-  platform::Files& files = context.host.files();
-  store::PageState& page = context.page;
-  store::clearRecord(files, page);
-  page.linkPosition = page.currentRecordNumber;
-  page.pageExtension = store::pageExtensionFor(page.linkPosition);
-  const std::string name = store::pageFileName(page.pageExtension);
+// The link is cleared and written first, the main page closed; its
+// sub-page file goes after it.
+void deleteLinkAndPage(platform::Files& files, store::OpenPage mainPage, int position) {
+  store::clearRecord(std::move(mainPage), position);
+  const std::string name = store::pageFileName(store::pageExtensionFor(position));
   if (screen::fileExists(files, name)) files.remove(name);
-}
-
-void deleteInSubPage(MaintenanceContext& context, int position) {
-  if (editSubPage(context, position) == SubPageOutcome::Chosen) {
-    store::clearRecord(context.host.files(), context.page);
-  }
 }
 
 }  // namespace
 
-void deleteEntry(MaintenanceContext& context) {
+bool deleteEntry(MaintenanceContext& context, store::OpenPage mainPage, int position,
+                 const store::OptionRecord& entry) {
   screen::saveScreen(context.host.video(), context.screenBuffer);
-  if (!store::isPageLink(context.page.working)) {
-    store::clearRecord(context.host.files(), context.page);  // no question for a program entry
-    return;
+  if (!store::isPageLink(entry)) {
+    store::clearRecord(std::move(mainPage), position);  // no question for a program entry
+    return false;
   }
-  int action = chooseDeleteAction(context);
+  LinkAction action = chooseDeleteAction(context);
   screen::restoreScreen(context.host.video(), context.screenBuffer);
-  if (action == kLeave) return;
-  if (action == kDeletePage) {
+  if (action == LinkAction::Leave) return false;
+  if (action == LinkAction::TheLink) {
     action = confirmDeletion(context);
-    if (action == kLeave) return;
+    if (action == LinkAction::Leave) return false;
   }
   screen::restoreScreen(context.host.video(), context.screenBuffer);
-  if (action == kDeletePage) {
-    deleteLinkAndPage(context);
-  } else {
-    deleteInSubPage(context, context.page.currentRecordNumber);
-  }
+  if (action == LinkAction::Proceed) return true;
+  deleteLinkAndPage(context.host.files(), std::move(mainPage), position);
+  return false;
+}
+
+void deleteInSubPage(MaintenanceContext& context, int linkPosition) {
+  SubPageEnd end = editSubPage(context, linkPosition);
+  if (end.outcome == SubPageOutcome::Chosen) store::clearRecord(std::move(*end.page), end.position);
 }
 
 }  // namespace maintenance

@@ -2,7 +2,9 @@
 // a page link itself and its page, the list of one sub-page, the form for
 // the picked entry and the question whether to save it and go on. Each
 // pass starts from a freshly opened page, so a saved change shows at once.
+#include <array>
 #include <string>
+#include <utility>
 
 #include "editor/menu_parameters_form.h"
 #include "maintenance/maintenance.h"
@@ -29,98 +31,103 @@ Answer askToContinue(MaintenanceContext& context) {
   return Answer::Leave;
 }
 
-// Writes the edited entry after S or Y; true when the user goes on with
-// another pass (Y), the backdrop then drawn afresh beneath the next list.
-bool saveAndGoOn(MaintenanceContext& context) {
+// Writes the edited entry in its place after S or Y; true when the user
+// goes on with another pass (Y), the backdrop then drawn afresh beneath
+// the next list.
+bool saveAndGoOn(MaintenanceContext& context, const store::PickedEntry& entry,
+                 const store::OptionRecord& record) {
   const Answer answer = askToContinue(context);
   if (answer == Answer::Leave) return false;
-  store::saveRecord(context.host.files(), context.page);
+  store::saveRecord(context.host.files(), entry, record);
   if (answer == Answer::Save) return false;
   screen::drawBackdrop(context.host.console());
   return true;
 }
 
-// The page named by pageExtension, listed with the new slot in add mode.
-int openAndLoad(MaintenanceContext& context) {
-  return openPageList(context, context.command == PageCommand::Add);
+// The page listed with the new slot in add mode.
+PageList openAndLoad(MaintenanceContext& context, const std::string& extension) {
+  return openPageList(context, extension, context.command == PageCommand::Add);
 }
 
-int showPageList(MaintenanceContext& context, int count, screen::ListPlace place) {
-  return screen::runSelectionList(context.host, context.itemTexts, count, place.column, place.row,
-                                  '^', screen::kMaintenanceList);
-}
-
-// The page-link choice, with rows 1 to 25 put back as they were after it.
-int chooseWithScreenKept(MaintenanceContext& context, bool pageLink) {
+// The page-link choice, with rows 1 to 25 put back as they were after it;
+// any other entry is edited itself.
+LinkAction chooseWithScreenKept(MaintenanceContext& context, bool pageLink) {
   screen::saveScreen(context.host.video(), context.screenBuffer);
-  const int action = pageLink ? choosePageAction(context) : 1;
+  const LinkAction action = pageLink ? choosePageAction(context) : LinkAction::TheLink;
   screen::restoreScreen(context.host.video(), context.screenBuffer);
   return action;
 }
 
-// One pass over the main page; true when the user asked for another one.
-bool mainPagePass(MaintenanceContext& context) {
-  store::PageState& page = context.page;
-  const int count = openAndLoad(context);
-  const int picked = showPageList(context, count, screen::kMainPagePlace);
-  if (picked < 1 || picked > store::kMaxEntries) return false;
-  page.currentRecordNumber = picked;
-  store::readRecord(context.host.files(), page, picked);
+// Where a pass over the main page leads, the page closed by then: another
+// pass, the end of the command, or into the sub-page of the page link at
+// position.
+struct PassEnd {
+  enum class Next { End, AnotherPass, SubPage };
+  Next next = Next::End;
+  int position = 0;
+};
+
+// One pass over the main page.
+PassEnd mainPagePass(MaintenanceContext& context) {
+  using Next = PassEnd::Next;
+  PageList list = openAndLoad(context, store::kMainPageExtension);
+  const int picked = showPageList(context, list.count, screen::kMainPagePlace);
+  if (picked < 1 || picked > store::kMaxEntries) return {};
+  store::OptionRecord entry = list.page.readRecord(picked);
   if (context.command == PageCommand::Delete) {
-    deleteEntry(context);
-    return false;
+    const bool intoPage = deleteEntry(context, std::move(list.page), picked, entry);
+    return intoPage ? PassEnd{Next::SubPage, picked} : PassEnd{};
   }
-  const bool pageLink = store::isPageLink(page.working);
+  const bool pageLink = store::isPageLink(entry);
   // In add mode a page link leads straight into its page, to add there.
   const bool adding = context.command == PageCommand::Add;
-  const int action = pageLink && adding ? 2 : chooseWithScreenKept(context, pageLink);
-  if (action == 2) editSubPage(context, picked);
-  if (action != 1) return false;
-  page.linkPosition = picked;
-  editor::editMenuParameters(context.host, page, true, context.form, context.errorSound);
-  return saveAndGoOn(context);
+  const LinkAction action =
+      pageLink && adding ? LinkAction::Proceed : chooseWithScreenKept(context, pageLink);
+  if (action == LinkAction::Proceed) return {Next::SubPage, picked};
+  if (action == LinkAction::Leave) return {};
+  editor::editMenuParameters(context.host, entry, {true, picked}, context.form, context.errorSound);
+  if (!saveAndGoOn(context, {store::kMainPageExtension, picked}, entry)) return {};
+  return {Next::AnotherPass};
 }
 
 }  // namespace
 
 void editMainPage(MaintenanceContext& context) {
-  context.page.pageExtension = store::kMainPageExtension;
-  while (mainPagePass(context)) {
-  }
-  // Whatever happened in a sub-page, the command ends here, back at the
+  PassEnd pass;
+  do {
+    pass = mainPagePass(context);
+  } while (pass.next == PassEnd::Next::AnotherPass);
+  if (pass.next != PassEnd::Next::SubPage) return;
+  // Whatever happens in the sub-page, the command ends there, back at the
   // main menu rather than at the list of the main page.
-  store::closePage(context.host.files(), context.page);
-  context.page.pageExtension = store::kMainPageExtension;
+  if (context.command == PageCommand::Delete) {
+    deleteInSubPage(context, pass.position);
+  } else {
+    editSubPage(context, pass.position);
+  }
 }
 
-SubPageOutcome editSubPage(MaintenanceContext& context, int position) {
-  store::PageState& page = context.page;
+SubPageEnd editSubPage(MaintenanceContext& context, int linkPosition) {
+  const std::string extension = store::pageExtensionFor(linkPosition);
   for (;;) {
-    page.linkPosition = position;
-    page.pageExtension = store::pageExtensionFor(position);
-    const int count = openAndLoad(context);
-    if (count < 1) {
-      store::closePage(context.host.files(), page);
-      return SubPageOutcome::Done;
-    }
-    const int picked = showPageList(context, count, screen::kEditedSubPagePlace);
-    if (picked < 1 || picked > store::kMaxEntries) return SubPageOutcome::Left;
-    page.currentRecordNumber = picked;
-    if (context.command == PageCommand::Delete) return SubPageOutcome::Chosen;  // stays open
-    store::readRecord(context.host.files(), page, picked);
-    editor::editMenuParameters(context.host, page, false, context.form, context.errorSound);
-    if (!saveAndGoOn(context)) return SubPageOutcome::Done;
+    PageList list = openAndLoad(context, extension);
+    if (list.count < 1) return {SubPageOutcome::Done};
+    const int picked = showPageList(context, list.count, screen::kEditedSubPagePlace);
+    if (picked < 1 || picked > store::kMaxEntries) return {SubPageOutcome::Left};
+    if (context.command == PageCommand::Delete)
+      return {SubPageOutcome::Chosen, std::move(list.page), picked};  // stays open
+    store::OptionRecord entry = list.page.readRecord(picked);
+    editor::editMenuParameters(context.host, entry, {false, linkPosition}, context.form,
+                               context.errorSound);
+    if (!saveAndGoOn(context, {extension, picked}, entry)) return {SubPageOutcome::Done};
   }
 }
 
-int choosePageAction(MaintenanceContext& context) {
-  if (store::isPageLink(context.page.working)) {
-    context.itemTexts[1] = "  ^Edit Menu Option  ";
-    context.itemTexts[2] = "  ^Proceed to Page   ";
-  }
-  return screen::runSelectionList(context.host, context.itemTexts, 2,
-                                  screen::kEditLinkChoicePlace.column,
-                                  screen::kEditLinkChoicePlace.row, '^', screen::kChoiceList);
+LinkAction choosePageAction(MaintenanceContext& context) {
+  const std::array<std::string, 2> items = {"  ^Edit Menu Option  ", "  ^Proceed to Page   "};
+  return linkActionOf(
+      screen::runSelectionList(context.host, items, screen::kEditLinkChoicePlace.column,
+                               screen::kEditLinkChoicePlace.row, '^', screen::kChoiceList));
 }
 
 }  // namespace maintenance

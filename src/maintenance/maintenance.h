@@ -1,13 +1,16 @@
 // The page maintenance commands: Edit, Add and Delete (one command steered
-// by which of the three it is) and Move. They get the shared state they
-// need by reference from the shell.
+// by which of the three it is) and Move. They get what they need of the
+// run's state by reference from the shell; the pages they open, the
+// entries picked and the records read are their own values.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "editor/menu_parameters_form.h"
 #include "maintenance/move_intent.h"
 #include "platform/host.h"
+#include "screen/list_places.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
 #include "screen/text_output.h"
@@ -24,7 +27,6 @@ enum class PageCommand { Edit, Add, Delete };
 // and the error sound.
 struct MaintenanceContext {
   platform::Host& host;
-  store::PageState& page;
   screen::ItemTexts& itemTexts;
   screen::ScreenBuffer& screenBuffer;
   PageCommand command;
@@ -41,23 +43,55 @@ struct MoveState {
   void reset() { *this = MoveState{}; }
 };
 
+// What the two-line choice for a page link chose: the link itself (to
+// edit it, or to delete or move it with its page), its page, or neither
+// (Esc, the idle timeout).
+enum class LinkAction { Leave, TheLink, Proceed };
+// The choice a two-line list's result stands for: 1 the link, 2 its page.
+LinkAction linkActionOf(int listResult);
+
 // Edit, Add or Delete on the main page (and one level of sub-pages).
 void editMainPage(MaintenanceContext& context);
 
+// How editSubPage ended: its list left (Esc, the idle timeout); done (an
+// empty page, or the question after the form answered but with Y); or, in
+// delete mode only, an entry chosen, with the sub-page still open.
 enum class SubPageOutcome { Left, Done, Chosen };
-SubPageOutcome editSubPage(MaintenanceContext& context, int position);
-// 1 edit the page link itself, 2 proceed to its page, 0 left.
-int choosePageAction(MaintenanceContext& context);
-// Deletes the picked main-page entry (a page link with its sub-page file).
-void deleteEntry(MaintenanceContext& context);
+struct SubPageEnd {
+  SubPageOutcome outcome = SubPageOutcome::Done;
+  std::optional<store::OpenPage> page = std::nullopt;  // Chosen: the sub-page, open
+  int position = 0;                                    // Chosen: the entry picked there
+};
+// Edits, adds to or picks from the sub-page of the page link at
+// linkPosition (the main page closed before).
+SubPageEnd editSubPage(MaintenanceContext& context, int linkPosition);
+// The two-line choice for a page link in Edit.
+LinkAction choosePageAction(MaintenanceContext& context);
+// Deletes the entry picked at position of the open main page (a page link
+// with its sub-page file, after a question), and closes the page. True
+// when the user chose to go into the link's sub-page instead, to delete
+// one of its entries there (deleteInSubPage, once the main page is closed).
+bool deleteEntry(MaintenanceContext& context, store::OpenPage mainPage, int position,
+                 const store::OptionRecord& entry);
+// Clears the entry the user picks in the sub-page of the link at
+// linkPosition; nothing when the list is left.
+void deleteInSubPage(MaintenanceContext& context, int linkPosition);
 
 // Exchanges two entries of the main page (carrying sub-page files with
 // their links) or of one sub-page.
 void moveEntries(MaintenanceContext& context);
-void swapInSubPage(MaintenanceContext& context, MoveState& move, int position);
+void swapInSubPage(MaintenanceContext& context, MoveState& move, int linkPosition);
 
-// Opens the page named by pageExtension afresh and puts its titles into the
-// item table; the count of lines to list, one more withNewSlot, at most 15.
-int openPageList(MaintenanceContext& context, bool withNewSlot);
+// A page opened afresh for its list (a change saved by an earlier pass
+// shows at once), and the number of lines to list: one more withNewSlot,
+// at most 15. Its titles are in the item table.
+struct PageList {
+  store::OpenPage page;
+  int count;
+};
+PageList openPageList(MaintenanceContext& context, const std::string& extension, bool withNewSlot);
+// Shows the list of lines of the item table at place, in the maintenance
+// commands' colours; the list's result, 0 when it was left.
+int showPageList(MaintenanceContext& context, int count, screen::ListPlace place);
 
 }  // namespace maintenance

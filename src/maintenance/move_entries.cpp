@@ -6,9 +6,11 @@
 // (move_intent.h), so that an interrupted Move is finished or undone; a
 // step refused between the park and the exchange's intent undoes the park
 // at once.
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "maintenance/maintenance.h"
 #include "platform/file_failure.h"
@@ -21,12 +23,19 @@ namespace {
 
 constexpr int kRescueSlots = 99;  // \QUILL\QUILL.T01 to .T99
 
-// Opens the page named by pageExtension afresh and lets the user pick one
-// of its entries (at most 15). The list's result: 0 when it was left.
-int pickFromPage(MaintenanceContext& context, screen::ListPlace place) {
-  const int count = openPageList(context, false);
-  return screen::runSelectionList(context.host, context.itemTexts, count, place.column, place.row,
-                                  '^', screen::kMaintenanceList);
+// A page opened afresh and the position the user picked in its list
+// (at most 15): 0 when the list was left.
+struct Pick {
+  store::OpenPage page;
+  int position;
+  bool made() const { return position >= 1 && position <= store::kMaxEntries; }
+};
+
+Pick pickFromPage(MaintenanceContext& context, const std::string& extension,
+                  screen::ListPlace place) {
+  PageList list = openPageList(context, extension, false);
+  const int position = showPageList(context, list.count, place);
+  return {std::move(list.page), position};
 }
 
 std::string rescueName(int slot) {
@@ -64,17 +73,16 @@ void leaveMainPage(platform::Files& files, const MoveState& move) {
   if (!move.parked) rescueStaleParking(files);
 }
 
-// The two-line list for a page link: 1 move it with its page, 2 proceed
-// to its page, 0 left. The rows under the list are put back afterwards.
-int chooseLinkAction(MaintenanceContext& context) {
-  context.itemTexts[1] = "  ^Move Option and Page  ";
-  context.itemTexts[2] = "  ^Proceed to Page       ";
-  const int action = screen::runSelectionList(context.host, context.itemTexts, 2,
-                                              screen::kLinkChoicePlace.column,
-                                              screen::kLinkChoicePlace.row, '^',
-                                              screen::kChoiceList);
+// The two-line list for a page link: move it with its page, proceed to its
+// page, or leave. The rows under the list are put back afterwards.
+LinkAction chooseLinkAction(MaintenanceContext& context) {
+  const std::array<std::string, 2> items = {"  ^Move Option and Page  ",
+                                            "  ^Proceed to Page       "};
+  const int action =
+      screen::runSelectionList(context.host, items, screen::kLinkChoicePlace.column,
+                               screen::kLinkChoicePlace.row, '^', screen::kChoiceList);
   screen::restoreScreen(context.host.video(), context.screenBuffer);
-  return action;
+  return linkActionOf(action);
 }
 
 // Undoes the first pick after a later step of this Move was refused, before
@@ -99,24 +107,21 @@ auto undoingTheFirstPickIfRefused(platform::Files& files, const MoveState& move,
   }
 }
 
-// First pick of the entry at position (already in the working copy): its
+// First pick of the entry read at position of the open main page: its
 // sub-page file, if one exists, is parked once the intent says so. Before
 // anything is written, the main page (the one file the Move writes into)
 // must take the record's bytes: a page its user may not write, or a full
 // disk, refuses the Move with nothing parked. A parking name taken already
 // (by an interrupted move of an older run) is refused as the host refuses a
 // rename onto it, with both files kept.
-void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
-  platform::Files& files = context.host.files();
-  store::PageState& page = context.page;
-  store::reserveRecord(files, page, position);
-  page.linkPosition = position;
-  page.pageExtension = store::pageExtensionFor(position);
-  move.parked = screen::fileExists(files, store::pageFileName(page.pageExtension));
+void pickFirst(platform::Files& files, const store::OpenPage& mainPage, MoveState& move,
+               int position, const store::OptionRecord& entry) {
+  mainPage.reserveRecord(position);
+  move.parked = screen::fileExists(files, store::pageFileName(store::pageExtensionFor(position)));
   if (move.parked && screen::fileExists(files, kParkingName))
     throw platform::FileFailure{EEXIST, "File already exists", files.hostPath(kParkingName)};
   move.pickedPosition = position;
-  move.pickedRecord = page.working;
+  move.pickedRecord = entry;
   move.picked = true;
   undoingTheFirstPickIfRefused(files, move, [&] {
     const MoveIntent intent = firstPickIntent(move);
@@ -125,99 +130,92 @@ void pickFirst(MaintenanceContext& context, MoveState& move, int position) {
   });
 }
 
-// The exchange of records first and second of the open page (the second
-// already in the working copy, the first picked before) put on record:
-// room for both records is made sure of, the open page closed and the
-// intent written. So a full disk refuses the exchange before any file has
-// changed its name, and from the intent on a crash leaves it to be
-// finished.
-MoveIntent recordExchange(platform::Files& files, store::PageState& page, MoveIntent intent,
-                          const MoveState& move) {
-  intent.second = page.currentRecordNumber;
-  intent.atFirst = page.working.toBytes();
+// The exchange of records first and second of the page (the second read
+// at its pick, the first picked before): room for both records is made
+// sure of, and the page closed as this returns, before the intent is
+// written.
+MoveIntent exchangeOf(store::OpenPage&& open, MoveIntent intent, const MoveState& move, int second,
+                      const store::OptionRecord& secondRecord) {
+  const store::OpenPage page = std::move(open);
+  intent.second = second;
+  intent.atFirst = secondRecord.toBytes();
   intent.atSecond = move.pickedRecord.toBytes();
-  store::reserveRecord(files, page, intent.first);
-  store::reserveRecord(files, page, intent.second);
-  store::closePage(files, page);
-  recordIntent(files, intent);
+  page.reserveRecord(intent.first);
+  page.reserveRecord(intent.second);
   return intent;
 }
 
-void exchange(platform::Files& files, store::PageState& page, const MoveIntent& intent,
-              const MoveState& move) {
-  completeExchange(files, recordExchange(files, page, intent, move));
-  page.working = move.pickedRecord;
+// The exchange of the second pick, the record read at position of the
+// open page, with the first put on record: so a full disk refuses it
+// before any file has changed its name, and from the intent on a crash
+// leaves it to be finished.
+MoveIntent recordExchange(platform::Files& files, store::OpenPage page, const MoveIntent& intent,
+                          const MoveState& move, int position,
+                          const store::OptionRecord& secondRecord) {
+  MoveIntent exchange = exchangeOf(std::move(page), intent, move, position, secondRecord);
+  recordIntent(files, exchange);
+  return exchange;
 }
 
-// Second pick at position, put on record: the second entry's file is to
-// take the first entry's number, then the parked file the second's; then
-// the records are written, the second entry's first.
-MoveIntent recordSecondPick(MaintenanceContext& context, const MoveState& move, int position) {
-  platform::Files& files = context.host.files();
-  store::PageState& page = context.page;
-  store::readRecord(files, page, position);
-  page.linkPosition = position;
-  page.pageExtension = store::pageExtensionFor(position);
+// Second pick at position of the open main page, put on record: the
+// second entry's file is to take the first entry's number, then the
+// parked file the second's; then the records are written, the second
+// entry's first.
+MoveIntent recordSecondPick(platform::Files& files, store::OpenPage mainPage, const MoveState& move,
+                            int position) {
+  const store::OptionRecord second = mainPage.readRecord(position);
   MoveIntent intent = firstPickIntent(move);
-  const std::string secondName = store::pageFileName(page.pageExtension);
+  const std::string secondName = store::pageFileName(store::pageExtensionFor(position));
   intent.carried = position != move.pickedPosition && screen::fileExists(files, secondName);
-  return recordExchange(files, page, intent, move);
+  return recordExchange(files, std::move(mainPage), intent, move, position, second);
 }
 
-void endCommand(MaintenanceContext& context) {
-  store::closePage(context.host.files(), context.page);
-  context.page.pageExtension = store::kMainPageExtension;
-}
+// How the first pass on the main page ended, its page closed by then: the
+// command over, an entry picked for the second pass, or the user on the
+// way into the sub-page of the page link at position.
+struct FirstPassEnd {
+  enum class Next { End, SecondPick, SubPage };
+  Next next = Next::End;
+  int position = 0;
+};
 
-// The first pass of the Move command on the main page: true when an entry
-// was picked there, for the second pass; false when the command has ended.
-bool firstPass(MaintenanceContext& context, MoveState& move) {
+FirstPassEnd firstPass(MaintenanceContext& context, MoveState& move) {
+  using Next = FirstPassEnd::Next;
   platform::Files& files = context.host.files();
-  context.page.pageExtension = store::kMainPageExtension;
-  const int position = pickFromPage(context, screen::kMainPagePlace);
-  if (position < 1 || position > store::kMaxEntries) {
+  const Pick pick = pickFromPage(context, store::kMainPageExtension, screen::kMainPagePlace);
+  if (!pick.made()) {
     leaveMainPage(files, move);
-    endCommand(context);
-    return false;
+    return {};
   }
-  context.page.currentRecordNumber = position;
-  store::readRecord(files, context.page, position);
+  const store::OptionRecord entry = pick.page.readRecord(pick.position);
   screen::saveScreen(context.host.video(), context.screenBuffer);
-  if (store::isPageLink(context.page.working)) {
-    const int action = chooseLinkAction(context);
-    if (action == 0) {  // nothing was changed
-      endCommand(context);
-      return false;
-    }
-    if (action == 2) {
+  if (store::isPageLink(entry)) {
+    const LinkAction action = chooseLinkAction(context);
+    if (action == LinkAction::Leave) return {};  // nothing was changed
+    if (action == LinkAction::Proceed) {
       screen::restoreScreen(context.host.video(), context.screenBuffer);
-      swapInSubPage(context, move, position);  // which ends the command
-      return false;
+      return {Next::SubPage, pick.position};
     }
   }
-  pickFirst(context, move, position);
-  return true;
+  pickFirst(files, pick.page, move, pick.position, entry);
+  return {Next::SecondPick, pick.position};
 }
 
 // The second pass: the list comes back, unchanged, for the second pick.
 // Until the exchange is on record, a refused step undoes the first pick.
 void secondPass(MaintenanceContext& context, const MoveState& move) {
   platform::Files& files = context.host.files();
-  context.page.pageExtension = store::kMainPageExtension;
   const std::optional<MoveIntent> intent =
       undoingTheFirstPickIfRefused(files, move, [&]() -> std::optional<MoveIntent> {
-        const int position = pickFromPage(context, screen::kMainPagePlace);
-        if (position < 1 || position > store::kMaxEntries) return std::nullopt;
-        context.page.currentRecordNumber = position;
-        return recordSecondPick(context, move, position);
+        Pick pick = pickFromPage(context, store::kMainPageExtension, screen::kMainPagePlace);
+        if (!pick.made()) return std::nullopt;
+        return recordSecondPick(files, std::move(pick.page), move, pick.position);
       });
   if (intent) {
     completeExchange(files, *intent);
-    context.page.working = move.pickedRecord;
   } else {
     leaveMainPage(files, move);
   }
-  endCommand(context);
 }
 
 }  // namespace
@@ -226,34 +224,33 @@ void moveEntries(MaintenanceContext& context) {
   MoveState move;
   screen::ScreenBuffer before;  // the screen as the command found it
   screen::saveScreen(context.host.video(), before);
-  if (firstPass(context, move)) secondPass(context, move);
+  const FirstPassEnd first = firstPass(context, move);
+  if (first.next == FirstPassEnd::Next::SecondPick) secondPass(context, move);
+  if (first.next == FirstPassEnd::Next::SubPage) swapInSubPage(context, move, first.position);
   screen::restoreScreen(context.host.video(), before);
 }
 
-void swapInSubPage(MaintenanceContext& context, MoveState& move, int position) {
+void swapInSubPage(MaintenanceContext& context, MoveState& move, int linkPosition) {
   platform::Files& files = context.host.files();
-  store::PageState& page = context.page;
-  page.linkPosition = position;
-  page.pageExtension = store::pageExtensionFor(position);
+  const std::string extension = store::pageExtensionFor(linkPosition);
   move.reset();  // nothing picked in the sub-page yet
   for (;;) {
-    const int entry = pickFromPage(context, screen::kMovedSubPagePlace);
-    if (entry < 1 || entry > store::kMaxEntries) break;
-    page.currentRecordNumber = entry;
-    store::readRecord(files, page, entry);
+    Pick pick = pickFromPage(context, extension, screen::kMovedSubPagePlace);
+    if (!pick.made()) return;
+    const store::OptionRecord entry = pick.page.readRecord(pick.position);
     if (!move.picked) {
-      move.pickedPosition = entry;
-      move.pickedRecord = page.working;
+      move.pickedPosition = pick.position;
+      move.pickedRecord = entry;
       move.picked = true;
       continue;
     }
     MoveIntent intent;
-    intent.pageExtension = page.pageExtension;
+    intent.pageExtension = extension;
     intent.first = move.pickedPosition;
-    exchange(files, page, intent, move);
-    break;
+    completeExchange(
+        files, recordExchange(files, std::move(pick.page), intent, move, pick.position, entry));
+    return;
   }
-  endCommand(context);
 }
 
 }  // namespace maintenance

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/open_file.h"
 #include "store/whole_page.h"
 
 namespace maintenance {
@@ -144,9 +145,8 @@ void clearIntent(platform::Files& files) { files.remove(kIntentName); }
 
 // Far too long a file is no intent either.
 std::optional<MoveIntent> readIntent(platform::Files& files) {
-  const platform::FileHandle handle = files.openRead(kIntentName);
-  const std::string text = files.read(handle, 0, kLongestIntent + 1);
-  files.close(handle);
+  const std::string text =
+      platform::OpenFile::openRead(files, kIntentName).read(0, kLongestIntent + 1);
   if (text.size() > kLongestIntent) return std::nullopt;
   return parseIntent(text);
 }

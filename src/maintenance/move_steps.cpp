@@ -37,10 +37,10 @@ void giveParkedBack(platform::Files& files, const MoveIntent& intent) {
 void completeExchange(platform::Files& files, const MoveIntent& intent) {
   if (intent.carried) renameStep(files, fileOf(intent.second), fileOf(intent.first));
   if (intent.parked) renameStep(files, kParkingName, fileOf(intent.second));
-  store::saveRecordAt(files, intent.pageExtension, intent.first,
-                      store::OptionRecord::fromBytes(intent.atFirst));
-  store::saveRecordAt(files, intent.pageExtension, intent.second,
-                      store::OptionRecord::fromBytes(intent.atSecond));
+  store::saveRecord(files, {intent.pageExtension, intent.first},
+                    store::OptionRecord::fromBytes(intent.atFirst));
+  store::saveRecord(files, {intent.pageExtension, intent.second},
+                    store::OptionRecord::fromBytes(intent.atSecond));
   clearIntent(files);
 }
 

@@ -12,6 +12,7 @@
 #include "maintenance/move_intent.h"
 #include "platform/ascii.h"
 #include "platform/file_failure.h"
+#include "platform/open_file.h"
 #include "store/page_store.h"
 #include "store/whole_page.h"
 
@@ -146,9 +147,8 @@ menu_text::ImportReport importPages(platform::Files& files,
 // An intent that does not parse describes nothing: it goes, and with it
 // whatever was staged.
 void finishInterruptedImport(platform::Files& files) {
-  const platform::FileHandle handle = files.openRead(kIntentName);
-  const std::string text = files.read(handle, 0, kLongestIntent + 1);
-  files.close(handle);
+  const std::string text =
+      platform::OpenFile::openRead(files, kIntentName).read(0, kLongestIntent + 1);
   const std::vector<std::string> extensions =
       text.size() > kLongestIntent ? std::vector<std::string>() : parseImportIntent(text);
   if (extensions.empty()) {
@@ -162,9 +162,8 @@ void finishInterruptedImport(platform::Files& files) {
 // The intent's first line tells an import from a Move.
 void finishInterruptedChange(platform::Files& files) {
   if (!files.isFile(kIntentName)) return removeStagedPages(files);
-  const platform::FileHandle handle = files.openRead(kIntentName);
-  const std::string opening = files.read(handle, 0, kHeading.size());
-  files.close(handle);
+  const std::string opening =
+      platform::OpenFile::openRead(files, kIntentName).read(0, kHeading.size());
   if (isImportIntent(opening)) return finishInterruptedImport(files);
   finishInterruptedMove(files);
   removeStagedPages(files);

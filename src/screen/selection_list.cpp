@@ -52,7 +52,7 @@ bool isCharacterKey(const std::string& key) {
 
 struct ListState {
   platform::Host& host;
-  const ItemTexts& items;
+  std::span<const std::string> items;  // index 0 is item 1
   int count, column, row;
   char marker;
   const ListColours& colours;
@@ -81,6 +81,8 @@ Colours textColours(const ListColours& colours, ItemLook look) {
 }
 
 // Item i on its background of W + 2 cells.
+const std::string& itemOf(const ListState& s, int i) { return s.items[static_cast<size_t>(i - 1)]; }
+
 void drawItem(ListState& s, int i, ItemLook look) {
   platform::Console& console = s.host.console();
   setColours(console, textColours(s.colours, look));
@@ -88,14 +90,14 @@ void drawItem(ListState& s, int i, ItemLook look) {
   console.moveCursor(screenRow, s.column - 1);
   console.print(std::string(static_cast<size_t>(std::max(s.width + 2, 0)), ' '));
   console.moveCursor(screenRow, s.column);
-  drawItemText(console, s.items[i], s.colours, s.marker, look);
+  drawItemText(console, itemOf(s, i), s.colours, s.marker, look);
 }
 
 void openList(ListState& s) {
   size_t maxLen = 0;
-  for (int i = 1; i <= s.count; ++i) {
-    s.hotKeys.push_back(hotKeyOf(s.items[i], s.marker));
-    maxLen = std::max(maxLen, s.items[i].size());
+  for (const std::string& item : s.items) {
+    s.hotKeys.push_back(hotKeyOf(item, s.marker));
+    maxLen = std::max(maxLen, item.size());
   }
   s.width = static_cast<int>(maxLen) - 1;
   platform::VideoMemory& video = s.host.video();
@@ -243,8 +245,9 @@ void drawItemText(platform::Console& console, std::string_view text, const ListC
   }
 }
 
-int runSelectionList(platform::Host& host, const ItemTexts& items, int count, int column,
-                     int row, char marker, const ListColours& colours) {
+int runSelectionList(platform::Host& host, std::span<const std::string> items, int column, int row,
+                     char marker, const ListColours& colours) {
+  const auto count = static_cast<int>(std::min<size_t>(items.size(), ItemTexts::kSlots + 1));
   if (count < 1 || count > ItemTexts::kSlots || column < 1 || column > 80 || row < 1 ||
       row > 24)
     return 0;

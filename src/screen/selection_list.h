@@ -3,7 +3,9 @@
 // while it waits, and the screen saver after about three idle minutes.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +16,25 @@
 
 namespace screen {
 
-// The item table handed to every list: items numbered 1 to 15.
+// The item table of a run: the texts its lists were filled with, slot by
+// slot, items numbered 1 to 15. A list of a page shows the page's titles
+// and, in its lines past them, what the slots there held from an earlier
+// list (the main menu's items, another page's titles).
 class ItemTexts {
  public:
   static constexpr int kSlots = 15;
-  std::string& operator[](int number) { return items_.at(static_cast<size_t>(number - 1)); }
   const std::string& operator[](int number) const {
     return items_.at(static_cast<size_t>(number - 1));
   }
   // Items 1 on from texts (at most 15); the items after them keep theirs.
-  void assignFrom(const std::vector<std::string>& texts) {
-    for (size_t i = 0; i < texts.size() && i < items_.size(); ++i) items_[i] = texts[i];
+  void assignFrom(std::span<const std::string> texts) {
+    std::copy_n(texts.begin(), std::min(texts.size(), items_.size()), items_.begin());
+  }
+  // Items 1 to count, the lines of a list of count items; none for a count
+  // outside 1 to 15, as no list shows that many.
+  std::span<const std::string> lines(int count) const {
+    if (count < 1 || count > kSlots) return {};
+    return std::span<const std::string>(items_).first(static_cast<size_t>(count));
   }
 
  private:
@@ -41,10 +51,12 @@ struct ListColours {
 // How an item is drawn: as the others, or under the bar.
 enum class ItemLook { Normal, Bar };
 
-// Shows items 1 to count from (row, column) and runs the dialogue. Returns
-// the chosen item, or 0 for Esc, the idle timeout or arguments out of range.
-int runSelectionList(platform::Host& host, const ItemTexts& items, int count, int column,
-                     int row, char marker, const ListColours& colours);
+// Shows the items (1 to 15 of them) from (row, column) and runs the
+// dialogue. Returns the chosen item, numbered from 1, or 0 for Esc, the
+// idle timeout or arguments out of range (no items or more than 15, a
+// column or row off the screen).
+int runSelectionList(platform::Host& host, std::span<const std::string> items, int column, int row,
+                     char marker, const ListColours& colours);
 
 // What a click or a wheel step is to a list whose items fill the rows of
 // items (item 1 on its top row, between the frame's sides) with the bar

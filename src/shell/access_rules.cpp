@@ -16,8 +16,8 @@ bool ownerAllows(platform::Host& host, MenuState& state) {
   return !state.edition.secured || ownerPasswordAccepted(host, state);
 }
 
-bool entryAllows(platform::Host& host, MenuState& state) {
-  return !state.edition.secured || entryPasswordAccepted(host, state);
+bool entryAllows(platform::Host& host, const MenuState& state, const store::OptionRecord& entry) {
+  return !state.edition.secured || entryPasswordAccepted(host, entry.password);
 }
 
 std::string ownerRefusesCommand(platform::Host& host, const Edition& edition,

@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "shell/menu_state.h"
+#include "store/option_record.h"
 
 namespace shell {
 
@@ -20,8 +21,8 @@ namespace shell {
 void checkAtStartUp(platform::Host& host, MenuState& state);
 // Before Edit, Add, Delete, Move and Quit.
 bool ownerAllows(platform::Host& host, MenuState& state);
-// Before launching (or opening the sub-page of) the chosen entry.
-bool entryAllows(platform::Host& host, MenuState& state);
+// Before launching (or opening the sub-page of) the chosen entry, as read.
+bool entryAllows(platform::Host& host, const MenuState& state, const store::OptionRecord& entry);
 
 // Before a command of the command line that reads or changes the menus
 // (what says which, "export the menus"). The secured edition reads its

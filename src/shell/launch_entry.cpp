@@ -65,23 +65,17 @@ std::string launchBatchText(const store::OptionRecord& record, std::string_view 
   return batch;
 }
 
-NotLaunched launchEntry(platform::Host& host, store::PageState& page,
+NotLaunched launchEntry(platform::Host& host, const store::OpenPage& page, int currentRecordNumber,
                         const screen::ErrorSound& errorSound) {
   platform::Files& files = host.files();
   const char currentDrive = files.currentDrive();
-  store::readRecord(files, page, page.currentRecordNumber);
   // The record as it stands now (another menu may have changed it while a
   // password was asked for): only drives A to J are launched.
-  const bool cleared = page.working.driveSpec == "*";
-  if (!cleared && !store::isProgramEntry(page.working)) return NotLaunched::NoEntryDrive;
+  const store::OptionRecord chosen = page.readRecord(currentRecordNumber);
+  const bool cleared = chosen.driveSpec == "*";
+  if (!cleared && !store::isProgramEntry(chosen)) return NotLaunched::NoEntryDrive;
   std::string runOptions;
-  if (asciiUpper(page.working.optionFlag) == "Y")
-    runOptions = askRunOptions(host, page.working, errorSound);
-
-  // The batch is built from the record as read; the working copy loses its
-  // first marker as the caller sees it afterwards.
-  const store::OptionRecord chosen = page.working;
-  page.working.programTitle = withoutFirstMarker(chosen.programTitle);
+  if (asciiUpper(chosen.optionFlag) == "Y") runOptions = askRunOptions(host, chosen, errorSound);
   if (cleared) return NotLaunched::Cleared;
   if (!waitForLaunchLock(host)) return NotLaunched::LaunchingElsewhere;
 

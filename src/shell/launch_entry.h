@@ -30,13 +30,13 @@ enum class NotLaunched {
   LaunchingElsewhere,  // another menu kept the launch lock
 };
 
-// Reads record currentRecordNumber of the open page into the working copy,
-// asks for run-time options when its option flag is set (refused keys
-// sound the error sound), takes the launch lock, writes the launch batch
-// and ends the program (platform::Launched). Returns only having written
-// nothing; a record whose drive is neither A to J nor "*" comes back
-// before any window is shown.
-NotLaunched launchEntry(platform::Host& host, store::PageState& page,
+// Reads record currentRecordNumber of the open page, asks for run-time
+// options when its option flag is set (refused keys sound the error
+// sound), takes the launch lock, writes the launch batch and ends the
+// program (platform::Launched). Returns only having written nothing; a
+// record whose drive is neither A to J nor "*" comes back before any
+// window is shown.
+NotLaunched launchEntry(platform::Host& host, const store::OpenPage& page, int currentRecordNumber,
                         const screen::ErrorSound& errorSound);
 
 }  // namespace shell

@@ -3,6 +3,9 @@
 // menu again in place without redrawing the backdrop.
 #include "shell/main_loop.h"
 
+#include <array>
+#include <string>
+
 #include "help/help_viewer.h"
 #include "maintenance/change_lock.h"
 #include "maintenance/maintenance.h"
@@ -16,7 +19,6 @@
 #include "shell/credits.h"
 #include "shell/launch_lock.h"
 #include "shell/quit_menu.h"
-#include "store/page_store.h"
 
 namespace shell {
 namespace {
@@ -24,11 +26,18 @@ namespace {
 constexpr int kNoticeRow = 24;
 constexpr int kMainMenuItems = 7;
 
-void fillMainMenu(MenuState& state) {
-  const char* const rest[] = {"^Edit Menu", "^Add to Menu", "^Delete Option",
-                              "^Move Option", "^Help",      "^Quit Menu"};
-  state.itemTexts[kPrograms] = std::string(state.edition.programsItem);
-  for (int item = kEdit; item <= kQuit; ++item) state.itemTexts[item] = rest[item - kEdit];
+using MainMenuItems = std::array<std::string, kMainMenuItems>;
+
+// The seven items, numbered as MainMenuItem counts them; the first as the
+// edition names it.
+MainMenuItems mainMenuItems(const Edition& edition) {
+  return {std::string(edition.programsItem),
+          "^Edit Menu",
+          "^Add to Menu",
+          "^Delete Option",
+          "^Move Option",
+          "^Help",
+          "^Quit Menu"};
 }
 
 // A notice left by the last command stands in the status rows, with the
@@ -47,24 +56,22 @@ void showNotice(platform::Host& host, MenuState& state) {
 
 void startPass(platform::Host& host, MenuState& state) {
   screen::flushKeyboard(host);
-  state.page.currentRecordNumber = 0;
   screen::drawBackdrop(host.console());
   showNotice(host, state);
-  state.page.working.password.clear();
   if (!state.splashShown) showCredits(host.console(), state.edition.credits);
-  fillMainMenu(state);
+  // In the item table too, where a later list of a page may show them.
+  state.itemTexts.assignFrom(mainMenuItems(state.edition));
   state.splashShown = true;
 }
 
 // Shows the main menu until an item is chosen; 0 shows it again in place.
 int chooseMainItem(platform::Host& host, MenuState& state) {
+  const MainMenuItems items = mainMenuItems(state.edition);
   for (;;) {
-    const int item = screen::runSelectionList(host, state.itemTexts, kMainMenuItems,
-                                              screen::kMainMenuPlace.column,
-                                              screen::kMainMenuPlace.row, '^',
-                                              screen::kMainMenuList);
+    const int item =
+        screen::runSelectionList(host, items, screen::kMainMenuPlace.column,
+                                 screen::kMainMenuPlace.row, '^', screen::kMainMenuList);
     if (item != 0) return item;
-    store::closePage(host.files(), state.page);
     screen::setColours(host.console(), screen::kPlainText);
   }
 }
@@ -83,9 +90,8 @@ void runMaintenance(platform::Host& host, MenuState& state, int item) {
   const PageCommand command = item == kAdd      ? PageCommand::Add
                               : item == kDelete ? PageCommand::Delete
                                                 : PageCommand::Edit;
-  maintenance::MaintenanceContext context{host,    state.page,         state.itemTexts,
-                                          state.screenBuffer, command, state.edition.form,
-                                          state.edition.errorSound};
+  maintenance::MaintenanceContext context{host,    state.itemTexts,    state.screenBuffer,
+                                          command, state.edition.form, state.edition.errorSound};
   if (item == kMove) {
     maintenance::moveEntries(context);
     return;

@@ -1,6 +1,7 @@
-// The shared state of one run of the menu, owned by the shell and handed
-// to the subsystems by reference, with the edition the program is. Nothing
-// of it survives the run.
+// The state of one run of the menu, owned by the shell, with the edition
+// the program is: what outlives a command. A page, the entry picked from
+// it and the working copy of its record are values of the command that
+// lists the page, never kept here. Nothing of it survives the run.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include "edition/edition.h"
 #include "screen/screen_buffer.h"
 #include "screen/selection_list.h"
-#include "store/page_store.h"
 
 namespace shell {
 
@@ -19,8 +19,7 @@ struct MenuState {
   explicit MenuState(const Edition& chosen) : edition(chosen) {}
 
   Edition edition;                 // chosen once, by main
-  store::PageState page;           // working record, record number, page, link position
-  screen::ItemTexts itemTexts;     // the one item table every list is filled into
+  screen::ItemTexts itemTexts;     // what the lists were filled with, slot by slot
   bool splashShown = false;
   screen::ScreenBuffer screenBuffer;
   std::string statusNotice;        // shown in the status rows at the next pass

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/file_failure.h"
+#include "platform/open_file.h"
 #include "platform/program_end.h"
 #include "screen/palette.h"
 #include "screen/text_output.h"
@@ -49,18 +50,18 @@ PasswordAreaReading decodeArea(const std::string& stored, uint64_t areaPosition)
 // The stored area bytes behind the first tag in the open file, searched
 // chunk by chunk; sets areaPosition. Nothing when there is no tag with a
 // whole area behind it.
-std::optional<std::string> searchArea(platform::Files& files, platform::FileHandle handle,
-                                      const Edition& edition, uint64_t& areaPosition) {
+std::optional<std::string> searchArea(const platform::OpenFile& file, const Edition& edition,
+                                      uint64_t& areaPosition) {
   const std::string tag = passwordAreaTag(edition);
   const size_t areaLength = passwordAreaLength(edition);
-  const uint64_t size = files.length(handle);
+  const uint64_t size = file.length();
   for (uint64_t pos = 1; !tag.empty() && pos <= size;) {
     const auto count = static_cast<size_t>(std::min<uint64_t>(kAreaSearchChunk, size - pos + 1));
-    const std::string chunk = files.read(handle, pos - 1, count);
+    const std::string chunk = file.read(pos - 1, count);
     const size_t found = chunk.find(tag);
     if (found != std::string::npos) {
       areaPosition = pos + found + tag.size();
-      std::string area = files.read(handle, areaPosition - 1, areaLength);
+      std::string area = file.read(areaPosition - 1, areaLength);
       if (area.size() < areaLength) return std::nullopt;  // the file ends inside the area
       return area;
     }
@@ -72,14 +73,28 @@ std::optional<std::string> searchArea(platform::Files& files, platform::FileHand
 
 // The stored area bytes at areaPosition when the tag stands right before
 // them; nothing otherwise.
-std::optional<std::string> areaAt(platform::Files& files, platform::FileHandle handle,
-                                  const Edition& edition, uint64_t areaPosition) {
+std::optional<std::string> areaAt(const platform::OpenFile& file, const Edition& edition,
+                                  uint64_t areaPosition) {
   const std::string tag = passwordAreaTag(edition);
   const size_t length = tag.size() + passwordAreaLength(edition);
   if (tag.empty() || areaPosition <= tag.size()) return std::nullopt;
-  const std::string bytes = files.read(handle, areaPosition - 1 - tag.size(), length);
+  const std::string bytes = file.read(areaPosition - 1 - tag.size(), length);
   if (bytes.size() != length || !bytes.starts_with(tag)) return std::nullopt;
   return bytes.substr(tag.size());
+}
+
+// A missing or unreadable file has no marker.
+platform::OpenFile openToSearch(platform::Host& host, std::string_view fileName) {
+  try {
+    return platform::OpenFile::openRead(host.files(), fileName);
+  } catch (const platform::FileFailure&) {
+    refuseToRun(host, kMarkerMissingMessage);
+  }
+}
+
+std::string wholeFile(platform::Files& files, std::string_view fileName) {
+  const platform::OpenFile file = platform::OpenFile::openRead(files, fileName);
+  return file.read(0, static_cast<size_t>(file.length()));
 }
 
 }  // namespace
@@ -121,15 +136,7 @@ PasswordAreaReading readPasswordArea(platform::Host& host, const Edition& editio
 // opened for writing, and the write goes through a new copy anyway.
 std::string findPasswordArea(platform::Host& host, const Edition& edition,
                              std::string_view fileName, uint64_t& areaPosition) {
-  platform::Files& files = host.files();
-  platform::FileHandle handle = 0;
-  try {
-    handle = files.openRead(fileName);
-  } catch (const platform::FileFailure&) {
-    refuseToRun(host, kMarkerMissingMessage);  // a missing or unreadable file has no marker
-  }
-  std::optional<std::string> area = searchArea(files, handle, edition, areaPosition);
-  files.close(handle);
+  std::optional<std::string> area = searchArea(openToSearch(host, fileName), edition, areaPosition);
   if (!area) refuseToRun(host, kMarkerMissingMessage);
   return *area;
 }
@@ -143,15 +150,13 @@ std::optional<PasswordAreaReading> rereadPasswordArea(platform::Files& files,
                                                       std::string_view fileName,
                                                       uint64_t areaPosition) {
   std::optional<std::string> stored;
-  platform::FileHandle handle = 0;
   try {
-    handle = files.openRead(fileName);
-    stored = areaAt(files, handle, edition, areaPosition);
-    if (!stored) stored = searchArea(files, handle, edition, areaPosition);
+    const platform::OpenFile file = platform::OpenFile::openRead(files, fileName);
+    stored = areaAt(file, edition, areaPosition);
+    if (!stored) stored = searchArea(file, edition, areaPosition);
   } catch (const platform::FileFailure&) {
     stored.reset();
   }
-  files.close(handle);  // harmless when nothing was opened
   if (!stored) return std::nullopt;
   PasswordAreaReading reading = decodeArea(*stored, areaPosition);
   if (reading.areaAltered) return std::nullopt;
@@ -166,9 +171,7 @@ void writePasswordArea(platform::Files& files, std::string_view pw, std::string_
   area += static_cast<char>(check & 0xFF);
   area += static_cast<char>(check >> 8);
 
-  const platform::FileHandle handle = files.openRead(fileName);
-  std::string bytes = files.read(handle, 0, static_cast<size_t>(files.length(handle)));
-  files.close(handle);
+  std::string bytes = wholeFile(files, fileName);
   if (areaPosition < 1 || areaPosition - 1 + area.size() > bytes.size()) return;
   bytes.replace(static_cast<size_t>(areaPosition - 1), area.size(), store::scrambleText(area));
   files.replaceWhole(fileName, bytes);
@@ -185,6 +188,34 @@ void refuseUnlessReplaceable(platform::Host& host, std::string_view fileName) {
     refuseToRun(host, std::string(kPermissionDenied) + ": " + files.hostPath(fileName));
 }
 
+namespace {
+
+// What the area held under the executable's lock, and whether the new
+// password went in.
+struct UnderLock {
+  std::optional<std::string> stored;  // none: no tag with a whole area behind it
+  PasswordAreaReading reading;
+  bool written = false;
+};
+
+// The lock is given up as this returns, before the program goes on.
+UnderLock writeUnderLock(platform::Host& host, const Edition& edition, std::string_view fileName,
+                         std::string_view expected, std::string_view password) {
+  platform::Files& files = host.files();
+  const platform::OpenFile locked = platform::OpenFile::openLocked(files, fileName);
+  if (!locked.isOpen()) refuseToRun(host, kExecutableLockedMessage);
+  UnderLock found;
+  uint64_t areaPosition = 0;
+  found.stored = searchArea(locked, edition, areaPosition);
+  found.reading = decodeArea(found.stored.value_or(""), areaPosition);
+  found.written =
+      found.stored && !found.reading.areaAltered && found.reading.ownerPassword == expected;
+  if (found.written) writePasswordArea(files, std::string(password) + '\0', fileName, areaPosition);
+  return found;
+}
+
+}  // namespace
+
 // Another run of the same executable may have written the area since this
 // run read it: the area is read again under the lock, and written only
 // when it still holds what this run found. The lock is given up before the
@@ -192,18 +223,10 @@ void refuseUnlessReplaceable(platform::Host& host, std::string_view fileName) {
 bool replacePasswordUnderLock(platform::Host& host, const Edition& edition,
                               std::string_view fileName, std::string_view expected,
                               std::string_view password) {
-  platform::Files& files = host.files();
-  const platform::FileHandle lock = files.openLocked(fileName);
-  if (lock == 0) refuseToRun(host, kExecutableLockedMessage);
-  uint64_t areaPosition = 0;
-  const std::optional<std::string> stored = searchArea(files, lock, edition, areaPosition);
-  const PasswordAreaReading reading = decodeArea(stored.value_or(""), areaPosition);
-  const bool unchanged = stored && !reading.areaAltered && reading.ownerPassword == expected;
-  if (unchanged) writePasswordArea(files, std::string(password) + '\0', fileName, areaPosition);
-  files.close(lock);
-  if (!stored) refuseToRun(host, kMarkerMissingMessage);
-  if (reading.areaAltered) refuseToRun(host, kAreaAlteredMessage);
-  return unchanged;
+  const UnderLock found = writeUnderLock(host, edition, fileName, expected, password);
+  if (!found.stored) refuseToRun(host, kMarkerMissingMessage);
+  if (found.reading.areaAltered) refuseToRun(host, kAreaAlteredMessage);
+  return found.written;
 }
 
 void initialisePassword(platform::Host& host, const Edition& edition, std::string_view fileName) {

@@ -96,9 +96,8 @@ bool entryHasPassword(std::string_view unscrambledPassword) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool entryPasswordAccepted(platform::Host& host, MenuState& state) {
-  std::string& password = state.page.working.password;
-  password = store::unscrambleText(password);
+bool entryPasswordAccepted(platform::Host& host, std::string_view storedPassword) {
+  const std::string password = store::unscrambleText(storedPassword);
   if (!entryHasPassword(password)) return true;
   std::string entered;
   askPassword(host, entered);

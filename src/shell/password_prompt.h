@@ -34,9 +34,9 @@ bool ownerPasswordAccepted(platform::Host& host, MenuState& state);
 // (of either case): the entry carries a password.
 bool entryHasPassword(std::string_view unscrambledPassword);
 
-// The check before a launch: unscrambles the working password field in
-// place and, when the entry carries a password, asks for it; true when
+// The check before a launch: the entry's password field as stored is
+// unscrambled and, when the entry carries a password, asked for; true when
 // the entry may be launched.
-bool entryPasswordAccepted(platform::Host& host, MenuState& state);
+bool entryPasswordAccepted(platform::Host& host, std::string_view storedPassword);
 
 }  // namespace shell

@@ -1,12 +1,13 @@
 // The page operations every command goes through: open a page file (made
-// empty when missing), count its records from its length, load its titles
-// for the lists, read a record into the working copy, write it back
-// in place or through a separate flushed open, and clear an entry.
+// empty when missing), count its records from its length, read the records
+// its list shows, read and write a record in place or through a separate
+// flushed open, and clear an entry.
 #include "store/page_store.h"
 
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace store {
 namespace {
@@ -17,9 +18,9 @@ uint64_t recordPosition(int number) {
 
 // Opens a page file for reading and writing, creating it empty only when
 // no entry of that name exists: an existing page is never truncated.
-platform::FileHandle openOrCreate(platform::Files& files, const std::string& name) {
-  if (files.findFirst(name)) return files.open(name);
-  return files.create(name);
+platform::OpenFile openOrCreate(platform::Files& files, const std::string& name) {
+  if (files.findFirst(name)) return platform::OpenFile::open(files, name);
+  return platform::OpenFile::create(files, name);
 }
 
 }  // namespace
@@ -33,79 +34,72 @@ std::string pageExtensionFor(int number) {
 
 std::string pageFileName(const std::string& extension) { return "\\QUILL\\QUILL." + extension; }
 
-void openPage(platform::Files& files, PageState& page) {
-  closePage(files, page);  // one page open at a time
-  page.openPage = openOrCreate(files, pageFileName(page.pageExtension));
-  page.endFlag = false;
+OpenPage openPage(platform::Files& files, const std::string& extension) {
+  return {openOrCreate(files, pageFileName(extension)), extension};
 }
 
-void closePage(platform::Files& files, PageState& page) {
-  if (page.openPage == 0) return;
-  const platform::FileHandle handle = page.openPage;
-  page.openPage = 0;
-  files.close(handle);
-}
+OpenPage::OpenPage(platform::OpenFile file, std::string extension)
+    : file_(std::move(file)), extension_(std::move(extension)) {}
 
 // Rounded to the nearest whole number of records; 101 being odd, a length
 // never lies halfway, so (length + 50) / 101 is exact.
-int countEntries(platform::Files& files, PageState& page, bool withNewSlot) {
-  const uint64_t records = (files.length(page.openPage) + kRecordLength / 2) / kRecordLength;
+int OpenPage::countEntries(bool withNewSlot) const {
+  const uint64_t records = (file_.length() + kRecordLength / 2) / kRecordLength;
   const uint64_t count = records + (withNewSlot ? 1 : 0);
   const auto limit = static_cast<uint64_t>(std::numeric_limits<int>::max());
   return static_cast<int>(count < limit ? count : limit);
 }
 
-// Meant as it is: the read that comes up short still fills its slot (with
-// the zero bytes of the empty title) before the loop ends.
-std::vector<std::string> loadTitles(platform::Files& files, PageState& page) {
-  std::vector<std::string> titles;
-  if (page.currentRecordNumber < 0) page.currentRecordNumber = 0;
-  while (!page.endFlag) {
-    ++page.currentRecordNumber;
-    if (page.currentRecordNumber > kMaxEntries) break;
-    readRecord(files, page, page.currentRecordNumber);
-    titles.push_back(page.working.programTitle);
+// Meant as it is: the read that comes up short still gives its record
+// (the zero bytes of the empty title, in a list) before the reading ends.
+std::vector<OptionRecord> OpenPage::loadRecords() const {
+  std::vector<OptionRecord> records;
+  bool endFlag = false;  // the last read came up short
+  for (int number = 1; !endFlag && number <= kMaxEntries; ++number) {
+    const std::string bytes = file_.read(recordPosition(number), kRecordLength);
+    endFlag = bytes.size() < kRecordLength;
+    records.push_back(OptionRecord::fromBytes(bytes));
   }
+  return records;
+}
+
+OptionRecord OpenPage::readRecord(int number) const {
+  if (number < 1) return OptionRecord::fromBytes("");
+  return OptionRecord::fromBytes(file_.read(recordPosition(number), kRecordLength));
+}
+
+void OpenPage::writeRecord(int number, const OptionRecord& record) const {
+  if (number < 1) return;
+  file_.write(recordPosition(number), record.toBytes());
+  file_.flush();
+}
+
+void OpenPage::reserveRecord(int number) const {
+  if (number >= 1) file_.reserve(recordPosition(number), kRecordLength);
+}
+
+std::vector<std::string> loadTitles(const OpenPage& page) {
+  std::vector<std::string> titles;
+  for (const OptionRecord& record : page.loadRecords()) titles.push_back(record.programTitle);
   return titles;
 }
 
-void readRecord(platform::Files& files, PageState& page, int number) {
-  if (number < 1) return;
-  const std::string bytes = files.read(page.openPage, recordPosition(number), kRecordLength);
-  page.endFlag = bytes.size() < kRecordLength;
-  page.working = OptionRecord::fromBytes(bytes);
+void saveRecord(platform::Files& files, const PickedEntry& entry, const OptionRecord& record) {
+  if (entry.position < 1) return;
+  const platform::OpenFile page = openOrCreate(files, pageFileName(entry.pageExtension));
+  page.write(recordPosition(entry.position), record.toBytes());
+  page.flush();
 }
 
-void writeRecord(platform::Files& files, PageState& page) {
-  if (page.currentRecordNumber < 1) return;
-  files.write(page.openPage, recordPosition(page.currentRecordNumber), page.working.toBytes());
-  files.flush(page.openPage);
+OptionRecord clearedRecord() {
+  return OptionRecord{std::string(kTitleWidth, ' '),   "*", std::string(kPathWidth, ' '),
+                      std::string(kRunNameWidth, ' '), " ", " ",
+                      std::string(kPasswordWidth, ' ')};
 }
 
-void saveRecord(platform::Files& files, PageState& page) {
-  saveRecordAt(files, page.pageExtension, page.currentRecordNumber, page.working);
-}
-
-void saveRecordAt(platform::Files& files, const std::string& extension, int number,
-                  const OptionRecord& record) {
-  if (number < 1) return;
-  const platform::FileHandle handle = openOrCreate(files, pageFileName(extension));
-  files.write(handle, recordPosition(number), record.toBytes());
-  files.flush(handle);
-  files.close(handle);
-}
-
-void reserveRecord(platform::Files& files, const PageState& page, int number) {
-  if (number >= 1) files.reserve(page.openPage, recordPosition(number), kRecordLength);
-}
-
-void clearRecord(platform::Files& files, PageState& page) {
-  page.working = OptionRecord{std::string(kTitleWidth, ' '), "*",
-                              std::string(kPathWidth, ' '),  std::string(kRunNameWidth, ' '),
-                              " ",                           " ",
-                              std::string(kPasswordWidth, ' ')};
-  writeRecord(files, page);
-  closePage(files, page);
+void clearRecord(OpenPage&& page, int number) {
+  const OpenPage cleared = std::move(page);  // closed as this returns
+  cleared.writeRecord(number, clearedRecord());
 }
 
 }  // namespace store

@@ -1,8 +1,8 @@
-// Whole page files: read through one read-only open, replaced through the
-// file services' whole-file replacement, the old page kept beside it.
+// Whole page files: each read through one read-only open of its own.
 #include "store/whole_page.h"
 
 #include "platform/file_failure.h"
+#include "platform/open_file.h"
 #include "store/page_store.h"
 
 namespace store {
@@ -17,33 +17,18 @@ std::vector<std::string> allPageExtensions() {
 std::optional<std::string> readWholePage(platform::Files& files, const std::string& extension) {
   const std::string name = pageFileName(extension);
   if (!files.findFirst(name)) return std::nullopt;
-  const platform::FileHandle handle = files.openRead(name);
-  const uint64_t length = files.length(handle);
+  const platform::OpenFile page = platform::OpenFile::openRead(files, name);
+  const uint64_t length = page.length();
   if (length > kLargestWholePage) {
-    files.close(handle);
     throw platform::FileFailure{
         0, "Larger than " + std::to_string(kLargestWholePage) + " bytes: not a page",
         files.hostPath(name)};
   }
-  std::string bytes = files.read(handle, 0, static_cast<size_t>(length));
-  files.close(handle);
-  return bytes;
-}
-
-void replaceWholePage(platform::Files& files, const std::string& extension,
-                      std::string_view bytes) {
-  files.replaceWhole(pageFileName(extension), bytes);
+  return page.read(0, static_cast<size_t>(length));
 }
 
 std::string backupFileName(const std::string& extension) {
   return pageFileName(extension) + ".bak";
-}
-
-bool backUpPage(platform::Files& files, const std::string& extension) {
-  const std::optional<std::string> old = readWholePage(files, extension);
-  if (!old) return false;
-  files.replaceWhole(backupFileName(extension), *old);
-  return true;
 }
 
 }  // namespace store

@@ -1,11 +1,10 @@
 // Page files taken as a whole, for the menus as text: a page's bytes
 // exactly as they lie on disk (a short last record and records past the
-// fifteenth included), and the replacement of a page file at once.
+// fifteenth included), and the name its backup is kept under.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -20,13 +19,7 @@ std::vector<std::string> allPageExtensions();
 // The page's bytes as stored; none when the file is missing. Refuses a page
 // larger than kLargestWholePage ("Larger than ... bytes: not a page").
 std::optional<std::string> readWholePage(platform::Files& files, const std::string& extension);
-// Replaces the page file as a whole: the old page or the new one, never a
-// part; on the disk when it returns.
-void replaceWholePage(platform::Files& files, const std::string& extension, std::string_view bytes);
 // "\QUILL\QUILL.<extension>.bak", where a replaced page is kept.
 std::string backupFileName(const std::string& extension);
-// Keeps the page's present bytes under its backup name; false (and nothing
-// written) when the page does not exist.
-bool backUpPage(platform::Files& files, const std::string& extension);
 
 }  // namespace store

@@ -7,9 +7,19 @@
 #include <utility>
 #include <vector>
 
+#include "editor/menu_parameters_form.h"
 #include "platform/scripted/scripted_host.h"
+#include "store/option_record.h"
 
 namespace editor_test {
+
+// What a command hands the form: the working copy of the entry, and the
+// main-page position whose sub-page a page link made there opens.
+struct FormInput {
+  store::OptionRecord working;
+  int linkPosition = 0;
+  editor::FormPlace place(bool pageLinksAllowed) const { return {pageLinksAllowed, linkPosition}; }
+};
 
 // Ctrl+Y blanks the field first, then the text and Enter.
 inline void replaceWith(platform::ScriptedHost& host, const std::string& text) {

@@ -56,13 +56,14 @@ class FormTest : public ::testing::Test {
   }
   // Runs the form on the working copy; the whole script must be used.
   void runForm(bool pageLinksAllowed = true, const edition::Edition& ed = edition::basic()) {
-    editMenuParameters(host(), page_, pageLinksAllowed, ed.form, ed.errorSound);
+    editMenuParameters(host(), page_.working, page_.place(pageLinksAllowed), ed.form,
+                       ed.errorSound);
     EXPECT_TRUE(host().scriptDone()) << "the form ended before the script did";
   }
 
   test_support::TempDrive drive_{"form"};
   std::unique_ptr<platform::ScriptedHost> host_;
-  store::PageState page_;
+  editor_test::FormInput page_;
 };
 
 TEST(FieldHasValue, FirstCharacterDecides) {
@@ -187,7 +188,6 @@ TEST_F(FormTest, StarClearsTheOtherFiveFields) {
     SCOPED_TRACE(before.empty() ? "star at once" : "star after a refused K");
     freshHost();
     page_.working = programEntry();
-    page_.pageExtension = "DAT";
     keep(host());
     if (!before.empty()) replaceWith(host(), before);
     replaceWith(host(), "*");
@@ -200,7 +200,6 @@ TEST_F(FormTest, StarClearsTheOtherFiveFields) {
     EXPECT_EQ(r.optionFlag, " ");
     EXPECT_EQ(r.pauseFlag, " ");
     EXPECT_EQ(r.password, padded("pw", 8));
-    EXPECT_EQ(page_.pageExtension, "DAT");
   }
 }
 
@@ -213,7 +212,6 @@ TEST_F(FormTest, PageLinkCreatesItsSubPageOnceAndThenFindsIt) {
     freshHost();
     page_.working = programEntry();
     page_.linkPosition = 7;
-    page_.pageExtension = "DAT";
     replaceWith(host(), "^Games");
     replaceWith(host(), pass.drive);
     runForm();
@@ -227,30 +225,26 @@ TEST_F(FormTest, PageLinkCreatesItsSubPageOnceAndThenFindsIt) {
     EXPECT_EQ(r.runName, blanks(32));
     EXPECT_EQ(r.optionFlag, " ");
     EXPECT_EQ(r.pauseFlag, " ");
-    EXPECT_EQ(page_.pageExtension, "DAT");
     EXPECT_EQ(host().rowText(13, 14, 57), "Press Q or q to EXIT without saving options.");
   }
 }
 
-TEST_F(FormTest, PageLinkLeavesAnExistingSubPageAndTheExtensionAlone) {
+TEST_F(FormTest, PageLinkLeavesAnExistingSubPageAndEveryOtherFileAlone) {
   const std::string subPage = programEntry().toBytes() + programEntry().toBytes();
   drive_.put("QUILL.012", subPage);
   page_.working = programEntry();
   page_.linkPosition = 12;
-  page_.pageExtension = "XYZ";
   keep(host());
   replaceWith(host(), "P");
   runForm();
   EXPECT_EQ(host().rowText(8, 42, 59), "PAGE 012  EXISTS! ");
   EXPECT_EQ(drive_.contents("QUILL.012"), subPage);
-  EXPECT_EQ(page_.pageExtension, "XYZ");
-  EXPECT_FALSE(fs::exists(drive_.path("QUILL.XYZ")));
+  EXPECT_EQ(drive_.snapshot(), (test_support::FileMap{{"QUILL.012", subPage}}));
 }
 
 TEST_F(FormTest, PageLinkIsRefusedInsideASubPageAgainAndAgain) {
   page_.working = programEntry();
   page_.linkPosition = 2;
-  page_.pageExtension = "004";
   keep(host());
   replaceWith(host(), "P");
   keep(host());  // the refused P is offered again
@@ -261,7 +255,6 @@ TEST_F(FormTest, PageLinkIsRefusedInsideASubPageAgainAndAgain) {
   runForm(false);
   EXPECT_EQ(page_.working.driveSpec, "d");
   EXPECT_EQ(page_.working.pathSpec, padded("TOOLS", 32)) << "a program entry keeps its path";
-  EXPECT_EQ(page_.pageExtension, "004");
   EXPECT_TRUE(drive_.snapshot().empty()) << "no sub-page file is made from a sub-page";
   EXPECT_TRUE(host().sounds.empty()) << "a refused drive makes no sound";
 }
@@ -313,7 +306,6 @@ TEST_F(FormTest, GeometryOfTheFormInEachEdition) {
     freshHost();
     page_.working = programEntry();
     page_.working.password = abc;
-    page_.pageExtension = "DAT";
     keep(host(), secured ? 7 : 6);
     runForm(true, c.edition);
     EXPECT_EQ(page_.working.password, abc) << "kept as it was";
@@ -358,7 +350,6 @@ TEST_F(FormTest, GeometryOfTheFormInEachEdition) {
       EXPECT_EQ(host().video().attrAt(row, 2), 0x07);
       EXPECT_EQ(host().video().attrAt(row, 79), 0x07);
     }
-    EXPECT_EQ(page_.pageExtension, "DAT");
   }
 }
 
@@ -375,20 +366,17 @@ TEST_F(FormTest, FieldsAreEditedInBlackOnWhite) {
   keep(*host, 6);
   host->setIdleAllowance(0);
   page_.working = programEntry();
-  editMenuParameters(*host, page_, true, edition::basic().form, edition::basic().errorSound);
+  editMenuParameters(*host, page_.working, page_.place(true), edition::basic().form,
+                     edition::basic().errorSound);
   EXPECT_EQ(seen, std::string(26, 'E'));
 }
 
 TEST_F(FormTest, OpenSubPageFileMakesAnEmptyPageAndReports) {
   drive_.put("QUILL.DAT", programEntry().toBytes());
-  page_.pageExtension = "DAT";
-  store::openPage(drive_.files(), page_);
-  const platform::FileHandle mainPage = page_.openPage;
+  const store::OpenPage mainPage = store::openPage(drive_.files(), "DAT");
   page_.working = programEntry();
-  page_.currentRecordNumber = 1;
 
-  page_.pageExtension = "003";
-  openSubPageFile(host(), page_, "DAT");
+  openSubPageFile(host(), "003");
   ASSERT_TRUE(fs::exists(drive_.path("QUILL.003")));
   EXPECT_EQ(fs::file_size(drive_.path("QUILL.003")), 0u);
   EXPECT_EQ(host().rowText(8, 42, 59), "PAGE 003 now open!");
@@ -398,21 +386,16 @@ TEST_F(FormTest, OpenSubPageFileMakesAnEmptyPageAndReports) {
   EXPECT_EQ(host().video().attrAt(7, 40), 0x67);
   EXPECT_EQ(host().video().attrAt(8, 39), 0x08) << "shadow column";
   EXPECT_EQ(host().video().attrAt(10, 60), 0x08) << "shadow row";
-  EXPECT_EQ(page_.pageExtension, "DAT");
-  EXPECT_EQ(page_.openPage, mainPage) << "the open page stays open";
-  EXPECT_EQ(drive_.files().length(page_.openPage), 101u);
+  EXPECT_EQ(mainPage.readRecord(1), programEntry()) << "the open page stays open";
+  EXPECT_EQ(mainPage.countEntries(false), 1);
   EXPECT_EQ(page_.working, programEntry());
-  EXPECT_EQ(page_.currentRecordNumber, 1);
 
   // A second time the file is found and left as it is.
   drive_.put("QUILL.003", "kept");
   freshHost();
-  page_.pageExtension = "003";
-  openSubPageFile(host(), page_, "DAT");
+  openSubPageFile(host(), "003");
   EXPECT_EQ(host().rowText(8, 42, 59), "PAGE 003  EXISTS! ");
   EXPECT_EQ(drive_.contents("QUILL.003"), "kept");
-  EXPECT_EQ(page_.pageExtension, "DAT");
-  store::closePage(drive_.files(), page_);
 }
 
 }  // namespace

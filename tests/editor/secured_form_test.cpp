@@ -63,7 +63,8 @@ class SecuredFormTest : public ::testing::Test {
   // Runs the form on the working copy; the whole script must be used.
   void runForm(bool pageLinksAllowed = true) {
     try {
-      editMenuParameters(host(), page_, pageLinksAllowed, layout_, edition::secured().errorSound);
+      editMenuParameters(host(), page_.working, page_.place(pageLinksAllowed), layout_,
+                         edition::secured().errorSound);
     } catch (const platform::ScriptExhausted&) {
       FAIL() << "the form waited for more keys than the script had";
     }
@@ -73,7 +74,8 @@ class SecuredFormTest : public ::testing::Test {
   const platform::VideoMemory& formAsDrawn() {
     freshHost();
     try {
-      editMenuParameters(host(), page_, true, layout_, edition::secured().errorSound);
+      editMenuParameters(host(), page_.working, page_.place(true), layout_,
+                         edition::secured().errorSound);
     } catch (const platform::ScriptExhausted&) {
     }
     return host().video();
@@ -82,7 +84,7 @@ class SecuredFormTest : public ::testing::Test {
   const FormLayout& layout_ = edition::secured().form;
   test_support::TempDrive drive_{"secform"};
   std::unique_ptr<WatchingHost> host_;
-  store::PageState page_;
+  editor_test::FormInput page_;
 };
 
 TEST_F(SecuredFormTest, PasswordLineAsDrawnShowsStarsUpToTheLastCharacterOrNoneForNoText) {
@@ -193,7 +195,6 @@ TEST_F(SecuredFormTest, TypedPasswordIsNeverShownInTheClear) {
 TEST_F(SecuredFormTest, PageLinkStillTakesAPassword) {
   page_.working = programEntry();
   page_.linkPosition = 7;
-  page_.pageExtension = "DAT";
   keep(host());
   replaceWith(host(), "P");
   replaceWith(host(), "lnk");

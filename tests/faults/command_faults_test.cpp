@@ -265,6 +265,39 @@ TEST_P(CommandFaults, EveryOperationRefusedInTurnLeavesOldOrNewFiles) {
   }
 }
 
+// What a run of the command leaves open through its file services when it
+// has ended, cleanly or by the refusal of one operation.
+size_t leftOpen(const Scenario& scenario, const Fault& fault) {
+  TempDrive drive("faults");
+  drive.putAll(startingFiles());
+  drive.putAll(scenario.extraFiles);
+  platform::HostFiles real(drive.table(), drive.quill());
+  FaultyFiles files(real, fault);
+  runMenuWith(files, scenario.script);
+  return files.heldOpen();
+}
+
+// Every page, intent and lock is closed or let go by its holder on the
+// way out, whether the run ends by a launch, by Quit, at the main menu or
+// by a refusal part-way: none is left for the end of the process to close.
+TEST_P(CommandFaults, EveryEndLeavesNoFileOpen) {
+  const Scenario& scenario = GetParam();
+  EXPECT_EQ(leftOpen(scenario, Fault{}), 0u) << "the clean run";
+  const std::vector<LoggedOperation> operations = [&scenario] {
+    TempDrive drive("faults");
+    drive.putAll(startingFiles());
+    drive.putAll(scenario.extraFiles);
+    platform::HostFiles real(drive.table(), drive.quill());
+    FaultyFiles files(real);
+    runMenuWith(files, scenario.script);
+    return files.log();
+  }();
+  for (const LoggedOperation& op : operations) {
+    EXPECT_EQ(leftOpen(scenario, Fault{op.kind, op.ordinal, "Disk full"}), 0u)
+        << operationName(op.kind) << " #" << op.ordinal << " (" << op.what << ") refused";
+  }
+}
+
 std::string scenarioName(const ::testing::TestParamInfo<Scenario>& param) {
   return param.param.name;
 }

@@ -21,6 +21,21 @@ std::string_view operationName(FileOperation kind) {
 FaultyFiles::FaultyFiles(platform::Files& real, Fault fault)
     : real_(real), fault_(std::move(fault)) {}
 
+platform::FileHandle FaultyFiles::held(platform::FileHandle h) {
+  if (h != 0) held_.insert(h);
+  return h;
+}
+
+void FaultyFiles::close(platform::FileHandle h) {
+  held_.erase(h);
+  real_.close(h);
+}
+
+void FaultyFiles::unlock(platform::FileHandle h) {
+  held_.erase(h);
+  real_.unlock(h);
+}
+
 void FaultyFiles::step(FileOperation kind, std::string what) {
   const int ordinal = ++counts_[static_cast<size_t>(kind)];
   log_.push_back({kind, ordinal, std::move(what)});
@@ -32,22 +47,22 @@ void FaultyFiles::step(FileOperation kind, std::string what) {
 
 platform::FileHandle FaultyFiles::create(std::string_view dosPath) {
   step(FileOperation::Create, "create " + std::string(dosPath));
-  return real_.create(dosPath);
+  return held(real_.create(dosPath));
 }
 
 platform::FileHandle FaultyFiles::open(std::string_view dosPath) {
   step(FileOperation::Open, "open " + std::string(dosPath));
-  return real_.open(dosPath);
+  return held(real_.open(dosPath));
 }
 
 platform::FileHandle FaultyFiles::openRead(std::string_view dosPath) {
   step(FileOperation::Open, "openRead " + std::string(dosPath));
-  return real_.openRead(dosPath);
+  return held(real_.openRead(dosPath));
 }
 
 platform::FileHandle FaultyFiles::openLocked(std::string_view dosPath) {
   step(FileOperation::Open, "openLocked " + std::string(dosPath));
-  return real_.openLocked(dosPath);
+  return held(real_.openLocked(dosPath));
 }
 
 std::string FaultyFiles::read(platform::FileHandle h, uint64_t position, size_t count) {
@@ -93,7 +108,7 @@ void FaultyFiles::copyPermissions(std::string_view fromDos, std::string_view toD
 
 platform::FileHandle FaultyFiles::tryLock(std::string_view dosPath) {
   step(FileOperation::Lock, "lock " + std::string(dosPath));
-  return real_.tryLock(dosPath);
+  return held(real_.tryLock(dosPath));
 }
 
 }  // namespace faults

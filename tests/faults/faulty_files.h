@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ class FaultyFiles : public platform::Files {
 
   bool fired() const { return fired_; }
   const std::vector<LoggedOperation>& log() const { return log_; }
+  // The files and locks opened through these services and not closed or
+  // let go since.
+  size_t heldOpen() const { return held_.size(); }
   // Called before each counted operation is carried out (after it is
   // logged), for tests that stop the program there in other ways.
   std::function<void(const LoggedOperation&)> beforeEach;
@@ -58,7 +62,7 @@ class FaultyFiles : public platform::Files {
   void write(platform::FileHandle h, uint64_t position, std::string_view bytes) override;
   uint64_t length(platform::FileHandle h) override { return real_.length(h); }
   void flush(platform::FileHandle h) override;
-  void close(platform::FileHandle h) override { real_.close(h); }
+  void close(platform::FileHandle h) override;
 
   void rename(std::string_view fromDos, std::string_view toDos) override;
   void remove(std::string_view dosPath) override;
@@ -72,7 +76,7 @@ class FaultyFiles : public platform::Files {
   void removeLeftovers(std::string_view dosFolder) override { real_.removeLeftovers(dosFolder); }
   void reserve(platform::FileHandle h, uint64_t position, size_t count) override;
   platform::FileHandle tryLock(std::string_view dosPath) override;
-  void unlock(platform::FileHandle h) override { real_.unlock(h); }
+  void unlock(platform::FileHandle h) override;
   std::string hostPath(std::string_view dosPath) override { return real_.hostPath(dosPath); }
   bool mayReplace(std::string_view dosPath) override { return real_.mayReplace(dosPath); }
   platform::FileHandle openLocked(std::string_view dosPath) override;
@@ -82,12 +86,15 @@ class FaultyFiles : public platform::Files {
  private:
   // Counts and logs the operation; throws when it is the one to fail.
   void step(FileOperation kind, std::string what);
+  // Notes a handle handed out (0 is none) and gives it back.
+  platform::FileHandle held(platform::FileHandle h);
 
   platform::Files& real_;
   Fault fault_;
   bool fired_ = false;
   std::array<int, kOperationKinds> counts_{};
   std::vector<LoggedOperation> log_;
+  std::set<platform::FileHandle> held_;
 };
 
 }  // namespace faults

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "maintenance/maintenance.h"
@@ -314,19 +315,16 @@ TEST_F(DeleteEntryTest, ScreenRowsAreGivenBack) {
       }
     }
     const platform::VideoMemory before = host().video();
-    openPage(host().files(), page_);
-    page_.currentRecordNumber = 2;
-    readRecord(host().files(), page_, 2);
+    store::OpenPage mainPage = store::openPage(host().files(), store::kMainPageExtension);
+    const store::OptionRecord entry = mainPage.readRecord(2);
     for (const std::string& k : c.keys) host().key(k);
     command_ = PageCommand::Delete;
     MaintenanceContext ctx = context();
-    deleteEntry(ctx);
-    closePage(host().files(), page_);
+    deleteEntry(ctx, std::move(mainPage), 2, entry);
     EXPECT_EQ(sameScreen(host().video(), before), c.restored) << "keys from " << c.keys[0];
     if (!c.restored) {
       EXPECT_EQ(textAt(host().video(), 11, 15, 26), "Are you sure");
     }
-    page_.pageExtension = "DAT";
   }
 }
 

@@ -208,22 +208,22 @@ TEST_F(EditPagesTest, NewLinkOnTheNewSlotOpensAPageThatOutlivesQ) {
 TEST_F(EditPagesTest, ChoosePageActionListAndResults) {
   struct Case {
     std::vector<std::string> keys;
-    int result;
+    LinkAction result;
   };
   const std::string esc(1, platform::kEscKey);
   const std::string down{'\0', static_cast<char>(platform::kDown)};
-  const std::vector<Case> cases = {
-      {{"e"}, 1}, {{"P"}, 2}, {{"\r"}, 1}, {{down, "\r"}, 2}, {{esc}, 0}};
+  const LinkAction edit = LinkAction::TheLink, proceed = LinkAction::Proceed;
+  const std::vector<Case> cases = {{{"e"}, edit},
+                                   {{"P"}, proceed},
+                                   {{"\r"}, edit},
+                                   {{down, "\r"}, proceed},
+                                   {{esc}, LinkAction::Leave}};
   for (const Case& c : cases) {
-    page_.working = link("^Beta");
-    items_[1] = "old one";
     host().waits.clear();
     host().idle(1);
     for (const std::string& k : c.keys) host().key(k);
     MaintenanceContext ctx = context();
     EXPECT_EQ(choosePageAction(ctx), c.result) << "first key " << int(c.keys[0][0]);
-    EXPECT_EQ(items_[1], "  ^Edit Menu Option  ");
-    EXPECT_EQ(items_[2], "  ^Proceed to Page   ");
   }
   const platform::VideoMemory& shown = host().waits[0];
   EXPECT_EQ(listLines(shown, 11, 29), 2);
@@ -362,7 +362,6 @@ TEST_F(EditPagesTest, SecuredEditionAsksOnRowThirteenAndWritesTheScrambledPasswo
     drive_.put("QUILL.DAT", main);
     drive_.put("QUILL.002", sub);
     host_ = std::make_unique<WatchingHost>(&drive_.files(), 0);
-    page_ = store::PageState{};
     for (const std::string& k : c.pick) {
       host().idle(1);
       host().key(k);

@@ -1,8 +1,8 @@
 // A fixture base for the tests of the maintenance commands: what the main
-// loop hands a command (the page state, the item texts, the saved screen,
-// which of Edit, Add and Delete it is, and the edition's form and error sound; the basic edition
-// unless a test chooses the other), and editMainPage run as the main loop
-// runs it.
+// loop hands a command (the item texts, the saved screen, which of Edit,
+// Add and Delete it is, and the edition's form and error sound; the basic
+// edition unless a test chooses the other), and editMainPage run as the
+// main loop runs it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,21 +10,22 @@
 #include "edition/edition.h"
 #include "maintenance/maintenance.h"
 #include "platform/scripted/scripted_host.h"
+#include "support/open_descriptors.h"
 
 namespace maintenance_test {
 
 class MaintenanceTest : public ::testing::Test {
  protected:
   maintenance::MaintenanceContext contextOn(platform::Host& host) {
-    return maintenance::MaintenanceContext{host,     page_,          items_,
-                                           buffer_,  command_,       edition_->form,
-                                           edition_->errorSound};
+    return maintenance::MaintenanceContext{host,     items_,         buffer_,
+                                           command_, edition_->form, edition_->errorSound};
   }
   // Edit, Add or Delete (by command_); the script must carry the command
-  // to its end, which leaves the main page current and no page open.
-  // False when the command waited for more keys than the script had.
+  // to its end, which leaves no page open. False when the command waited
+  // for more keys than the script had.
   bool runEditMainPage(platform::ScriptedHost& host) {
     maintenance::MaintenanceContext c = contextOn(host);
+    const int open = test_support::openDescriptors();
     try {
       maintenance::editMainPage(c);
     } catch (const platform::ScriptExhausted&) {
@@ -32,13 +33,11 @@ class MaintenanceTest : public ::testing::Test {
       return false;
     }
     EXPECT_TRUE(host.scriptDone()) << "keys left over: the command ended too early";
-    EXPECT_EQ(page_.pageExtension, "DAT");
-    EXPECT_EQ(page_.openPage, 0) << "the command leaves no page open";
+    EXPECT_EQ(test_support::openDescriptors(), open) << "the command leaves no page open";
     return true;
   }
 
   const edition::Edition* edition_ = &edition::basic();
-  store::PageState page_;
   screen::ItemTexts items_;
   screen::ScreenBuffer buffer_;
   maintenance::PageCommand command_ = maintenance::PageCommand::Edit;

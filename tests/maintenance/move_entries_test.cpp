@@ -89,10 +89,10 @@ class MoveEntriesTest : public maintenance_test::MaintenanceTest {
   void move(const std::string& keys) {
     host_->keys(keys);
     MaintenanceContext context = contextOn(*host_);
+    const int open = test_support::openDescriptors();
     moveEntries(context);
     EXPECT_TRUE(host_->scriptDone()) << "keys left over of " << keys;
-    EXPECT_EQ(page_.pageExtension, "DAT");
-    EXPECT_EQ(page_.openPage, 0) << "a page was left open";
+    EXPECT_EQ(test_support::openDescriptors(), open) << "a page was left open";
   }
 
   test_support::TempDrive drive_{"move"};
@@ -302,6 +302,7 @@ TEST_F(MoveEntriesTest, AReadOnlyMainPageIsRefusedBeforeThePark) {
     fs::permissions(drive_.path("QUILL.DAT"), fs::perms(0444));
     host_->keys(keys);
     MaintenanceContext context = contextOn(*host_);
+    const int open = test_support::openDescriptors();
     try {
       moveEntries(context);
       ADD_FAILURE() << "the Move was not refused";
@@ -310,7 +311,7 @@ TEST_F(MoveEntriesTest, AReadOnlyMainPageIsRefusedBeforeThePark) {
       EXPECT_EQ(failure.hostPath, drive_.path("QUILL.DAT"));
     }
     expectOnDisk(before);
-    store::closePage(drive_.files(), page_);
+    EXPECT_EQ(test_support::openDescriptors(), open) << "the refusal left the page open";
   }
 }
 
@@ -338,7 +339,6 @@ TEST_F(MoveEntriesTest, AStepRefusedAfterTheParkGivesTheParkedPageBackAtOnce) {
     } catch (const platform::FileFailure& failure) {
       refusal = failure.name;
     }
-    store::closePage(files, page_);
     return std::make_pair(files.log(), refusal);
   };
   const std::vector<faults::LoggedOperation> operations = runWith({}).first;

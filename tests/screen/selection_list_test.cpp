@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,8 @@
 #include "screen/palette.h"
 #include "screen/screen_saver.h"
 #include "screen_planes.h"
-#include "support/mouse_script.h"
 #include "support/key_names.h"
+#include "support/mouse_script.h"
 #include "support/screen_watch.h"
 
 namespace screen {
@@ -29,23 +30,25 @@ constexpr ListColours kMainMenu = kMainMenuList;
 const screen_test::Legend kLegend{
     {0x07, '.'}, {0x17, 'N'}, {0x70, 'H'}, {0x1E, 'K'}, {0x08, 'S'}};
 
-ItemTexts itemsOf(std::initializer_list<std::string> texts) {
-  ItemTexts items;
-  int i = 1;
-  for (const auto& t : texts) items[i++] = t;
-  return items;
-}
+std::vector<std::string> itemsOf(std::initializer_list<std::string> texts) { return texts; }
 
 using platform::extendedKey;
 
 const std::vector<platform::Tone> kListBeep = {{440, 35}, {0, 5}, {349, 35}, {0, 5}};
 
 TEST(ItemTexts, TitlesFillTheFirstItemsAndTheRestKeepTheirText) {
-  ItemTexts items = itemsOf({"one", "two", "three", "four", "kept"});
-  items.assignFrom({"A", "B", "C", "D"});
+  ItemTexts items;
+  items.assignFrom(itemsOf({"one", "two", "three", "four", "kept"}));
+  items.assignFrom(itemsOf({"A", "B", "C", "D"}));
   EXPECT_EQ(items[1], "A");
   EXPECT_EQ(items[4], "D");
   EXPECT_EQ(items[5], "kept") << "slots past the last title keep their text";
+  const std::span<const std::string> lines = items.lines(6);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()),
+            itemsOf({"A", "B", "C", "D", "kept", ""}))
+      << "a list's lines past the titles show what the slots held";
+  EXPECT_TRUE(items.lines(0).empty());
+  EXPECT_TRUE(items.lines(16).empty()) << "no list of sixteen lines";
   items.assignFrom(std::vector<std::string>(16, "x"));
   EXPECT_EQ(items[ItemTexts::kSlots], "x") << "at most fifteen are taken";
 }
@@ -53,8 +56,8 @@ TEST(ItemTexts, TitlesFillTheFirstItemsAndTheRestKeepTheirText) {
 TEST(SelectionList, FrameShadowBarAndHotLetters) {
   platform::ScriptedHost host;
   host.keys("\x1b");
-  const ItemTexts items = itemsOf({"^Edit Menu", "^Add to Menu"});
-  EXPECT_EQ(runSelectionList(host, items, 2, 11, 6, '^', kMainMenu), 0);
+  const std::vector<std::string> items = itemsOf({"^Edit Menu", "^Add to Menu"});
+  EXPECT_EQ(runSelectionList(host, items, 11, 6, '^', kMainMenu), 0);
   // W = 11: frame (5, 9) to (8, 23); shadow column 8 rows 6 to 9 and row 9
   // columns 9 to 22.
   EXPECT_EQ(charPlane(host.video(), 4, 7, 10, 24),
@@ -110,11 +113,12 @@ TEST(SelectionList, KeysMoveTheBarPickAndBeep) {
       {"Space when no item ends with the marker", {" ", "\r"}, 1, 1, 1},
       {"character above 127", {"\x82", "\r"}, 1, 1, 1},
   };
-  const ItemTexts items = itemsOf({"^Alpha", "^Bravo", "^Charlie", "^Delta", "^Echo"});
+  const std::vector<std::string> items =
+      itemsOf({"^Alpha", "^Bravo", "^Charlie", "^Delta", "^Echo"});
   for (const auto& c : cases) {
     platform::ScriptedHost host;
     for (const auto& k : c.keys) host.key(k);
-    EXPECT_EQ(runSelectionList(host, items, 5, 20, 4, '^', kMainMenu), c.result) << c.name;
+    EXPECT_EQ(runSelectionList(host, items, 20, 4, '^', kMainMenu), c.result) << c.name;
     EXPECT_TRUE(host.scriptDone()) << c.name;
     for (int i = 1; i <= 5; ++i) {
       const char expected = i == c.bar ? 'H' : 'N';
@@ -155,12 +159,13 @@ TEST(SelectionList, ClicksAndTheWheelAreTheKeysOfTheList) {
       {{down, click(6, 22, Right)}, 0, 2},
       {{click(6, 22, Middle), enter}, 1, 1},
   };
-  const ItemTexts items = itemsOf({"^Alpha", "^Bravo", "^Charlie", "^Delta", "^Echo"});
+  const std::vector<std::string> items =
+      itemsOf({"^Alpha", "^Bravo", "^Charlie", "^Delta", "^Echo"});
   for (const auto& c : cases) {
     const std::string name = test_support::scriptNames(c.script);
     platform::ScriptedHost host;
     test_support::play(host, c.script);
-    EXPECT_EQ(runSelectionList(host, items, 5, 20, 4, '^', kMainMenu), c.result) << name;
+    EXPECT_EQ(runSelectionList(host, items, 20, 4, '^', kMainMenu), c.result) << name;
     EXPECT_TRUE(host.scriptDone()) << name;
     for (int i = 1; i <= 5; ++i)
       EXPECT_EQ(attrPlane(host.video(), 3 + i, 19, 3 + i, 19, kLegend),
@@ -174,8 +179,8 @@ TEST(SelectionList, HotLetterIsHotOutsideTheBarAndPlainUnderIt) {
   platform::ScriptedHost host;
   host.extended(80);
   host.keys("\x1b");
-  const ItemTexts items = itemsOf({"^Edit Menu", "^Add to Menu"});
-  runSelectionList(host, items, 2, 11, 6, '^', kMainMenu);
+  const std::vector<std::string> items = itemsOf({"^Edit Menu", "^Add to Menu"});
+  runSelectionList(host, items, 11, 6, '^', kMainMenu);
   EXPECT_EQ(attrPlane(host.video(), 6, 10, 7, 22, kLegend),
             lines({"NKNNNNNNNNNNN", rep("H", 13)}));
 }
@@ -183,8 +188,8 @@ TEST(SelectionList, HotLetterIsHotOutsideTheBarAndPlainUnderIt) {
 TEST(SelectionList, SharedHotKeyPicksTheLastItem) {
   platform::ScriptedHost host;
   host.keys("d");
-  const ItemTexts items = itemsOf({"^Delete", "^Edit", "^Dump"});
-  EXPECT_EQ(runSelectionList(host, items, 3, 20, 4, '^', kMainMenu), 3);
+  const std::vector<std::string> items = itemsOf({"^Delete", "^Edit", "^Dump"});
+  EXPECT_EQ(runSelectionList(host, items, 20, 4, '^', kMainMenu), 3);
   EXPECT_EQ(attrPlane(host.video(), 4, 19, 6, 26, kLegend),
             lines({"NKNNNNNN", "NKNNNNNN", "HHHHHHHH"}));
 }
@@ -194,8 +199,8 @@ TEST(SelectionList, ItemWithoutMarkerIsShownWholeAndOnlyReachedByTheBar) {
   host.keys("p");
   host.extended(80);
   host.keys("\r");
-  const ItemTexts items = itemsOf({"^First", "Plain item"});
-  EXPECT_EQ(runSelectionList(host, items, 2, 20, 4, '^', kMainMenu), 2);
+  const std::vector<std::string> items = itemsOf({"^First", "Plain item"});
+  EXPECT_EQ(runSelectionList(host, items, 20, 4, '^', kMainMenu), 2);
   EXPECT_EQ(host.sounds.size(), 1u);
   EXPECT_EQ(host.rowText(4, 19, 29), " First     ");
   EXPECT_EQ(host.rowText(5, 19, 29), " Plain item");
@@ -204,8 +209,8 @@ TEST(SelectionList, ItemWithoutMarkerIsShownWholeAndOnlyReachedByTheBar) {
 TEST(SelectionList, ItemEndingWithTheMarkerHasSpaceAsHotKey) {
   platform::ScriptedHost host;
   host.keys(" ");
-  const ItemTexts items = itemsOf({"^First", "Last^"});
-  EXPECT_EQ(runSelectionList(host, items, 2, 20, 4, '^', kMainMenu), 2);
+  const std::vector<std::string> items = itemsOf({"^First", "Last^"});
+  EXPECT_EQ(runSelectionList(host, items, 20, 4, '^', kMainMenu), 2);
   EXPECT_EQ(host.rowText(5, 19, 25), " Last  ");
 }
 
@@ -213,15 +218,15 @@ TEST(SelectionList, ArgumentsOutOfRangeReturnZeroAndDrawNothing) {
   struct Case {
     int count, column, row;
   } cases[] = {{16, 20, 4}, {0, 20, 4}, {3, 0, 4}, {3, 81, 4}, {3, 20, 0}, {3, 20, 25}};
-  const ItemTexts items = itemsOf({"^A", "^B", "^C"});
+  const std::vector<std::string> items(16, "^A");
   for (const auto& c : cases) {
     platform::ScriptedHost host;
     host.keys("\r");
     const platform::VideoMemory before = host.video();
     const std::string name = "count " + std::to_string(c.count) + ", column " +
                              std::to_string(c.column) + ", row " + std::to_string(c.row);
-    EXPECT_EQ(runSelectionList(host, items, c.count, c.column, c.row, '^', kMainMenu), 0)
-        << name;
+    const std::span<const std::string> shown(items.data(), static_cast<size_t>(c.count));
+    EXPECT_EQ(runSelectionList(host, shown, c.column, c.row, '^', kMainMenu), 0) << name;
     EXPECT_TRUE(test_support::sameScreen(before, host.video())) << name;
     EXPECT_FALSE(host.scriptDone()) << name;
     EXPECT_TRUE(host.sounds.empty()) << name;
@@ -231,7 +236,7 @@ TEST(SelectionList, ArgumentsOutOfRangeReturnZeroAndDrawNothing) {
 TEST(SelectionList, ClockLineAt140509) {
   platform::ScriptedHost host;  // starts at 12-20-2026 14:05:09
   host.keys("\x1b");
-  runSelectionList(host, itemsOf({"^A"}), 1, 20, 4, '^', kMainMenu);
+  runSelectionList(host, itemsOf({"^A"}), 20, 4, '^', kMainMenu);
   EXPECT_EQ(host.rowText(23, 9, 20), "  14:05:09  ");
   EXPECT_EQ(host.rowText(23, 60, 73), "  12-20-2026  ");
   EXPECT_EQ(attrPlane(host.video(), 23, 9, 23, 20, kLegend), lines({"." + rep("H", 10) + "."}));
@@ -258,7 +263,7 @@ TEST(SelectionList, ClockFacesInColumnsTenToNineteen) {
     platform::ScriptedHost host;  // starts at 12-20-2026 14:05:09
     host.setClockFace(c.face);
     host.keys("\x1b");
-    runSelectionList(host, itemsOf({"^A"}), 1, 20, 4, '^', kMainMenu);
+    runSelectionList(host, itemsOf({"^A"}), 20, 4, '^', kMainMenu);
     EXPECT_EQ(host.rowText(23, 10, 19), c.text);
     EXPECT_EQ(attrPlane(host.video(), 23, 10, 23, 19, kLegend), lines({c.attrs}));
     EXPECT_EQ(host.rowText(23, 61, 72), " 12-20-2026 ");
@@ -291,7 +296,7 @@ TEST(SelectionList, TheClockRowChangesOnlyWhenItsFaceDoes) {
     host.onWait = [&] { rows.push_back(host.rowText(23)); };
     host.idle(60'000);
     host.keys("\x1b");
-    runSelectionList(host, itemsOf({"^A"}), 1, 20, 4, '^', kMainMenu);
+    runSelectionList(host, itemsOf({"^A"}), 20, 4, '^', kMainMenu);
     ASSERT_EQ(rows.size(), 60u) << "a reading each second";
     int changes = 0;
     for (size_t i = 1; i < rows.size(); ++i) changes += rows[i] != rows[i - 1] ? 1 : 0;
@@ -305,7 +310,7 @@ TEST(SelectionList, ClockLineIsRedrawnAtTheReadingThatBringsTheKey) {
   host.onWait = [&] { ++waits; };
   host.idle(2000);
   host.keys("\x1b");
-  runSelectionList(host, itemsOf({"^A"}), 1, 20, 4, '^', kMainMenu);
+  runSelectionList(host, itemsOf({"^A"}), 20, 4, '^', kMainMenu);
   EXPECT_EQ(host.rowText(23, 11, 18), "14:05:11");
   EXPECT_EQ(waits, 2);  // one sleep per second of the clock, no spinning
 }
@@ -326,7 +331,7 @@ IdleRun runIdle(test_support::WatchedHost& host) {
       run.saverStart = host.localTime();
     }
   };
-  run.result = runSelectionList(host, itemsOf({"^Alpha", "^Bravo"}), 2, 20, 4, '^', kMainMenu);
+  run.result = runSelectionList(host, itemsOf({"^Alpha", "^Bravo"}), 20, 4, '^', kMainMenu);
   return run;
 }
 

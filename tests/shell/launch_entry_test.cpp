@@ -155,11 +155,9 @@ class LaunchEntryTest : public ::testing::Test {
   }
   // Opens the main page and launches record `number`; its ending, if any.
   std::optional<platform::Ending> launch(platform::ScriptedHost& host, int number) {
-    page_.pageExtension = "DAT";
-    store::openPage(host.files(), page_);
-    page_.currentRecordNumber = number;
+    const store::OpenPage page = store::openPage(host.files(), store::kMainPageExtension);
     try {
-      outcome_ = launchEntry(host, page_, edition::basic().errorSound);
+      outcome_ = launchEntry(host, page, number, edition::basic().errorSound);
     } catch (const platform::ProgramEnd& end) {
       return end.ending();
     }
@@ -168,7 +166,6 @@ class LaunchEntryTest : public ::testing::Test {
 
   test_support::TempDir tree_{"launch"};
   std::optional<platform::HostFiles> files_;
-  store::PageState page_;
   NotLaunched outcome_ = NotLaunched::LaunchingElsewhere;  // of the last launch that came back
 };
 
@@ -246,9 +243,7 @@ TEST_F(LaunchEntryTest, ClearedEntryWritesNothingAndReturns) {
   EXPECT_FALSE(launch(host, 1).has_value());
   EXPECT_EQ(outcome_, NotLaunched::Cleared);
   EXPECT_EQ(tree_.read("C/QUILL/QUILL.BAT"), "OLD\r\n");
-  EXPECT_EQ(page_.working.programTitle, store::fitToWidth("Old entry", store::kTitleWidth - 1));
   EXPECT_EQ(host.video().charAt(1, 1), '#') << "the screen stays as it was";
-  store::closePage(files, page_);
 }
 
 // The record is read again at the launch (another menu may have changed it
@@ -271,7 +266,6 @@ TEST_F(LaunchEntryTest, ADriveNoEntryMayNameWritesNothingAndAsksNothing) {
     EXPECT_EQ(tree_.read("C/QUILL/QUILL.BAT"), "OLD\r\n");
     EXPECT_EQ(host.video().charAt(1, 1), '#') << "the screen stays as it was";
     EXPECT_TRUE(host.sounds.empty()) << "the caller sounds the tones";
-    store::closePage(files, page_);
   }
 }
 
@@ -279,13 +273,11 @@ TEST_F(LaunchEntryTest, ADriveNoEntryMayNameWritesNothingAndAsksNothing) {
 TEST_F(LaunchEntryTest, MissingQuillDirectoryEndsWithPathNotFound) {
   platform::HostFiles& files = startOn('C', {kWordProcessor});
   platform::ScriptedHost host(&files);
-  page_.pageExtension = "DAT";
-  store::openPage(files, page_);
-  page_.currentRecordNumber = 1;
+  const store::OpenPage page = store::openPage(files, store::kMainPageExtension);
   fs::rename(tree_.at("C/QUILL"), tree_.at("C/ELSEWHERE"));
 
   try {
-    launchEntry(host, page_, edition::basic().errorSound);
+    launchEntry(host, page, 1, edition::basic().errorSound);
     ADD_FAILURE() << "launchEntry returned";
   } catch (const platform::FileFailure& failure) {
     EXPECT_EQ(failure.name, "Path not found");

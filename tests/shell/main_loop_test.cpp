@@ -166,6 +166,42 @@ TEST_F(MainLoop, AFlushStillDropsKeysNotSentWithAnEsc) {
   EXPECT_EQ(host_->rowText(7, 11, 19), "Edit Menu");
 }
 
+// A list of a page shows as many lines as the page's length counts; where
+// the records read end before that (a short last record in Add, whose new
+// slot comes after it), the lines after them show what the item table held
+// there from an earlier list of the run: the main menu's, or another page's.
+TEST_F(MainLoop, LinesPastTheRecordsReadShowWhatAnEarlierListLeft) {
+  using test_support::programRecord;
+  const std::string shortRecord(51, 'x');  // 152 bytes: two records, three with the new slot
+  drive_.put("QUILL.DAT", programRecord("^Alpha").toBytes() + shortRecord);
+  typeLater("a");
+  ASSERT_TRUE(runUntilIdle());
+  EXPECT_EQ(host_->rowText(4, 20, 24), "Alpha");
+  EXPECT_EQ(host_->rowText(5, 20, 45), std::string(26, 'x'));
+  EXPECT_EQ(host_->rowText(6, 20, 30), "Add to Menu") << "left over from the main menu";
+  EXPECT_EQ(host_->video().attrAt(6, 20), 0x2E) << "with its hot letter";
+
+  SetUp();
+  state_ = MenuState{edition::basic()};
+  std::vector<store::OptionRecord> main;
+  for (const char* title :
+       {"^Alpha", "^Games", "^Cobol", "^Delta", "^Echo", "^Fortran", "^Hotel", "^India", "^Juliet"})
+    main.push_back(programRecord(title));
+  main[1] = test_support::linkRecord("^Games", "");
+  std::vector<store::OptionRecord> sub;
+  for (const char* title : {"^One", "^Two", "^Three", "^Four", "^Five", "^Six"})
+    sub.push_back(programRecord(title));
+  drive_.put("QUILL.DAT", test_support::pageOf(main));
+  // Six records and 60 bytes: eight lines with the new slot, seven read.
+  drive_.put("QUILL.002", test_support::pageOf(sub) + std::string(60, 'y'));
+  typeLater("a");
+  typeLater("g");
+  ASSERT_TRUE(runUntilIdle());
+  EXPECT_EQ(host_->rowText(10, 32, 34), "Six");
+  EXPECT_EQ(host_->rowText(11, 32, 57), std::string(26, 'y'));
+  EXPECT_EQ(host_->rowText(12, 32, 36), "India") << "left over from the list of the main page";
+}
+
 TEST_F(MainLoop, QuitWritesTheExitBatchAndEndsAtTheNextSecond) {
   struct Case {
     int second;

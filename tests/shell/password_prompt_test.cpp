@@ -185,11 +185,8 @@ TEST(EntryCheck, AsksOnlyForAPasswordThatIsSet) {
     platform::ScriptedHost host;
     host.keys(c.keys);
     host.setIdleAllowance(0);
-    MenuState state(edition::secured());
-    state.page.working.password =
-        c.scrambled ? store::scrambleText(c.storedPlain) : c.storedPlain;
-    EXPECT_EQ(entryPasswordAccepted(host, state), c.accepted) << c.name;
-    EXPECT_EQ(state.page.working.password, c.storedPlain) << c.name << ": unscrambled in place";
+    const std::string stored = c.scrambled ? store::scrambleText(c.storedPlain) : c.storedPlain;
+    EXPECT_EQ(entryPasswordAccepted(host, stored), c.accepted) << c.name;
     EXPECT_EQ(host.rowText(23, 23, 46) == kPrompt.substr(0, 24), c.asked) << c.name;
     EXPECT_TRUE(host.scriptDone()) << c.name;
   }

@@ -131,7 +131,6 @@ Pairs walk(const edition::Edition& edition, uint32_t seed) {
     } catch (const platform::ScriptExhausted&) {
       more = false;
     }
-    drive.files().close(state.page.openPage);
   }
   return host.pairs;
 }

@@ -117,9 +117,6 @@ class Soak {
       } catch (const Stopped&) {
         more = false;
       }
-      // The end of the program closes what it left open: a launch ends
-      // with its page still open.
-      files_.close(state.page.openPage);
       host_.sounds.clear();
       if (more) sampleHeapAfterWarmUp();
     }
